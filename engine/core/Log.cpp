@@ -1,0 +1,97 @@
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+
+namespace ll {
+
+namespace {
+struct LogState {
+    std::mutex mutex;
+    std::vector<std::shared_ptr<LogSink>> sinks;
+};
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+class FileSink final : public LogSink {
+public:
+    explicit FileSink(const std::string& path) : out_(path, std::ios::app) {}
+    void Write(LogLevel, std::string_view line) override {
+        out_ << line << '\n';
+        out_.flush();
+    }
+
+private:
+    std::ofstream out_;
+};
+
+class StderrSink final : public LogSink {
+public:
+    void Write(LogLevel, std::string_view line) override {
+        std::fwrite(line.data(), 1, line.size(), stderr);
+        std::fputc('\n', stderr);
+    }
+};
+}  // namespace
+
+void CaptureSink::Write(LogLevel level, std::string_view line) {
+    std::lock_guard lock(mutex_);
+    lines_.emplace_back(level, std::string(line));
+}
+
+std::vector<std::string> CaptureSink::Lines() const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> out;
+    out.reserve(lines_.size());
+    for (const auto& [level, line] : lines_) out.push_back(line);
+    return out;
+}
+
+std::vector<std::string> CaptureSink::Matching(std::string_view needle) const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> out;
+    for (const auto& [level, line] : lines_)
+        if (line.find(needle) != std::string::npos) out.push_back(line);
+    return out;
+}
+
+void CaptureSink::Clear() {
+    std::lock_guard lock(mutex_);
+    lines_.clear();
+}
+
+std::shared_ptr<LogSink> MakeFileSink(const std::string& path) { return std::make_shared<FileSink>(path); }
+std::shared_ptr<LogSink> MakeStderrSink() { return std::make_shared<StderrSink>(); }
+
+void Debug::Write(LogLevel level, std::string_view message) {
+    auto& state = State();
+    std::lock_guard lock(state.mutex);
+    for (auto& sink : state.sinks) sink->Write(level, message);
+}
+void Debug::Log(std::string_view message) { Write(LogLevel::Info, message); }
+void Debug::LogWarning(std::string_view message) { Write(LogLevel::Warning, message); }
+void Debug::LogError(std::string_view message) { Write(LogLevel::Error, message); }
+
+void Debug::AddSink(std::shared_ptr<LogSink> sink) {
+    auto& state = State();
+    std::lock_guard lock(state.mutex);
+    state.sinks.push_back(std::move(sink));
+}
+void Debug::RemoveSink(const std::shared_ptr<LogSink>& sink) {
+    auto& state = State();
+    std::lock_guard lock(state.mutex);
+    std::erase(state.sinks, sink);
+}
+void Debug::ClearSinks() {
+    auto& state = State();
+    std::lock_guard lock(state.mutex);
+    state.sinks.clear();
+}
+
+ScopedLogCapture::ScopedLogCapture() : sink_(std::make_shared<CaptureSink>()) { Debug::AddSink(sink_); }
+ScopedLogCapture::~ScopedLogCapture() { Debug::RemoveSink(sink_); }
+
+}  // namespace ll
