@@ -1,0 +1,159 @@
+#include "engine/java/JavaBridge.h"
+
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+
+namespace ll::java {
+
+std::string_view ToString(JavaType type) {
+    switch (type) {
+        case JavaType::Void: return "void";
+        case JavaType::Bool: return "boolean";
+        case JavaType::Int: return "int";
+        case JavaType::Long: return "long";
+        case JavaType::Double: return "double";
+        case JavaType::String: return "String";
+        case JavaType::Object: return "Object";
+    }
+    return "?";
+}
+
+JavaType JavaValue::Type() const {
+    switch (v_.index()) {
+        case 1: return JavaType::Bool;
+        case 2: return JavaType::Int;
+        case 3: return JavaType::Long;
+        case 4: return JavaType::Double;
+        case 5: return JavaType::String;
+        case 6: return JavaType::Object;
+        default: return JavaType::Void;
+    }
+}
+
+bool JavaValue::IsNull() const {
+    if (IsVoid()) return true;
+    if (auto* s = std::get_if<std::optional<std::string>>(&v_)) return !s->has_value();
+    if (auto* o = std::get_if<JavaObjectPtr>(&v_)) return *o == nullptr;
+    return false;
+}
+
+bool JavaValue::AsBool() const {
+    auto* p = std::get_if<bool>(&v_);
+    return p ? *p : false;
+}
+int32_t JavaValue::AsInt() const {
+    auto* p = std::get_if<int32_t>(&v_);
+    return p ? *p : 0;
+}
+int64_t JavaValue::AsLong() const {
+    auto* p = std::get_if<int64_t>(&v_);
+    return p ? *p : 0;
+}
+double JavaValue::AsDouble() const {
+    auto* p = std::get_if<double>(&v_);
+    return p ? *p : 0.0;
+}
+const std::optional<std::string>& JavaValue::AsString() const {
+    static const std::optional<std::string> none;
+    auto* p = std::get_if<std::optional<std::string>>(&v_);
+    return p ? *p : none;
+}
+const JavaObjectPtr& JavaValue::AsObject() const {
+    static const JavaObjectPtr none;
+    auto* p = std::get_if<JavaObjectPtr>(&v_);
+    return p ? *p : none;
+}
+
+std::string JavaValue::Describe() const {
+    switch (v_.index()) {
+        case 1: return AsBool() ? "true" : "false";
+        case 2: return std::to_string(AsInt());
+        case 3: return std::to_string(AsLong());
+        case 4: {
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%.17g", AsDouble());
+            return buf;
+        }
+        case 5: return AsString() ? "\"" + *AsString() + "\"" : "null";
+        case 6: return AsObject() ? AsObject()->TypeName() : "null";
+        default: return "void";
+    }
+}
+
+std::string TypeDescriptor(JavaType type, std::string_view objectClass) {
+    switch (type) {
+        case JavaType::Void: return "V";
+        case JavaType::Bool: return "Z";
+        case JavaType::Int: return "I";
+        case JavaType::Long: return "J";
+        case JavaType::Double: return "D";
+        case JavaType::String: return "Ljava/lang/String;";
+        case JavaType::Object: break;
+    }
+    if (objectClass.empty()) return "Ljava/lang/Object;";
+    std::string out;
+    out.reserve(objectClass.size() + 2);
+    out += 'L';
+    for (char c : objectClass) out += c == '.' ? '/' : c;
+    out += ';';
+    return out;
+}
+
+std::string MethodDescriptor(JavaType result, JavaArgs args) {
+    std::string out = "(";
+    for (const JavaValue& a : args) {
+        const JavaObjectPtr& obj = a.AsObject();
+        out += TypeDescriptor(a.Type(), obj ? std::string_view(obj->TypeName()) : std::string_view());
+    }
+    out += ')';
+    out += TypeDescriptor(result);
+    return out;
+}
+
+namespace {
+class FunctionHandler final : public JavaInterfaceHandler {
+public:
+    explicit FunctionHandler(std::function<JavaValue(std::string_view, JavaArgs)> fn) : fn_(std::move(fn)) {}
+    JavaValue Invoke(std::string_view method, JavaArgs args) override { return fn_(method, args); }
+
+private:
+    std::function<JavaValue(std::string_view, JavaArgs)> fn_;
+};
+
+std::mutex g_bridgeMutex;
+std::shared_ptr<JavaBridge> g_bridge;
+std::atomic<JavaBridge*> g_bridgeRaw{nullptr};
+}  // namespace
+
+JavaInterfaceHandlerPtr MakeHandler(std::function<JavaValue(std::string_view, JavaArgs)> fn) {
+    return std::make_shared<FunctionHandler>(std::move(fn));
+}
+
+JavaValue JavaBridge::CallStatic(std::string_view className, std::string_view method, JavaType result,
+                                 JavaArgs args) {
+    return OpenClass(className)->CallStatic(method, result, args);
+}
+
+JavaValue JavaBridge::GetStaticField(std::string_view className, std::string_view field, JavaType type) {
+    return OpenClass(className)->GetStaticField(field, type);
+}
+
+JavaBridge* CurrentBridge() { return g_bridgeRaw.load(std::memory_order_acquire); }
+
+std::shared_ptr<JavaBridge> CurrentBridgeShared() {
+    std::lock_guard lock(g_bridgeMutex);
+    return g_bridge;
+}
+
+void SetCurrentBridge(std::shared_ptr<JavaBridge> bridge) {
+    std::shared_ptr<JavaBridge> old;
+    {
+        std::lock_guard lock(g_bridgeMutex);
+        old = std::move(g_bridge);
+        g_bridge = std::move(bridge);
+        g_bridgeRaw.store(g_bridge.get(), std::memory_order_release);
+    }
+}
+
+}  // namespace ll::java
