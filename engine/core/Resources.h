@@ -1,0 +1,82 @@
+#pragma once
+// Resources by asset path without extension, cached per engine; nullptr when nothing matches.
+//   auto* clip = ll::Resources::Load<ll::AudioClip>("Voice/a");   // assets/Voice/a.ogg or .wav
+// Each resource kind has a loader (extensions in lookup order + a load function); backends may
+// replace a loader (for instance to decode pixels), see SetLoader.
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace ll {
+
+class Engine;
+
+class Resource {
+public:
+    virtual ~Resource() = default;
+    // Asset path without extension, e.g. "Voice/a"; empty for resources made at run time.
+    std::string path;
+    // File it was read from.
+    std::string file;
+    std::string name() const;  // last path component
+};
+
+class TextAsset : public Resource {
+public:
+    std::string text;
+};
+
+// An object template: the parsed object tree of a prefab file (same shape as a scene object).
+class Prefab : public Resource {
+public:
+    nlohmann::json root;
+};
+
+struct ResourceLoader {
+    std::vector<std::string> extensions;  // with the dot, in lookup order
+    // Reads `file` (which exists); throws AssetError or std::exception when the file is broken.
+    std::function<std::unique_ptr<Resource>(const std::string& file, const std::string& assetPath, Engine&)> load;
+};
+
+class ResourceCache {
+public:
+    explicit ResourceCache(Engine& engine, std::string assetDir) : engine_(engine), assetDir_(std::move(assetDir)) {}
+    Resource* Load(std::type_index kind, std::string_view path);
+    // Full path of the first file that matches, or empty.
+    std::string Locate(std::type_index kind, std::string_view path) const;
+    const std::string& assetDir() const { return assetDir_; }
+    void Clear();
+
+private:
+    Engine& engine_;
+    std::string assetDir_;
+    std::mutex mutex_;
+    std::unordered_map<std::string, std::unique_ptr<Resource>> cache_;  // kind name + path; null = missing
+};
+
+class Resources {
+public:
+    template <class T>
+    static T* Load(std::string_view path) {
+        return static_cast<T*>(LoadKind(typeid(T), path));
+    }
+    static Resource* LoadKind(std::type_index kind, std::string_view path);
+
+    template <class T>
+    static void SetLoader(ResourceLoader loader) {
+        SetLoaderKind(typeid(T), std::move(loader));
+    }
+    static void SetLoaderKind(std::type_index kind, ResourceLoader loader);
+    static const ResourceLoader* FindLoader(std::type_index kind);
+};
+
+// Reads a whole file; throws std::runtime_error naming the file when it cannot be read.
+std::string ReadFileText(const std::string& file);
+
+}  // namespace ll

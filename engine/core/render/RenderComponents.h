@@ -1,0 +1,89 @@
+#pragma once
+// Components the renderer reads. Overlays (GUITexture, GUIText) are placed by their object's
+// transform in normalised screen coordinates: position.x/y is the centre as a fraction of the
+// screen from the bottom-left corner, scale.x/y the size as fractions of the screen, position.z
+// the draw order (higher on top). ScreenRect gives the pixel rectangle, the one hit tests use.
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/render/RenderResources.h"
+
+namespace ll {
+
+class Camera : public Component {
+public:
+    LL_COMPONENT(Camera)
+    float depth = 0;  // drawn in ascending depth
+    enum class Clear { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
+    Clear clearFlags = Clear::SolidColor;
+    Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
+    float fieldOfView = 60;  // vertical, degrees
+    bool orthographic = false;
+    float orthographicSize = 5;
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000;
+    Rect rect{0, 0, 1, 1};  // normalised viewport
+    int cullingMask = -1;
+    Mat4 ProjectionMatrix(float aspect) const;
+    Mat4 ViewMatrix() const;
+    static void Describe(Describer<Camera>& d);
+};
+
+class MeshFilter : public Component {
+public:
+    LL_COMPONENT(MeshFilter)
+    Mesh* mesh = nullptr;
+    std::string primitive;  // built-in shape name when no mesh file is given
+    Mesh* sharedMesh() const { return mesh ? mesh : (primitive.empty() ? nullptr : Mesh::Primitive(primitive)); }
+    static void Describe(Describer<MeshFilter>& d);
+};
+
+class MeshRenderer : public Component {
+public:
+    LL_COMPONENT(MeshRenderer)
+    // Shared materials (assets). material() makes this renderer's own copy on first use, so a
+    // colour change touches this object only.
+    std::vector<Material*> sharedMaterials;
+    Material* sharedMaterial() const { return sharedMaterials.empty() ? nullptr : sharedMaterials[0]; }
+    void SetSharedMaterial(Material* m);
+    Material* material();
+    int layer = 0;
+    static void Describe(Describer<MeshRenderer>& d);
+
+private:
+    std::vector<std::unique_ptr<Material>> ownMaterials_;
+};
+
+// A screen-overlay texture.
+class GUITexture : public Component {
+public:
+    LL_COMPONENT(GUITexture)
+    Texture* texture = nullptr;
+    Color color{0.5f, 0.5f, 0.5f, 0.5f};  // 0.5 grey is neutral (drawn at 2x the tint)
+    Rect pixelInset{0, 0, 0, 0};          // added to the placement, in pixels
+    Rect ScreenRect(int screenWidth, int screenHeight) const;
+    Rect ScreenRect() const;  // on the current engine's screen
+    bool HitTest(Vec2 pixels) const { return ScreenRect().Contains(pixels); }
+    static void Describe(Describer<GUITexture>& d);
+};
+
+// A screen-overlay text.
+class GUIText : public Component {
+public:
+    LL_COMPONENT(GUIText)
+    std::string text;
+    Font* font = nullptr;
+    int fontSize = 0;  // pixels; 0 = the font's default
+    enum class Anchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+    Anchor anchor = Anchor::MiddleCenter;
+    Color color = Color::White();
+    Vec2 pixelOffset{0, 0};
+    float lineSpacing = 1;
+    static void Describe(Describer<GUIText>& d);
+};
+
+void RegisterRenderComponents();
+
+}  // namespace ll
