@@ -1,0 +1,303 @@
+#pragma once
+// The SDK's generic JSON object model: what the codec reads into and writes from.
+//
+//   null, bool, 64-bit signed integer, double, string   scalars, held by value
+//   JsonArray   list of values
+//   JsonObject  dictionary from string to value, in insertion order
+//   JsonMap     dictionary from value to value (written with each key's text as the member name)
+//   JsonOpaque  any other object; written as the string of its ToString()
+//
+// Writers also accept unsigned 64-bit integers above the signed range and single-precision floats,
+// so that every numeric type can be written in its own shortest form.
+//
+// Containers are reference types: copying a JsonValue, a JsonObject or a JsonArray copies the
+// top level only and shares the nested containers (a shallow copy). Destroying a value never recurses,
+// so arbitrarily deep values built in code are torn down safely.
+//
+// Strings are UTF-8. Not thread-safe: a value is used by one thread at a time.
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace vantor {
+
+class JsonValue;
+class JsonArray;
+class JsonObject;
+class JsonMap;
+
+// Base of the codec's failures.
+class JsonError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+// A malformed four-digit escape ("\u" not followed by four hexadecimal digits).
+class JsonFormatError : public JsonError {
+public:
+    using JsonError::JsonError;
+};
+// The reader looked at the next character after the end of the input.
+class JsonOverflowError : public JsonError {
+public:
+    using JsonError::JsonError;
+};
+// A value was read as a kind it does not hold.
+class JsonTypeError : public JsonError {
+public:
+    using JsonError::JsonError;
+};
+// A required dictionary member is absent.
+class JsonKeyError : public JsonError {
+public:
+    using JsonError::JsonError;
+};
+
+// An object of a type the codec does not know. Bridge objects answer BridgeIdentity() so that the
+// bridge-internal writer can write them as {"id":...,"class":...}.
+class JsonOpaque {
+public:
+    virtual ~JsonOpaque() = default;
+    virtual std::string ToString() const = 0;
+    struct Identity {
+        int64_t id = 0;
+        std::string nativeClass;
+    };
+    virtual std::optional<Identity> BridgeIdentity() const { return std::nullopt; }
+};
+
+class JsonValue {
+public:
+    enum class Kind : uint8_t { Null, Bool, Int, UInt, Float, Double, String, Array, Object, Map, Opaque };
+
+    JsonValue() noexcept = default;
+    JsonValue(std::nullptr_t) noexcept {}
+    JsonValue(bool b) noexcept : v_(b) {}
+    template <class I>
+        requires(std::is_integral_v<I> && !std::is_same_v<I, bool> && !std::is_same_v<I, char>)
+    JsonValue(I i) noexcept {
+        if constexpr (std::is_signed_v<I> || sizeof(I) < sizeof(int64_t)) {
+            v_ = static_cast<int64_t>(i);
+        } else if (i <= static_cast<uint64_t>(INT64_MAX)) {
+            v_ = static_cast<int64_t>(i);
+        } else {
+            v_ = static_cast<uint64_t>(i);
+        }
+    }
+    JsonValue(float f) noexcept : v_(f) {}
+    JsonValue(double d) noexcept : v_(d) {}
+    // A single character is a one-character string.
+    JsonValue(char c) : v_(std::string(1, c)) {}
+    JsonValue(const char* s) : v_(std::string(s)) {}
+    JsonValue(std::string s) noexcept : v_(std::move(s)) {}
+    JsonValue(std::string_view s) : v_(std::string(s)) {}
+    JsonValue(JsonArray a);
+    JsonValue(JsonObject o);
+    JsonValue(JsonMap m);
+    JsonValue(std::shared_ptr<JsonArray> a) noexcept;
+    JsonValue(std::shared_ptr<JsonObject> o) noexcept;
+    JsonValue(std::shared_ptr<JsonMap> m) noexcept;
+    JsonValue(std::shared_ptr<const JsonOpaque> o) noexcept;
+
+    JsonValue(const JsonValue&) = default;
+    JsonValue(JsonValue&&) noexcept = default;
+    JsonValue& operator=(const JsonValue& other);
+    JsonValue& operator=(JsonValue&& other) noexcept;
+    ~JsonValue();
+
+    Kind kind() const noexcept { return static_cast<Kind>(v_.index()); }
+    bool IsNull() const noexcept { return kind() == Kind::Null; }
+    bool IsBool() const noexcept { return kind() == Kind::Bool; }
+    bool IsInt() const noexcept { return kind() == Kind::Int; }
+    bool IsDouble() const noexcept { return kind() == Kind::Double; }
+    bool IsNumber() const noexcept;
+    bool IsString() const noexcept { return kind() == Kind::String; }
+    bool IsArray() const noexcept { return kind() == Kind::Array; }
+    bool IsObject() const noexcept { return kind() == Kind::Object; }
+    bool IsMap() const noexcept { return kind() == Kind::Map; }
+    bool IsOpaque() const noexcept { return kind() == Kind::Opaque; }
+    bool IsContainer() const noexcept { return IsArray() || IsObject() || IsMap(); }
+
+    // Exact accessors: throw JsonTypeError when the value holds another kind.
+    bool AsBool() const;
+    int64_t AsInt() const;
+    uint64_t AsUInt() const;
+    float AsFloat() const;
+    double AsDouble() const;
+    const std::string& AsString() const;
+    std::string& AsString();
+    const JsonArray& AsArray() const;
+    JsonArray& AsArray();
+    const JsonObject& AsObject() const;
+    JsonObject& AsObject();
+    const JsonMap& AsMap() const;
+    JsonMap& AsMap();
+    const std::shared_ptr<const JsonOpaque>& AsOpaque() const;
+
+    // Shared handles to the containers (same failures as above).
+    const std::shared_ptr<JsonArray>& ArrayPtr() const;
+    const std::shared_ptr<JsonObject>& ObjectPtr() const;
+    const std::shared_ptr<JsonMap>& MapPtr() const;
+
+    // Numeric conversion of any numeric kind (the general conversion: a read integer becomes an int,
+    // a double a float, and so on). Throws JsonTypeError for non-numbers and std::overflow_error
+    // when an integer target cannot hold the value.
+    template <class T>
+        requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
+    T ToNumber() const;
+
+    // The text a dictionary key or an "anything else" value is written with: strings as they are,
+    // numbers in the writer's form, null as "", containers as their JSON text.
+    std::string Text() const;
+
+    // Deep equality: kinds must match (the integer 1 is not the double 1.0); dictionaries compare
+    // member by member regardless of order; opaque values compare by identity.
+    friend bool operator==(const JsonValue& a, const JsonValue& b);
+
+    // Identity used for the keys of a JsonMap: scalars by kind and value, containers and opaque
+    // values by object identity.
+    static bool SameKey(const JsonValue& a, const JsonValue& b) noexcept;
+
+private:
+    using Storage = std::variant<std::monostate, bool, int64_t, uint64_t, float, double, std::string,
+                                 std::shared_ptr<JsonArray>, std::shared_ptr<JsonObject>,
+                                 std::shared_ptr<JsonMap>, std::shared_ptr<const JsonOpaque>>;
+    // Releases this value's container without recursion when this is its last owner.
+    void ReleaseDeep() noexcept;
+    Storage v_;
+};
+
+// A list of values.
+class JsonArray : public std::vector<JsonValue> {
+public:
+    JsonArray() = default;
+    JsonArray(std::initializer_list<JsonValue> init) : std::vector<JsonValue>(init) {}
+    // Shallow copy of another list: nested containers are shared.
+    explicit JsonArray(const std::vector<JsonValue>& list) : std::vector<JsonValue>(list) {}
+    explicit JsonArray(std::vector<JsonValue>&& list) noexcept : std::vector<JsonValue>(std::move(list)) {}
+    // The bare JSON text of the list.
+    std::string ToString() const;
+};
+
+// A dictionary from string to value, enumerated in insertion order. Lookups scan the members,
+// which suits the small dictionaries that cross the bridge.
+class JsonObject {
+public:
+    using Member = std::pair<std::string, JsonValue>;
+    using iterator = std::vector<Member>::iterator;
+    using const_iterator = std::vector<Member>::const_iterator;
+
+    JsonObject() = default;
+    JsonObject(std::initializer_list<Member> init);
+    // Shallow copy (the copy constructor does the same): nested containers are shared.
+    JsonObject(const JsonObject&) = default;
+    JsonObject(JsonObject&&) noexcept = default;
+    JsonObject& operator=(const JsonObject&) = default;
+    JsonObject& operator=(JsonObject&&) noexcept = default;
+
+    size_t size() const noexcept { return members_.size(); }
+    bool empty() const noexcept { return members_.empty(); }
+    iterator begin() noexcept { return members_.begin(); }
+    iterator end() noexcept { return members_.end(); }
+    const_iterator begin() const noexcept { return members_.begin(); }
+    const_iterator end() const noexcept { return members_.end(); }
+    void reserve(size_t n) { members_.reserve(n); }
+    void clear() noexcept { members_.clear(); }
+
+    bool Contains(std::string_view key) const noexcept { return Find(key) != nullptr; }
+    const JsonValue* Find(std::string_view key) const noexcept;
+    JsonValue* Find(std::string_view key) noexcept;
+    // The member's value; throws JsonKeyError naming the key when it is absent.
+    const JsonValue& At(std::string_view key) const;
+    // The member's value, inserting null at the end when it is absent.
+    JsonValue& operator[](std::string_view key);
+    // Stores the value, replacing an earlier one in place (its position is kept).
+    void Set(std::string_view key, JsonValue value);
+    bool Remove(std::string_view key);
+    // Appends without looking for an earlier member of the same name (the caller knows there is none).
+    void AppendUnchecked(std::string key, JsonValue value) { members_.emplace_back(std::move(key), std::move(value)); }
+    std::vector<Member>& Members() noexcept { return members_; }
+    const std::vector<Member>& Members() const noexcept { return members_; }
+
+    // The bare JSON text of the dictionary.
+    std::string ToString() const;
+
+private:
+    std::vector<Member> members_;
+};
+
+// A dictionary whose keys are values (see JsonValue::SameKey), enumerated in insertion order.
+class JsonMap {
+public:
+    using Entry = std::pair<JsonValue, JsonValue>;
+    using const_iterator = std::vector<Entry>::const_iterator;
+    using iterator = std::vector<Entry>::iterator;
+
+    JsonMap() = default;
+    JsonMap(std::initializer_list<Entry> init);
+
+    size_t size() const noexcept { return entries_.size(); }
+    bool empty() const noexcept { return entries_.empty(); }
+    iterator begin() noexcept { return entries_.begin(); }
+    iterator end() noexcept { return entries_.end(); }
+    const_iterator begin() const noexcept { return entries_.begin(); }
+    const_iterator end() const noexcept { return entries_.end(); }
+
+    const JsonValue* Find(const JsonValue& key) const noexcept;
+    JsonValue* Find(const JsonValue& key) noexcept;
+    void Set(JsonValue key, JsonValue value);
+    std::vector<Entry>& Entries() noexcept { return entries_; }
+    const std::vector<Entry>& Entries() const noexcept { return entries_; }
+
+private:
+    std::vector<Entry> entries_;
+};
+
+// ---- inline definitions ----
+
+inline bool JsonValue::IsNumber() const noexcept {
+    switch (kind()) {
+        case Kind::Int: case Kind::UInt: case Kind::Float: case Kind::Double: return true;
+        default: return false;
+    }
+}
+
+template <class T>
+    requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
+T JsonValue::ToNumber() const {
+    auto checked = [](auto x) -> T {
+        using X = decltype(x);
+        if constexpr (std::is_floating_point_v<T>) {
+            return static_cast<T>(x);
+        } else if constexpr (std::is_floating_point_v<X>) {
+            // Round half to even, as the general conversion does, and check the range.
+            double r = std::nearbyint(static_cast<double>(x));
+            if (!(r >= static_cast<double>(std::numeric_limits<T>::lowest()) &&
+                  r <= static_cast<double>(std::numeric_limits<T>::max())))
+                throw std::overflow_error("Value was either too large or too small for the target type");
+            return static_cast<T>(r);
+        } else {
+            if (!std::in_range<T>(x))
+                throw std::overflow_error("Value was either too large or too small for the target type");
+            return static_cast<T>(x);
+        }
+    };
+    switch (kind()) {
+        case Kind::Int: return checked(std::get<int64_t>(v_));
+        case Kind::UInt: return checked(std::get<uint64_t>(v_));
+        case Kind::Float: return checked(std::get<float>(v_));
+        case Kind::Double: return checked(std::get<double>(v_));
+        default: throw JsonTypeError("Specified cast is not valid: value is not a number");
+    }
+}
+
+}  // namespace vantor
