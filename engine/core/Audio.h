@@ -51,7 +51,7 @@ public:
     static void Describe(Describer<AudioSource>& d);
 
 private:
-    friend class AudioSystem;
+    friend class Engine;
     bool playing_ = false;
     bool paused_ = false;
     double startedAt_ = 0;

@@ -80,6 +80,7 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    friend class SceneBuilder;
     GameObject* owner_ = nullptr;
     uint64_t id_ = 0;
     bool enabled_ = true;

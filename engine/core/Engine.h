@@ -198,12 +198,10 @@ private:
     void ApplyPendingScene();
     void MarkDestroyed(GameObject& object);
     void FreeObject(GameObject* object);
-    std::vector<GameObject*> BuildObjects(const Json& objects, const std::string& file, GameObject* parent,
-                                          std::vector<GameObject*>& built);
     void ActivateBuilt(const std::vector<GameObject*>& built);
+    GameObject* InstantiatePrefab(const Prefab& prefab, const Vec3* position, const Quat* rotation, GameObject* parent);
     void DiscardBuilt(const std::vector<GameObject*>& built);
     friend class GameObject;
-    friend class SceneBuilder;
 
     std::string assetDir_;
     bool realClock_;

@@ -90,6 +90,7 @@ public:
 
 private:
     friend class Engine;
+    friend class SceneBuilder;
     GameObject(Engine& engine, uint64_t id, std::string name);
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {

@@ -33,7 +33,7 @@ public:
     void Set(std::string_view key, const PrefValue& value) override;
     void Delete(std::string_view key) override;
     void DeleteAll() override { values_.clear(); }
-    std::map<std::string, PrefValue> All() const override { return values_; }
+    std::map<std::string, PrefValue> All() const override { return {values_.begin(), values_.end()}; }
 
 private:
     std::map<std::string, PrefValue, std::less<>> values_;

@@ -152,7 +152,7 @@ ComponentType BuildType(std::string_view name) {
 
 template <class T>
 const ComponentType& TypeOf() {
-    static const ComponentType& type = [] -> const ComponentType& {
+    static const ComponentType& type = []() -> const ComponentType& {
         static ComponentType built = detail::BuildType<T>(T::kTypeName);
         ComponentRegistry::Add(built);
         return built;

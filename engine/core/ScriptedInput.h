@@ -39,8 +39,6 @@ public:
 private:
     std::vector<Event> events_;
     size_t next_ = 0;
-    bool releasePending_ = false;
-    Vec2 releasePoint_{0};
 };
 
 }  // namespace ll

@@ -15,7 +15,8 @@ class Texture : public Resource {
 public:
     int width = 0;
     int height = 0;
-    // RGBA8 pixels, filled on demand by the loader that decodes (a backend); may be empty.
+    // RGBA8 pixels, bottom row first (v = 0 is the bottom of the picture), filled by the loader that
+    // decodes (a backend); may be empty.
     std::vector<uint8_t> pixels;
     // Bumped when pixels change, so a backend re-uploads.
     uint64_t version = 0;
@@ -45,6 +46,8 @@ public:
     std::vector<SubMesh> subMeshes;
     Vec3 boundsMin{0};
     Vec3 boundsMax{0};
+    // Bumped when the vertex data changes, so a backend re-uploads.
+    uint64_t version = 0;
     void RecalculateBounds();
     // Built-in shapes: "Cube" (1 m), "Quad" (1 m, facing -Z), "Plane" (10 m, facing +Y),
     // "Sphere" (1 m diameter), "Cylinder" (1 m diameter, 2 m tall, Y axis).

@@ -1,0 +1,304 @@
+// Scene and prefab files: building object trees from JSON, and cloning live trees.
+#include <filesystem>
+
+#include "engine/core/Engine.h"
+
+namespace ll {
+
+namespace {
+struct PendingField {
+    Component* component;
+    const FieldInfo* field;
+    const Json* value;
+    std::string where;
+};
+}  // namespace
+
+// Builds object trees from scene and prefab JSON: objects are created staged (no lifecycle calls),
+// then fields are read once every object of the file exists, so references can point anywhere in it.
+class SceneBuilder {
+public:
+    SceneBuilder(Engine& engine, std::string file) : engine_(engine), file_(std::move(file)) {}
+
+    // Creates the objects staged (no lifecycle calls yet); throws AssetError.
+    void BuildList(const Json& list, const std::string& where, GameObject* parent) {
+        if (!list.is_array()) Fail(where, "expected an array of objects");
+        for (size_t i = 0; i < list.size(); ++i) BuildObject(list[i], where + "[" + std::to_string(i) + "]", parent);
+    }
+
+    void ApplyFields() {
+        for (const PendingField& p : fields_) {
+            FieldContext ctx;
+            ctx.engine = &engine_;
+            ctx.file = file_;
+            ctx.field = p.where;
+            ctx.findObject = [this](std::string_view path) { return FindBuilt(path); };
+            p.field->read(*p.component, *p.value, ctx);
+        }
+    }
+
+    std::vector<GameObject*>& built() { return built_; }
+    std::vector<GameObject*>& roots() { return roots_; }
+
+private:
+    [[noreturn]] void Fail(const std::string& where, const std::string& what) const { throw AssetError(file_, where, what); }
+
+    static Vec3 ReadVec3(const Json& v, const std::string& where, const SceneBuilder& b) {
+        if (!v.is_array() || v.size() != 3) b.Fail(where, "expected [x, y, z]");
+        for (const auto& c : v)
+            if (!c.is_number()) b.Fail(where, "expected numbers in [x, y, z]");
+        return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    }
+
+    void BuildObject(const Json& o, const std::string& where, GameObject* parent) {
+        if (!o.is_object()) Fail(where, "expected an object");
+        if (!o.contains("name") || !o["name"].is_string()) Fail(where + ".name", "every object needs a name");
+        for (const auto& [key, value] : o.items())
+            if (key != "name" && key != "active" && key != "tag" && key != "transform" && key != "components" &&
+                key != "children")
+                Fail(where + "." + key, "unknown key");
+        GameObject* object = engine_.CreateObject(o["name"].get<std::string>());
+        object->staged_ = true;
+        built_.push_back(object);
+        if (parent) object->transform().SetParent(&parent->transform(), false);
+        else roots_.push_back(object);
+        if (o.contains("active")) {
+            if (!o["active"].is_boolean()) Fail(where + ".active", "expected true or false");
+            object->active_ = o["active"].get<bool>();
+        }
+        if (o.contains("tag")) {
+            if (!o["tag"].is_string()) Fail(where + ".tag", "expected a string");
+            object->SetTag(o["tag"].get<std::string>());
+        }
+        if (o.contains("transform")) {
+            const Json& t = o["transform"];
+            const std::string tw = where + ".transform";
+            if (!t.is_object()) Fail(tw, "expected an object");
+            for (const auto& [key, value] : t.items()) {
+                if (key == "position") object->transform().localPosition = ReadVec3(value, tw + ".position", *this);
+                else if (key == "rotation")
+                    object->transform().localRotation = QuatFromEuler(ReadVec3(value, tw + ".rotation", *this));
+                else if (key == "scale") object->transform().localScale = ReadVec3(value, tw + ".scale", *this);
+                else Fail(tw + "." + key, "unknown key");
+            }
+        }
+        if (o.contains("components")) {
+            const Json& list = o["components"];
+            if (!list.is_array()) Fail(where + ".components", "expected an array");
+            for (size_t i = 0; i < list.size(); ++i) {
+                const std::string cw = where + ".components[" + std::to_string(i) + "]";
+                const Json& c = list[i];
+                if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+                    Fail(cw + ".type", "every component needs a type name");
+                const std::string typeName = c["type"].get<std::string>();
+                const ComponentType* type = ComponentRegistry::Find(typeName);
+                if (!type) Fail(cw + ".type", "unknown component type '" + typeName + "'");
+                if (!type->create) Fail(cw + ".type", "component type '" + typeName + "' is abstract");
+                Component* component = object->AddComponent(*type);
+                if (c.contains("enabled")) {
+                    if (!c["enabled"].is_boolean()) Fail(cw + ".enabled", "expected true or false");
+                    component->enabled_ = c["enabled"].get<bool>();
+                }
+                if (c.contains("fields")) {
+                    const Json& fields = c["fields"];
+                    if (!fields.is_object()) Fail(cw + ".fields", "expected an object");
+                    for (const auto& [key, value] : fields.items()) {
+                        const FieldInfo* f = type->FindField(key);
+                        if (!f) Fail(cw + ".fields." + key, "no field '" + key + "' on " + typeName);
+                        fields_.push_back({component, f, &value, cw + ".fields." + key});
+                    }
+                }
+                for (const auto& [key, value] : c.items())
+                    if (key != "type" && key != "fields" && key != "enabled") Fail(cw + "." + key, "unknown key");
+            }
+        }
+        if (o.contains("children")) BuildList(o["children"], where + ".children", object);
+    }
+
+    // Paths are looked up among the objects being built first, then in the world.
+    GameObject* FindBuilt(std::string_view path) const {
+        if (path.empty()) return nullptr;
+        const size_t slash = path.find('/');
+        const std::string_view rootName = path.substr(0, slash);
+        for (GameObject* r : roots_) {
+            if (r->name() != rootName) continue;
+            if (slash == std::string_view::npos) return r;
+            if (Transform* t = r->transform().Find(path.substr(slash + 1))) return &t->gameObject();
+        }
+        // A bare name may also be any object of the file, at any depth.
+        if (slash == std::string_view::npos)
+            for (GameObject* o : built_)
+                if (o->name() == path) return o;
+        return engine_.Find(path);
+    }
+
+    Engine& engine_;
+    std::string file_;
+    std::vector<GameObject*> built_;
+    std::vector<GameObject*> roots_;
+    std::vector<PendingField> fields_;
+};
+
+namespace {
+Json ParseJsonFile(const std::string& file) {
+    const std::string text = ReadFileText(file);
+    try {
+        return Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        throw AssetError(file, "", std::string("not valid JSON: ") + e.what());
+    }
+}
+
+}  // namespace
+
+void Engine::ActivateBuilt(const std::vector<GameObject*>& built) {
+    for (GameObject* o : built) o->staged_ = false;
+    // Wake each built tree from its top, in file order.
+    for (GameObject* o : built) {
+        Transform* parent = o->transform().parent();
+        const bool top = !parent || std::find(built.begin(), built.end(), &parent->gameObject()) == built.end();
+        if (top && !o->destroyed_) RefreshTree(*o);
+    }
+}
+
+void Engine::DiscardBuilt(const std::vector<GameObject*>& built) {
+    for (GameObject* o : built) {
+        for (auto& c : o->components_) {
+            alive_.erase(c->id_);
+            aliveIsObject_.erase(c->id_);
+            std::erase(components_, c.get());
+        }
+        alive_.erase(o->id());
+        aliveIsObject_.erase(o->id());
+        o->transform().parent_ = nullptr;
+        o->transform().children_.clear();
+    }
+    std::erase_if(objects_, [&](const auto& p) { return std::find(built.begin(), built.end(), p.get()) != built.end(); });
+}
+
+void Engine::LoadScene(std::string_view name) { pendingScene_ = std::string(name); }
+
+bool Engine::LoadSceneNow(std::string_view name) {
+    const std::string file = (std::filesystem::path(assetDir_) / "Scenes" / (std::string(name) + ".scene.json")).string();
+    SceneBuilder builder(*this, file);
+    try {
+        if (!std::filesystem::exists(file)) throw AssetError(file, "", "no scene named '" + std::string(name) + "'");
+        const Json doc = ParseJsonFile(file);
+        if (!doc.is_object() || !doc.contains("objects")) throw AssetError(file, "objects", "a scene needs an \"objects\" array");
+        builder.BuildList(doc["objects"], "objects", nullptr);
+        builder.ApplyFields();
+    } catch (const std::exception& e) {
+        DiscardBuilt(builder.built());
+        Debug::LogError(std::string("cannot load scene: ") + e.what());
+        return false;
+    }
+    // The old scene goes first (its OnDestroy runs), then the new one wakes.
+    for (auto& o : objects_)
+        if (!o->staged_ && !o->transform().parent() && !o->persistent_) MarkDestroyed(*o);
+    RemoveDestroyed();
+    sceneName_ = std::string(name);
+    ActivateBuilt(builder.built());
+    return true;
+}
+
+void Engine::ApplyPendingScene() {
+    if (pendingScene_.empty()) return;
+    const std::string name = std::exchange(pendingScene_, {});
+    LoadSceneNow(name);
+}
+
+GameObject* Engine::Instantiate(const Prefab& prefab) { return InstantiatePrefab(prefab, nullptr, nullptr, nullptr); }
+
+GameObject* Engine::Instantiate(const Prefab& prefab, Vec3 position, Quat rotation, GameObject* parent) {
+    return InstantiatePrefab(prefab, &position, &rotation, parent);
+}
+
+GameObject* Engine::InstantiatePrefab(const Prefab& prefab, const Vec3* position, const Quat* rotation, GameObject* parent) {
+    const Json* root = &prefab.root;
+    if (root->is_object() && root->contains("objects") && (*root)["objects"].is_array() && (*root)["objects"].size() == 1)
+        root = &(*root)["objects"][0];
+    SceneBuilder builder(*this, prefab.file.empty() ? prefab.path : prefab.file);
+    try {
+        builder.BuildList(Json::array({*root}), "objects", nullptr);
+        builder.ApplyFields();
+    } catch (const std::exception& e) {
+        DiscardBuilt(builder.built());
+        Debug::LogError(std::string("cannot instantiate prefab: ") + e.what());
+        return nullptr;
+    }
+    GameObject* object = builder.roots().front();
+    // Placed before it wakes, so Awake and OnEnable see the final pose.
+    if (parent) object->transform().SetParent(&parent->transform(), false);
+    if (position) object->transform().SetPosition(*position);
+    if (rotation) object->transform().SetRotation(*rotation);
+    ActivateBuilt(builder.built());
+    return object;
+}
+
+GameObject* Engine::Instantiate(const GameObject& original, Vec3 position, Quat rotation, GameObject* parent) {
+    CloneMap map;
+    std::vector<std::pair<Component*, const Component*>> pairs;
+    std::vector<GameObject*> built;
+    // Staging: every object exists and every field is copied before anything wakes.
+    GameObject* copy = nullptr;
+    {
+        copy = CreateObject(original.name() + "(Clone)");
+        copy->staged_ = true;
+        built.push_back(copy);
+        map[&original] = copy;
+        map[&original.transform()] = &copy->transform();
+        copy->SetTag(original.tag());
+        copy->active_ = original.activeSelf();
+        copy->transform().localScale = original.transform().localScale;
+        for (const auto& c : original.components()) {
+            if (!c->Type().create) continue;
+            std::unique_ptr<Component> fresh = c->Type().create();
+            Component* raw = fresh.get();
+            map[c.get()] = raw;
+            pairs.emplace_back(raw, c.get());
+            AttachComponent(*copy, std::move(fresh));
+        }
+        std::vector<std::pair<const GameObject*, GameObject*>> stack;
+        for (Transform* child : original.transform().children()) stack.emplace_back(&child->gameObject(), copy);
+        while (!stack.empty()) {
+            auto [src, dstParent] = stack.back();
+            stack.pop_back();
+            GameObject* o = CreateObject(src->name());
+            o->staged_ = true;
+            built.push_back(o);
+            map[src] = o;
+            map[&src->transform()] = &o->transform();
+            o->transform().SetParent(&dstParent->transform(), false);
+            o->SetTag(src->tag());
+            o->active_ = src->activeSelf();
+            o->transform().localPosition = src->transform().localPosition;
+            o->transform().localRotation = src->transform().localRotation;
+            o->transform().localScale = src->transform().localScale;
+            for (const auto& c : src->components()) {
+                if (!c->Type().create) continue;
+                std::unique_ptr<Component> fresh = c->Type().create();
+                Component* raw = fresh.get();
+                map[c.get()] = raw;
+                pairs.emplace_back(raw, c.get());
+                AttachComponent(*o, std::move(fresh));
+            }
+            const auto& kids = src->transform().children();
+            for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.emplace_back(&(*it)->gameObject(), o);
+        }
+    }
+    for (auto& [dst, src] : pairs) {
+        dst->enabled_ = src->enabled_;
+        for (const FieldInfo& f : src->Type().fields) f.copy(*dst, *src, map);
+    }
+    if (parent) copy->transform().SetParent(&parent->transform(), false);
+    copy->transform().SetPosition(position);
+    copy->transform().SetRotation(rotation);
+    ActivateBuilt(built);
+    return copy;
+}
+
+GameObject* Engine::Instantiate(const GameObject& original) {
+    return Instantiate(original, original.transform().position(), original.transform().rotation(), nullptr);
+}
+
+}  // namespace ll
