@@ -1,0 +1,868 @@
+#include "engine/java/JniJavaBridge.h"
+
+#include <dlfcn.h>
+
+#include <chrono>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/Log.h"
+
+namespace ll::java {
+
+// ---------------------------------------------------------------------------------------------
+// Text
+
+std::u16string Utf8ToUtf16(std::string_view s) {
+    std::u16string out;
+    out.reserve(s.size());
+    size_t i = 0, n = s.size();
+    while (i < n) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        char32_t cp;
+        size_t len;
+        if (c < 0x80) {
+            cp = c;
+            len = 1;
+        } else if ((c & 0xE0) == 0xC0) {
+            cp = c & 0x1F;
+            len = 2;
+        } else if ((c & 0xF0) == 0xE0) {
+            cp = c & 0x0F;
+            len = 3;
+        } else if ((c & 0xF8) == 0xF0) {
+            cp = c & 0x07;
+            len = 4;
+        } else {
+            out.push_back(u'\uFFFD');
+            ++i;
+            continue;
+        }
+        bool ok = i + len <= n;
+        for (size_t k = 1; ok && k < len; ++k) {
+            unsigned char cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc & 0xC0) != 0x80) ok = false;
+            else cp = (cp << 6) | (cc & 0x3F);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF are malformed.
+        static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (ok && (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
+        if (!ok) {
+            out.push_back(u'\uFFFD');
+            ++i;
+            continue;
+        }
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(cp));
+        }
+        i += len;
+    }
+    return out;
+}
+
+static void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+std::string Utf16ToUtf8(std::u16string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        char32_t c = s[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = 0xFFFD;
+        }
+        AppendUtf8(out, c);
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Options and paths
+
+std::vector<std::string> ShippedVmOptions() {
+    return {
+        // The game owns the process's signals.
+        "-Xrs",
+        // A small heap and the serial collector: the SDK's objects are few and short-lived.
+        "-Xms8m",
+        "-Xmx128m",
+        "-XX:+UseSerialGC",
+        // Start fast: class data sharing, no performance-data file, the quick compiler tier only.
+        "-Xshare:auto",
+        "-XX:-UsePerfData",
+        "-XX:TieredStopAtLevel=1",
+    };
+}
+
+std::string EngineJarPath() {
+#ifdef LL_ENGINE_JAVA_JAR
+    return LL_ENGINE_JAVA_JAR;
+#else
+    return "ll_engine_java.jar";
+#endif
+}
+
+namespace {
+
+std::string JvmLibraryPath(const std::string& javaHome) {
+    std::vector<std::string> homes;
+    if (!javaHome.empty()) homes.push_back(javaHome);
+    if (const char* env = std::getenv("JAVA_HOME"); env && *env) homes.push_back(env);
+#ifdef LL_JAVA_HOME
+    homes.push_back(LL_JAVA_HOME);
+#endif
+    homes.push_back("/usr/lib/jvm/java-17-openjdk-amd64");
+    for (const std::string& home : homes) {
+        std::string path = home + "/lib/server/libjvm.so";
+        std::error_code ec;
+        if (std::filesystem::exists(path, ec)) return path;
+    }
+    return {};
+}
+
+std::string DottedName(std::string_view name) {
+    std::string out(name);
+    for (char& c : out)
+        if (c == '/') c = '.';
+    return out;
+}
+
+struct StringHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+template <typename V>
+using StringMap = std::unordered_map<std::string, V, StringHash, std::equal_to<>>;
+
+// The calling thread's environment. Threads this bridge attached are detached when they end;
+// Java's own threads (upcalls) are only remembered.
+struct ThreadEnv {
+    JNIEnv* env = nullptr;
+    JavaVM* vm = nullptr;
+    bool attachedHere = false;
+    ~ThreadEnv() {
+        if (attachedHere && vm) vm->DetachCurrentThread();
+    }
+};
+thread_local ThreadEnv t_env;
+
+// Local references made during one call, deleted on every exit path.
+class LocalRefs {
+public:
+    explicit LocalRefs(JNIEnv* env) : env_(env) {}
+    ~LocalRefs() {
+        for (int i = 0; i < count_; ++i) env_->DeleteLocalRef(refs_[i]);
+        for (jobject r : more_) env_->DeleteLocalRef(r);
+    }
+    LocalRefs(const LocalRefs&) = delete;
+    LocalRefs& operator=(const LocalRefs&) = delete;
+    template <typename T>
+    T Add(T ref) {
+        if (!ref) return ref;
+        if (count_ < kInline) refs_[count_++] = ref;
+        else more_.push_back(ref);
+        return ref;
+    }
+
+private:
+    static constexpr int kInline = 8;
+    JNIEnv* env_;
+    jobject refs_[kInline];
+    int count_ = 0;
+    std::vector<jobject> more_;
+};
+
+// Where the machine's own messages go: the log and standard error.
+jint JNICALL VmPrintf(FILE* stream, const char* format, va_list args) {
+    char buf[2048];
+    int n = std::vsnprintf(buf, sizeof buf, format, args);
+    if (n > 0) {
+        std::fputs(buf, stream ? stream : stderr);
+        std::string text(buf);
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+        if (text.find("WARNING") != std::string::npos) Debug::LogWarning("JVM: " + text);
+    }
+    return n;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Shared state
+
+class JniClass;
+
+struct JniJavaBridge::Impl {
+    JniJavaBridge* owner = nullptr;
+    jobject loader = nullptr;
+    jclass classClass = nullptr;
+    jmethodID classForName = nullptr;
+    jmethodID classGetName = nullptr;
+    jmethodID throwableToString = nullptr;
+    jclass runtimeException = nullptr;
+    jclass stringClass = nullptr, integerClass = nullptr, longClass = nullptr, booleanClass = nullptr,
+           doubleClass = nullptr;
+    jmethodID intValue = nullptr, longValue = nullptr, booleanValue = nullptr, doubleValue = nullptr;
+    jmethodID integerOf = nullptr, longOf = nullptr, booleanOf = nullptr, doubleOf = nullptr;
+    jclass handlerClass = nullptr;
+    jmethodID handlerCreate = nullptr;
+    JavaObjectPtr uiRunner;  // the activity, where there is one
+
+    std::shared_mutex classesMutex;
+    StringMap<std::shared_ptr<JniClass>> classes;
+
+    JNIEnv* Env() { return owner->Env(); }
+    JNIEnv* EnvOrThrow() {
+        JNIEnv* env = Env();
+        if (!env) throw JavaException("Java virtual machine is not available: " + owner->StartError());
+        return env;
+    }
+
+    // Turns a pending Java exception into a JavaException.
+    void ThrowIfPending(JNIEnv* env) {
+        if (!env->ExceptionCheck()) return;
+        jthrowable t = env->ExceptionOccurred();
+        env->ExceptionClear();
+        std::string text = "unknown Java exception", cls;
+        if (t) {
+            if (auto s = static_cast<jstring>(env->CallObjectMethod(t, throwableToString)); !env->ExceptionCheck()) {
+                text = FromJString(env, s);
+                env->DeleteLocalRef(s);
+            } else {
+                env->ExceptionClear();
+            }
+            jclass tc = env->GetObjectClass(t);
+            if (auto n = static_cast<jstring>(env->CallObjectMethod(tc, classGetName)); !env->ExceptionCheck()) {
+                cls = FromJString(env, n);
+                env->DeleteLocalRef(n);
+            } else {
+                env->ExceptionClear();
+            }
+            env->DeleteLocalRef(tc);
+            env->DeleteLocalRef(t);
+        }
+        throw JavaException(text, cls);
+    }
+
+    static std::string FromJString(JNIEnv* env, jstring s) {
+        if (!s) return {};
+        jsize len = env->GetStringLength(s);
+        thread_local std::u16string buf;
+        buf.resize(static_cast<size_t>(len));
+        env->GetStringRegion(s, 0, len, reinterpret_cast<jchar*>(buf.data()));
+        return Utf16ToUtf8(buf);
+    }
+    static jstring ToJString(JNIEnv* env, std::string_view s) {
+        thread_local std::u16string buf;
+        buf = Utf8ToUtf16(s);
+        return env->NewString(reinterpret_cast<const jchar*>(buf.data()), static_cast<jsize>(buf.size()));
+    }
+
+    // Loads a class through the captured loader; returns a global reference.
+    jclass LoadClass(JNIEnv* env, std::string_view name) {
+        LocalRefs locals(env);
+        jstring jname = locals.Add(ToJString(env, DottedName(name)));
+        auto cls = static_cast<jclass>(
+            env->CallStaticObjectMethod(classClass, classForName, jname, JNI_TRUE, loader));
+        locals.Add(cls);
+        ThrowIfPending(env);
+        if (!cls) throw JavaException("java.lang.ClassNotFoundException: " + std::string(name));
+        return static_cast<jclass>(env->NewGlobalRef(cls));
+    }
+
+    std::shared_ptr<JniClass> Class(std::string_view name);
+
+    void ToJValues(JNIEnv* env, JavaArgs args, jvalue* out, LocalRefs& locals);
+    JavaValue Unbox(JNIEnv* env, jobject obj);
+    jobject Box(JNIEnv* env, const JavaValue& v);
+    JavaObjectPtr WrapObject(JNIEnv* env, jobject local, std::string typeName);
+};
+
+namespace {
+JniJavaBridge::Impl* g_impl = nullptr;
+}  // namespace
+
+class JniObject final : public JavaObject {
+public:
+    JniObject(JniJavaBridge::Impl& impl, jobject global, std::string typeName)
+        : impl_(impl), ref_(global), type_(std::move(typeName)) {}
+    ~JniObject() override {
+        if (JNIEnv* env = impl_.Env()) env->DeleteGlobalRef(ref_);
+    }
+    const std::string& TypeName() const override { return type_; }
+    JavaValue Call(std::string_view method, JavaType result, JavaArgs args) override;
+    jobject ref() const { return ref_; }
+
+private:
+    JniJavaBridge::Impl& impl_;
+    jobject ref_;
+    std::string type_;
+    std::mutex mutex_;
+    StringMap<jmethodID> methods_;
+};
+
+template <bool Static>
+JavaValue InvokeMethod(JniJavaBridge::Impl& impl, JNIEnv* env, jobject target, jmethodID mid, JavaType result,
+                       JavaArgs args) {
+    LocalRefs locals(env);
+    constexpr size_t kInline = 8;
+    jvalue inlineValues[kInline];
+    std::vector<jvalue> heapValues;
+    jvalue* values = inlineValues;
+    if (args.size() > kInline) {
+        heapValues.resize(args.size());
+        values = heapValues.data();
+    }
+    impl.ToJValues(env, args, values, locals);
+    auto cls = static_cast<jclass>(target);
+    JavaValue out;
+    switch (result) {
+        case JavaType::Void:
+            if constexpr (Static) env->CallStaticVoidMethodA(cls, mid, values);
+            else env->CallVoidMethodA(target, mid, values);
+            break;
+        case JavaType::Bool: {
+            jboolean r;
+            if constexpr (Static) r = env->CallStaticBooleanMethodA(cls, mid, values);
+            else r = env->CallBooleanMethodA(target, mid, values);
+            out = JavaValue(r == JNI_TRUE);
+            break;
+        }
+        case JavaType::Int: {
+            jint r;
+            if constexpr (Static) r = env->CallStaticIntMethodA(cls, mid, values);
+            else r = env->CallIntMethodA(target, mid, values);
+            out = JavaValue(static_cast<int32_t>(r));
+            break;
+        }
+        case JavaType::Long: {
+            jlong r;
+            if constexpr (Static) r = env->CallStaticLongMethodA(cls, mid, values);
+            else r = env->CallLongMethodA(target, mid, values);
+            out = JavaValue(static_cast<int64_t>(r));
+            break;
+        }
+        case JavaType::Double: {
+            jdouble r;
+            if constexpr (Static) r = env->CallStaticDoubleMethodA(cls, mid, values);
+            else r = env->CallDoubleMethodA(target, mid, values);
+            out = JavaValue(static_cast<double>(r));
+            break;
+        }
+        case JavaType::String:
+        case JavaType::Object: {
+            jobject r;
+            if constexpr (Static) r = env->CallStaticObjectMethodA(cls, mid, values);
+            else r = env->CallObjectMethodA(target, mid, values);
+            locals.Add(r);
+            impl.ThrowIfPending(env);
+            if (result == JavaType::String)
+                out = r ? JavaValue(JniJavaBridge::Impl::FromJString(env, static_cast<jstring>(r)))
+                        : JavaValue::NullString();
+            else
+                out = r ? impl.WrapObject(env, r, {}) : JavaValue(JavaObjectPtr());
+            return out;
+        }
+    }
+    impl.ThrowIfPending(env);
+    return out;
+}
+
+class JniClass final : public JavaClass {
+public:
+    JniClass(JniJavaBridge::Impl& impl, std::string name, jclass global)
+        : impl_(impl), name_(std::move(name)), cls_(global) {}
+    const std::string& Name() const override { return name_; }
+    jclass cls() const { return cls_; }
+
+    JavaValue CallStatic(std::string_view method, JavaType result, JavaArgs args) override {
+        JNIEnv* env = impl_.EnvOrThrow();
+        jmethodID mid = StaticMethod(env, method, result, args);
+        return InvokeMethod<true>(impl_, env, cls_, mid, result, args);
+    }
+
+    JavaValue GetStaticField(std::string_view field, JavaType type) override {
+        JNIEnv* env = impl_.EnvOrThrow();
+        jfieldID fid = StaticField(env, field, type);
+        switch (type) {
+            case JavaType::Bool: return JavaValue(env->GetStaticBooleanField(cls_, fid) == JNI_TRUE);
+            case JavaType::Int: return JavaValue(static_cast<int32_t>(env->GetStaticIntField(cls_, fid)));
+            case JavaType::Long: return JavaValue(static_cast<int64_t>(env->GetStaticLongField(cls_, fid)));
+            case JavaType::Double: return JavaValue(static_cast<double>(env->GetStaticDoubleField(cls_, fid)));
+            case JavaType::String:
+            case JavaType::Object: {
+                LocalRefs locals(env);
+                jobject r = locals.Add(env->GetStaticObjectField(cls_, fid));
+                impl_.ThrowIfPending(env);
+                if (type == JavaType::String)
+                    return r ? JavaValue(JniJavaBridge::Impl::FromJString(env, static_cast<jstring>(r)))
+                             : JavaValue::NullString();
+                return r ? impl_.WrapObject(env, r, {}) : JavaValue(JavaObjectPtr());
+            }
+            case JavaType::Void: break;
+        }
+        throw JavaException("java.lang.NoSuchFieldError: " + name_ + "." + std::string(field) + " of type void");
+    }
+
+    jmethodID StaticMethod(JNIEnv* env, std::string_view method, JavaType result, JavaArgs args) {
+        thread_local std::string key;
+        key.assign(method);
+        key += MethodDescriptor(result, args);
+        {
+            std::shared_lock lock(mutex_);
+            if (auto it = methods_.find(key); it != methods_.end()) return it->second;
+        }
+        std::string name(method);
+        std::string descriptor = key.substr(name.size());
+        jmethodID mid = env->GetStaticMethodID(cls_, name.c_str(), descriptor.c_str());
+        impl_.ThrowIfPending(env);
+        std::unique_lock lock(mutex_);
+        methods_.emplace(key, mid);
+        return mid;
+    }
+
+private:
+    jfieldID StaticField(JNIEnv* env, std::string_view field, JavaType type) {
+        std::string key(field);
+        key += ':';
+        key += TypeDescriptor(type);
+        {
+            std::shared_lock lock(mutex_);
+            if (auto it = fields_.find(key); it != fields_.end()) return it->second;
+        }
+        std::string name(field);
+        std::string descriptor = TypeDescriptor(type);
+        jfieldID fid = env->GetStaticFieldID(cls_, name.c_str(), descriptor.c_str());
+        impl_.ThrowIfPending(env);
+        std::unique_lock lock(mutex_);
+        fields_.emplace(key, fid);
+        return fid;
+    }
+
+    JniJavaBridge::Impl& impl_;
+    std::string name_;
+    jclass cls_;  // global reference, kept for the process
+    std::shared_mutex mutex_;
+    StringMap<jmethodID> methods_;
+    StringMap<jfieldID> fields_;
+};
+
+JavaValue JniObject::Call(std::string_view method, JavaType result, JavaArgs args) {
+    JNIEnv* env = impl_.EnvOrThrow();
+    std::string key(method);
+    key += MethodDescriptor(result, args);
+    jmethodID mid = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        if (auto it = methods_.find(key); it != methods_.end()) mid = it->second;
+    }
+    if (!mid) {
+        jclass cls = env->GetObjectClass(ref_);
+        std::string name(method);
+        mid = env->GetMethodID(cls, name.c_str(), key.c_str() + name.size());
+        env->DeleteLocalRef(cls);
+        impl_.ThrowIfPending(env);
+        std::lock_guard lock(mutex_);
+        methods_.emplace(key, mid);
+    }
+    return InvokeMethod<false>(impl_, env, ref_, mid, result, args);
+}
+
+namespace {
+
+// C++ entry of every proxy call; runs on the Java thread that called the interface method.
+jobject JNICALL ProxyInvoke(JNIEnv* env, jclass, jlong handlerPtr, jstring method, jobjectArray args) {
+    if (!t_env.env) t_env.env = env;
+    jsize n = args ? env->GetArrayLength(args) : 0;
+    if (env->PushLocalFrame(n + 16) != 0) return nullptr;
+    JniJavaBridge::Impl& impl = *g_impl;
+    std::string error;
+    try {
+        auto& handler = *reinterpret_cast<JavaInterfaceHandlerPtr*>(handlerPtr);
+        std::string name = JniJavaBridge::Impl::FromJString(env, method);
+        std::vector<JavaValue> values;
+        values.reserve(static_cast<size_t>(n));
+        for (jsize i = 0; i < n; ++i) {
+            jobject a = env->GetObjectArrayElement(args, i);
+            values.push_back(impl.Unbox(env, a));
+            env->DeleteLocalRef(a);
+        }
+        JavaValue result = handler->Invoke(name, values);
+        return env->PopLocalFrame(impl.Box(env, result));
+    } catch (const std::exception& e) {
+        error = e.what();
+    } catch (...) {
+        error = "unknown C++ exception";
+    }
+    if (env->ExceptionCheck()) env->ExceptionClear();
+    env->ThrowNew(impl.runtimeException, error.c_str());
+    env->PopLocalFrame(nullptr);
+    return nullptr;
+}
+
+void JNICALL ProxyRelease(JNIEnv*, jclass, jlong handlerPtr) {
+    delete reinterpret_cast<JavaInterfaceHandlerPtr*>(handlerPtr);
+}
+
+}  // namespace
+
+std::shared_ptr<JniClass> JniJavaBridge::Impl::Class(std::string_view name) {
+    {
+        std::shared_lock lock(classesMutex);
+        if (auto it = classes.find(name); it != classes.end()) return it->second;
+    }
+    JNIEnv* env = EnvOrThrow();
+    jclass global = LoadClass(env, name);
+    std::unique_lock lock(classesMutex);
+    auto [it, inserted] = classes.try_emplace(std::string(name), nullptr);
+    if (inserted) it->second = std::make_shared<JniClass>(*this, std::string(name), global);
+    else env->DeleteGlobalRef(global);
+    return it->second;
+}
+
+void JniJavaBridge::Impl::ToJValues(JNIEnv* env, JavaArgs args, jvalue* out, LocalRefs& locals) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const JavaValue::Storage& s = args[i].storage();
+        jvalue& v = out[i];
+        v.j = 0;
+        switch (s.index()) {
+            case 1: v.z = std::get<bool>(s) ? JNI_TRUE : JNI_FALSE; break;
+            case 2: v.i = std::get<int32_t>(s); break;
+            case 3: v.j = std::get<int64_t>(s); break;
+            case 4: v.d = std::get<double>(s); break;
+            case 5: {
+                const auto& text = std::get<std::optional<std::string>>(s);
+                v.l = text ? locals.Add(ToJString(env, *text)) : nullptr;
+                if (text && !v.l) ThrowIfPending(env);
+                break;
+            }
+            case 6: {
+                auto* obj = dynamic_cast<JniObject*>(std::get<JavaObjectPtr>(s).get());
+                if (!obj && std::get<JavaObjectPtr>(s))
+                    throw JavaException("argument " + std::to_string(i) + " is not an object of this virtual machine");
+                v.l = obj ? obj->ref() : nullptr;
+                break;
+            }
+            default: throw JavaException("argument " + std::to_string(i) + " has no value");
+        }
+    }
+}
+
+JavaValue JniJavaBridge::Impl::Unbox(JNIEnv* env, jobject a) {
+    if (!a) return JavaValue::NullString();
+    JavaValue out;
+    if (env->IsInstanceOf(a, stringClass)) return JavaValue(FromJString(env, static_cast<jstring>(a)));
+    if (env->IsInstanceOf(a, integerClass)) out = JavaValue(static_cast<int32_t>(env->CallIntMethod(a, intValue)));
+    else if (env->IsInstanceOf(a, longClass)) out = JavaValue(static_cast<int64_t>(env->CallLongMethod(a, longValue)));
+    else if (env->IsInstanceOf(a, booleanClass)) out = JavaValue(env->CallBooleanMethod(a, booleanValue) == JNI_TRUE);
+    else if (env->IsInstanceOf(a, doubleClass)) out = JavaValue(static_cast<double>(env->CallDoubleMethod(a, doubleValue)));
+    else return WrapObject(env, a, {});
+    ThrowIfPending(env);
+    return out;
+}
+
+jobject JniJavaBridge::Impl::Box(JNIEnv* env, const JavaValue& v) {
+    const JavaValue::Storage& s = v.storage();
+    jobject r = nullptr;
+    switch (s.index()) {
+        case 1: r = env->CallStaticObjectMethod(booleanClass, booleanOf, std::get<bool>(s) ? JNI_TRUE : JNI_FALSE); break;
+        case 2: r = env->CallStaticObjectMethod(integerClass, integerOf, static_cast<jint>(std::get<int32_t>(s))); break;
+        case 3: r = env->CallStaticObjectMethod(longClass, longOf, static_cast<jlong>(std::get<int64_t>(s))); break;
+        case 4: r = env->CallStaticObjectMethod(doubleClass, doubleOf, static_cast<jdouble>(std::get<double>(s))); break;
+        case 5: {
+            const auto& text = std::get<std::optional<std::string>>(s);
+            if (text) r = ToJString(env, *text);
+            break;
+        }
+        case 6:
+            if (auto* obj = dynamic_cast<JniObject*>(std::get<JavaObjectPtr>(s).get())) r = env->NewLocalRef(obj->ref());
+            break;
+        default: break;
+    }
+    ThrowIfPending(env);
+    return r;
+}
+
+JavaObjectPtr JniJavaBridge::Impl::WrapObject(JNIEnv* env, jobject local, std::string typeName) {
+    if (typeName.empty()) {
+        jclass cls = env->GetObjectClass(local);
+        auto n = static_cast<jstring>(env->CallObjectMethod(cls, classGetName));
+        env->DeleteLocalRef(cls);
+        ThrowIfPending(env);
+        typeName = FromJString(env, n);
+        env->DeleteLocalRef(n);
+    }
+    return std::make_shared<JniObject>(*this, env->NewGlobalRef(local), std::move(typeName));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The bridge
+
+JniJavaBridge::JniJavaBridge() : impl_(std::make_unique<Impl>()) { impl_->owner = this; }
+
+JniJavaBridge::~JniJavaBridge() {
+    if (starter_.joinable()) starter_.join();
+}
+
+namespace {
+std::mutex g_startMutex;
+std::weak_ptr<JniJavaBridge> g_started;
+// The machine outlives every bridge object: JNI cannot create a second one in this process.
+std::shared_ptr<JniJavaBridge>* g_keep = nullptr;
+}  // namespace
+
+std::shared_ptr<JniJavaBridge> JniJavaBridge::Start(const JvmOptions& options) {
+    std::lock_guard lock(g_startMutex);
+    if (g_keep) return *g_keep;
+    std::shared_ptr<JniJavaBridge> bridge(new JniJavaBridge());
+    g_keep = new std::shared_ptr<JniJavaBridge>(bridge);
+    bridge->starter_ = std::thread([raw = bridge.get(), options] { raw->StartVm(options); });
+    return bridge;
+}
+
+std::shared_ptr<JniJavaBridge> JniJavaBridge::FromExistingVm(JavaVM* vm, jobject classLoader, jobject activity) {
+    std::lock_guard lock(g_startMutex);
+    if (g_keep) return *g_keep;
+    std::shared_ptr<JniJavaBridge> bridge(new JniJavaBridge());
+    g_keep = new std::shared_ptr<JniJavaBridge>(bridge);
+    bridge->vm_ = vm;
+    JNIEnv* env = nullptr;
+    try {
+        if (bridge->AttachRaw(&env) != JNI_OK) throw JavaException("cannot attach to the running virtual machine");
+        bridge->InitOnThread(env, classLoader);
+        if (activity) bridge->impl_->uiRunner = bridge->impl_->WrapObject(env, activity, {});
+    } catch (const std::exception& e) {
+        bridge->error_ = e.what();
+    }
+    bridge->done_ = true;
+    bridge->ready_ = bridge->error_.empty();
+    return bridge;
+}
+
+void JniJavaBridge::StartVm(JvmOptions options) {
+    auto t0 = std::chrono::steady_clock::now();
+    std::string error;
+    try {
+        std::string lib = JvmLibraryPath(options.javaHome);
+        if (lib.empty()) throw JavaException("libjvm.so not found (set JAVA_HOME to a JDK 17)");
+        void* handle = dlopen(lib.c_str(), RTLD_NOW | RTLD_GLOBAL);
+        if (!handle) throw JavaException(std::string("cannot load ") + lib + ": " + dlerror());
+        using CreateFn = jint(JNICALL*)(JavaVM**, void**, void*);
+        auto create = reinterpret_cast<CreateFn>(dlsym(handle, "JNI_CreateJavaVM"));
+        if (!create) throw JavaException("JNI_CreateJavaVM missing in " + lib);
+
+        std::string classPath = "-Djava.class.path=" + EngineJarPath();
+        for (const std::string& entry : options.classPath) classPath += ":" + entry;
+        std::vector<std::string> texts{classPath};
+        if (options.useShippedOptions)
+            for (auto& o : ShippedVmOptions()) texts.push_back(o);
+        for (auto& o : options.vmOptions) texts.push_back(o);
+        std::vector<JavaVMOption> vmOptions;
+        for (auto& t : texts) vmOptions.push_back(JavaVMOption{t.data(), nullptr});
+        vmOptions.push_back(JavaVMOption{const_cast<char*>("vfprintf"), reinterpret_cast<void*>(&VmPrintf)});
+
+        JavaVMInitArgs args{};
+        args.version = JNI_VERSION_10;
+        args.nOptions = static_cast<jint>(vmOptions.size());
+        args.options = vmOptions.data();
+        args.ignoreUnrecognized = JNI_FALSE;
+        JNIEnv* env = nullptr;
+        jint rc = create(&vm_, reinterpret_cast<void**>(&env), &args);
+        if (rc != JNI_OK) {
+            vm_ = nullptr;
+            throw JavaException("JNI_CreateJavaVM failed with status " + std::to_string(rc));
+        }
+        InitOnThread(env, nullptr);
+        vm_->DetachCurrentThread();
+        t_env = ThreadEnv{};
+    } catch (const std::exception& e) {
+        error = e.what();
+        Debug::LogError(std::string("Java virtual machine did not start: ") + error);
+    }
+    std::lock_guard lock(readyMutex_);
+    error_ = error;
+    startSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    done_ = true;
+    ready_ = error.empty();
+    readyCv_.notify_all();
+}
+
+void JniJavaBridge::InitOnThread(JNIEnv* env, jobject classLoader) {
+    Impl& m = *impl_;
+    auto global = [&](const char* name) {
+        jclass c = env->FindClass(name);
+        if (!c) {
+            env->ExceptionClear();
+            throw JavaException(std::string("missing Java class ") + name);
+        }
+        auto g = static_cast<jclass>(env->NewGlobalRef(c));
+        env->DeleteLocalRef(c);
+        return g;
+    };
+    auto method = [&](jclass c, const char* name, const char* sig, bool isStatic) {
+        jmethodID id = isStatic ? env->GetStaticMethodID(c, name, sig) : env->GetMethodID(c, name, sig);
+        if (!id) {
+            env->ExceptionClear();
+            throw JavaException(std::string("missing Java method ") + name + sig);
+        }
+        return id;
+    };
+    m.classClass = global("java/lang/Class");
+    m.classForName = method(m.classClass, "forName", "(Ljava/lang/String;ZLjava/lang/ClassLoader;)Ljava/lang/Class;", true);
+    m.classGetName = method(m.classClass, "getName", "()Ljava/lang/String;", false);
+    jclass throwable = global("java/lang/Throwable");
+    m.throwableToString = method(throwable, "toString", "()Ljava/lang/String;", false);
+    m.runtimeException = global("java/lang/RuntimeException");
+    m.stringClass = global("java/lang/String");
+    m.integerClass = global("java/lang/Integer");
+    m.longClass = global("java/lang/Long");
+    m.booleanClass = global("java/lang/Boolean");
+    m.doubleClass = global("java/lang/Double");
+    m.intValue = method(m.integerClass, "intValue", "()I", false);
+    m.longValue = method(m.longClass, "longValue", "()J", false);
+    m.booleanValue = method(m.booleanClass, "booleanValue", "()Z", false);
+    m.doubleValue = method(m.doubleClass, "doubleValue", "()D", false);
+    m.integerOf = method(m.integerClass, "valueOf", "(I)Ljava/lang/Integer;", true);
+    m.longOf = method(m.longClass, "valueOf", "(J)Ljava/lang/Long;", true);
+    m.booleanOf = method(m.booleanClass, "valueOf", "(Z)Ljava/lang/Boolean;", true);
+    m.doubleOf = method(m.doubleClass, "valueOf", "(D)Ljava/lang/Double;", true);
+
+    if (classLoader) {
+        m.loader = env->NewGlobalRef(classLoader);
+    } else {
+        jclass loaderClass = global("java/lang/ClassLoader");
+        jmethodID sys = method(loaderClass, "getSystemClassLoader", "()Ljava/lang/ClassLoader;", true);
+        jobject l = env->CallStaticObjectMethod(loaderClass, sys);
+        if (env->ExceptionCheck() || !l) {
+            env->ExceptionClear();
+            throw JavaException("no system class loader");
+        }
+        m.loader = env->NewGlobalRef(l);
+        env->DeleteLocalRef(l);
+        env->DeleteGlobalRef(loaderClass);
+    }
+    // The proxy handler is ours; load it through the loader that sees the application's classes.
+    t_env.env = env;
+    t_env.vm = vm_;
+    m.handlerClass = m.LoadClass(env, "ll.engine.java.NativeProxyHandler");
+    m.handlerCreate =
+        method(m.handlerClass, "create", "(Ljava/lang/Class;JLjava/lang/ClassLoader;)Ljava/lang/Object;", true);
+    JNINativeMethod natives[] = {
+        {const_cast<char*>("invoke0"), const_cast<char*>("(JLjava/lang/String;[Ljava/lang/Object;)Ljava/lang/Object;"),
+         reinterpret_cast<void*>(&ProxyInvoke)},
+        {const_cast<char*>("release0"), const_cast<char*>("(J)V"), reinterpret_cast<void*>(&ProxyRelease)},
+    };
+    if (env->RegisterNatives(m.handlerClass, natives, 2) != JNI_OK) {
+        env->ExceptionClear();
+        throw JavaException("cannot register the proxy handler's native methods");
+    }
+    env->DeleteGlobalRef(throwable);
+    g_impl = &m;
+}
+
+bool JniJavaBridge::WaitReady() {
+    if (ready_.load(std::memory_order_acquire)) return true;
+    std::unique_lock lock(readyMutex_);
+    readyCv_.wait(lock, [&] { return done_; });
+    return ready_;
+}
+
+std::string JniJavaBridge::StartError() {
+    std::unique_lock lock(readyMutex_);
+    return error_;
+}
+
+double JniJavaBridge::StartSeconds() {
+    WaitReady();
+    std::unique_lock lock(readyMutex_);
+    return startSeconds_;
+}
+
+int JniJavaBridge::AttachRaw(JNIEnv** out) {
+    JNIEnv* env = nullptr;
+    if (vm_->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_8) == JNI_OK) {
+        t_env.env = env;
+        *out = env;
+        return JNI_OK;
+    }
+    JavaVMAttachArgs args{JNI_VERSION_1_8, const_cast<char*>("ll-native"), nullptr};
+    jint rc = vm_->AttachCurrentThread(reinterpret_cast<void**>(&env), &args);
+    if (rc != JNI_OK) return rc;
+    t_env.env = env;
+    t_env.vm = vm_;
+    t_env.attachedHere = true;
+    *out = env;
+    return JNI_OK;
+}
+
+JNIEnv* JniJavaBridge::Env() {
+    if (t_env.env) return t_env.env;
+    if (!WaitReady()) return nullptr;
+    JNIEnv* env = nullptr;
+    return AttachRaw(&env) == JNI_OK ? env : nullptr;
+}
+
+int JniJavaBridge::AttachCurrentThread() {
+    if (t_env.env) return JNI_OK;
+    if (!WaitReady()) return JNI_ERR;
+    JNIEnv* env = nullptr;
+    return AttachRaw(&env);
+}
+
+JavaClassPtr JniJavaBridge::OpenClass(std::string_view className) { return impl_->Class(className); }
+
+JavaObjectPtr JniJavaBridge::CreateProxy(std::string_view interfaceName, JavaInterfaceHandlerPtr handler) {
+    if (!handler) throw JavaException("a proxy needs a handler");
+    JNIEnv* env = impl_->EnvOrThrow();
+    auto iface = impl_->Class(interfaceName);
+    auto* held = new JavaInterfaceHandlerPtr(std::move(handler));
+    jobject proxy = env->CallStaticObjectMethod(impl_->handlerClass, impl_->handlerCreate, iface->cls(),
+                                                reinterpret_cast<jlong>(held), impl_->loader);
+    if (env->ExceptionCheck() || !proxy) {
+        // The Java side never took the handler: give it back here.
+        delete held;
+        impl_->ThrowIfPending(env);
+        throw JavaException("proxy creation returned null for " + std::string(interfaceName));
+    }
+    auto obj = std::make_shared<JniObject>(*impl_, env->NewGlobalRef(proxy), DottedName(interfaceName));
+    env->DeleteLocalRef(proxy);
+    return obj;
+}
+
+bool JniJavaBridge::RunOnUiThread(std::function<void()> task) {
+    // Only an Android activity has a UI thread; a desktop machine has none.
+    if (!impl_->uiRunner) return false;
+    auto runnable = CreateProxy("java.lang.Runnable", MakeHandler([task = std::move(task)](std::string_view method, JavaArgs) {
+                                    if (method == "run") task();
+                                    return JavaValue();
+                                }));
+    JavaValue args[] = {JavaValue(runnable)};
+    impl_->uiRunner->Call("runOnUiThread", JavaType::Void, args);
+    return true;
+}
+
+}  // namespace ll::java

@@ -1,0 +1,45 @@
+package vantor.android.takeover;
+
+import java.util.ArrayList;
+import java.util.List;
+
+/** One takeover request for one occurrence of an app event. */
+public final class TakeoverEvent {
+    private String event;
+    private String cargoJson;
+    private boolean first = true;
+    private boolean last = true;
+    private boolean completed;
+    private boolean useRootView;
+    private Boolean spinnerEnabled;
+    private final List<Object> exceptions = new ArrayList<>();
+
+    public TakeoverEvent(String event, String cargoJson) {
+        this.event = event;
+        this.cargoJson = cargoJson;
+    }
+
+    public synchronized String getEvent() { return event; }
+    public synchronized void setEvent(String e) { event = e; }
+    public synchronized String getCargo() { return cargoJson; }
+    public synchronized void setCargo(String json) { cargoJson = json; }
+    public synchronized boolean isFirst() { return first; }
+    public synchronized void setFirst(boolean f) { first = f; }
+    public synchronized boolean isLast() { return last; }
+    public synchronized void setLast(boolean l) { last = l; }
+    public synchronized boolean isCompleted() { return completed; }
+    public synchronized void setCompleted(boolean c) { completed = c; }
+    public synchronized void useRootViewOrActivity() { useRootView = true; }
+    public synchronized boolean isUsingRootView() { return useRootView; }
+    public synchronized void showSpinner(boolean enabled) { spinnerEnabled = enabled; }
+    public synchronized boolean getSpinnerEnabled() { return spinnerEnabled != null && spinnerEnabled; }
+    /** Exceptions: takeover exceptions raised here, or the texts of managed ones. */
+    public synchronized List<Object> getExceptions() { return new ArrayList<>(exceptions); }
+    public synchronized void addException(Object e) { exceptions.add(e); }
+    public synchronized void clearExceptions() { exceptions.clear(); }
+
+    @Override
+    public synchronized String toString() {
+        return "TakeoverEvent{" + event + "}";
+    }
+}

@@ -1,0 +1,7 @@
+package vantor.android.takeover;
+
+public class TakeoverFeatureNotSupportedException extends TakeoverException {
+    public TakeoverFeatureNotSupportedException(String message) {
+        super(message);
+    }
+}

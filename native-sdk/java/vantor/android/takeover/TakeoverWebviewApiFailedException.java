@@ -1,0 +1,7 @@
+package vantor.android.takeover;
+
+public class TakeoverWebviewApiFailedException extends TakeoverWebviewException {
+    public TakeoverWebviewApiFailedException(String message) {
+        super(message);
+    }
+}

@@ -1,0 +1,7 @@
+package vantor.android.takeover;
+
+public class TakeoverWebviewApiResourcesMissingException extends TakeoverWebviewException {
+    public TakeoverWebviewApiResourcesMissingException(String message) {
+        super(message);
+    }
+}

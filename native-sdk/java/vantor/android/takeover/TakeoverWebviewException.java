@@ -1,0 +1,7 @@
+package vantor.android.takeover;
+
+public class TakeoverWebviewException extends TakeoverException {
+    public TakeoverWebviewException(String message) {
+        super(message);
+    }
+}

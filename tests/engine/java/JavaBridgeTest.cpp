@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "engine/java/FakeJavaBridge.h"
+#include "engine/java/JniJavaBridge.h"
+
+namespace ll::java {
+namespace {
+
+struct DescriptorCase {
+    JavaType result;
+    std::vector<JavaValue> args;
+    const char* expected;
+};
+
+TEST(JavaDescriptor, IsBuiltFromTheArgumentsAndTheResultType) {
+    auto proxyType = std::make_shared<FakeJavaBridge>()->MakeObject("vantor.bridge.X$UnityProxy");
+    const DescriptorCase cases[] = {
+        {JavaType::String, {JavaValue(int64_t{5})}, "(J)Ljava/lang/String;"},
+        {JavaType::String, {JavaValue(int64_t{5}), JavaValue(int32_t{2})}, "(JI)Ljava/lang/String;"},
+        {JavaType::Bool, {JavaValue(int64_t{5})}, "(J)Z"},
+        {JavaType::Void, {}, "()V"},
+        {JavaType::Double, {JavaValue(true), JavaValue(0.5), JavaValue("t")}, "(ZDLjava/lang/String;)D"},
+        {JavaType::Int, {JavaValue::NullString()}, "(Ljava/lang/String;)I"},
+        {JavaType::Void, {JavaValue("n"), JavaValue(proxyType)}, "(Ljava/lang/String;Lvantor/bridge/X$UnityProxy;)V"},
+        {JavaType::Object, {}, "()Ljava/lang/Object;"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MethodDescriptor(c.result, c.args), c.expected);
+}
+
+TEST(JavaValue, ReadsItsOwnTypeAndDefaultsOtherwise) {
+    JavaValue id(int64_t{9007199254740993});  // 2^53 + 1: not representable as a double
+    EXPECT_EQ(id.Type(), JavaType::Long);
+    EXPECT_EQ(id.AsLong(), 9007199254740993);
+    EXPECT_EQ(id.AsInt(), 0);
+    EXPECT_FALSE(id.AsString().has_value());
+    EXPECT_TRUE(JavaValue::NullString().IsNull());
+    EXPECT_EQ(JavaValue::NullString().Type(), JavaType::String);
+    EXPECT_FALSE(JavaValue("").IsNull());
+    EXPECT_EQ(JavaValue("x").Describe(), "\"x\"");
+    EXPECT_EQ(JavaValue(int32_t{-3}).Describe(), "-3");
+}
+
+TEST(Utf16, EveryCodePointSurvivesBothWays) {
+    const std::string text = "e\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 \xE4\xB8\xAD";
+    std::u16string wide = Utf8ToUtf16(text);
+    EXPECT_EQ(wide, u"e\u00e9 \u20ac \U0001F600 \u4e2d");
+    EXPECT_EQ(Utf16ToUtf8(wide), text);
+}
+
+TEST(Utf16, MalformedInputBecomesReplacementCharacters) {
+    EXPECT_EQ(Utf8ToUtf16("a\xFF" "b"), u"a\uFFFDb");
+    EXPECT_EQ(Utf8ToUtf16("\xC0\xAF"), u"\uFFFD\uFFFD");        // overlong '/'
+    EXPECT_EQ(Utf8ToUtf16("\xED\xA0\x80"), u"\uFFFD\uFFFD\uFFFD");  // an encoded surrogate
+    EXPECT_EQ(Utf8ToUtf16("\xE2\x82"), u"\uFFFD\uFFFD");        // cut short
+    EXPECT_EQ(Utf16ToUtf8(std::u16string(1, char16_t(0xD83D))), "\xEF\xBF\xBD");
+}
+
+class FakeBridgeTest : public ::testing::Test {
+protected:
+    FakeJavaBridge fake;
+};
+
+TEST_F(FakeBridgeTest, RunsTheHandlerOfTheClassAndMethodAndLogsTheCall) {
+    fake.OnStatic("vantor.bridge.takeover.TakeoverEventBridge", "getEvent___String",
+                  [](JavaArgs args) { return JavaValue("event" + std::to_string(args[0].AsLong())); });
+    JavaValue args[] = {JavaValue(int64_t{12})};
+    JavaValue r = fake.CallStatic("vantor.bridge.takeover.TakeoverEventBridge", "getEvent___String", JavaType::String, args);
+    EXPECT_EQ(r.AsString(), "event12");
+    auto calls = fake.Calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].kind, FakeCall::Kind::OpenClass);
+    EXPECT_EQ(calls[1].kind, FakeCall::Kind::CallStatic);
+    EXPECT_EQ(calls[1].member, "getEvent___String");
+    EXPECT_EQ(calls[1].descriptor, "(J)Ljava/lang/String;");
+    EXPECT_EQ(calls[1].args.at(0).AsLong(), 12);
+}
+
+TEST_F(FakeBridgeTest, FailsAsJniWouldForUnknownClassesMethodsFieldsAndWrongResultTypes) {
+    fake.OnStatic("a.B", "count", [](JavaArgs) { return JavaValue(int32_t{1}); });
+    auto expectJava = [](auto&& call, const char* javaClass) {
+        try {
+            call();
+            ADD_FAILURE() << "no exception";
+        } catch (const JavaException& e) {
+            EXPECT_EQ(e.javaClass(), javaClass) << e.what();
+        }
+    };
+    expectJava([&] { fake.OpenClass("a.Missing"); }, "java.lang.NoClassDefFoundError");
+    expectJava([&] { fake.CallStatic("a.B", "other", JavaType::Void, {}); }, "java.lang.NoSuchMethodError");
+    expectJava([&] { fake.CallStatic("a.B", "count", JavaType::String, {}); }, "java.lang.NoSuchMethodError");
+    expectJava([&] { fake.GetStaticField("a.B", "MODEL", JavaType::String); }, "java.lang.NoSuchFieldError");
+    EXPECT_EQ(fake.CallStatic("a.B", "count", JavaType::Int, {}).AsInt(), 1);
+}
+
+TEST_F(FakeBridgeTest, AHandlerThrowingStandsForAJavaException) {
+    fake.OnStatic("a.B", "boom", [](JavaArgs) -> JavaValue {
+        throw JavaException("java.lang.IllegalStateException: boom", "java.lang.IllegalStateException");
+    });
+    EXPECT_THROW(fake.CallStatic("a.B", "boom", JavaType::Bool, {}), JavaException);
+}
+
+TEST_F(FakeBridgeTest, StaticFieldsAndCountsOfOpenedClasses) {
+    fake.SetStaticField("android.os.Build", "MODEL", JavaValue("Pixel"));
+    auto build = fake.OpenClass("android.os.Build");
+    EXPECT_EQ(build->GetStaticField("MODEL", JavaType::String).AsString(), "Pixel");
+    EXPECT_EQ(build->GetStaticField("MODEL", JavaType::String).AsString(), "Pixel");
+    EXPECT_EQ(fake.CountCalls(FakeCall::Kind::OpenClass, "android.os.Build"), 1u);
+    EXPECT_EQ(fake.CountCalls(FakeCall::Kind::GetStaticField, "android.os.Build", "MODEL"), 2u);
+}
+
+TEST_F(FakeBridgeTest, ProxiesReachTheirHandlerWithTheArgumentsJavaPassed) {
+    std::string seen;
+    auto proxy = fake.CreateProxy("vantor.bridge.FooCallbackProxy$UnityProxy",
+                                  MakeHandler([&](std::string_view method, JavaArgs args) {
+                                      seen = std::string(method) + ":" + std::to_string(args[0].AsInt()) + ":" +
+                                             args[2].AsString().value_or("null");
+                                      return JavaValue();
+                                  }));
+    EXPECT_EQ(proxy->TypeName(), "vantor.bridge.FooCallbackProxy$UnityProxy");
+    JavaValue args[] = {JavaValue(int32_t{0}), JavaValue(int32_t{3}), JavaValue("{}")};
+    FakeJavaBridge::InvokeProxy(proxy, "onFoo", args);
+    EXPECT_EQ(seen, "onFoo:0:{}");
+    EXPECT_EQ(fake.CountCalls(FakeCall::Kind::CreateProxy, "vantor.bridge.FooCallbackProxy$UnityProxy"), 1u);
+}
+
+TEST_F(FakeBridgeTest, InstanceMethodsGoToTheHandlersOfTheObjectsType) {
+    fake.OnInstance("android.app.Activity", "getTitle", [](JavaObject& self, JavaArgs) { return JavaValue(self.TypeName()); });
+    auto activity = fake.MakeObject("android.app.Activity");
+    EXPECT_EQ(activity->Call("getTitle", JavaType::String, {}).AsString(), "android.app.Activity");
+}
+
+TEST_F(FakeBridgeTest, RunsOnTheUiThreadOnlyWhereThereIsOne) {
+    int ran = 0;
+    EXPECT_FALSE(fake.RunOnUiThread([&] { ++ran; }));
+    fake.SetHasUiThread(true);
+    EXPECT_TRUE(fake.RunOnUiThread([&] { ++ran; }));
+    EXPECT_EQ(ran, 1);
+}
+
+TEST(CurrentBridge, IsNoneUntilInstalledAndCanBeRemoved) {
+    EXPECT_EQ(CurrentBridge(), nullptr);
+    auto fake = std::make_shared<FakeJavaBridge>();
+    SetCurrentBridge(fake);
+    EXPECT_EQ(CurrentBridge(), fake.get());
+    SetCurrentBridge(nullptr);
+    EXPECT_EQ(CurrentBridge(), nullptr);
+}
+
+}  // namespace
+}  // namespace ll::java
