@@ -218,8 +218,10 @@ GameObject* Engine::InstantiatePrefab(const Prefab& prefab, const Vec3* position
     if (root->is_object() && root->contains("objects") && (*root)["objects"].is_array() && (*root)["objects"].size() == 1)
         root = &(*root)["objects"][0];
     SceneBuilder builder(*this, prefab.file.empty() ? prefab.path : prefab.file);
+    // Fields keep pointers into the document until ApplyFields: the list must outlive the builder's use.
+    const Json list = Json::array({*root});
     try {
-        builder.BuildList(Json::array({*root}), "objects", nullptr);
+        builder.BuildList(list, "objects", nullptr);
         builder.ApplyFields();
     } catch (const std::exception& e) {
         DiscardBuilt(builder.built());

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "Probe.h"
+
+using probe::Calls;
+using probe::Probe;
+
+namespace {
+
+class SceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Calls().clear();
+        ll::RegisterComponent<Probe>();
+    }
+    ll::Engine engine{probe::FixtureConfig()};
+};
+
+TEST_F(SceneTest, FieldsAndReferencesAreReadFromTheFile) {
+    ASSERT_TRUE(engine.LoadSceneNow("First"));
+    ll::GameObject* root = engine.Find("Root");
+    ASSERT_NE(root, nullptr);
+    auto* p = root->GetComponent<Probe>();
+    EXPECT_EQ(p->counter, 3);
+    EXPECT_FLOAT_EQ(p->speed, 1.5f);
+    EXPECT_EQ(p->offset, ll::Vec3(1, 0, 0));
+    ASSERT_NE(p->target, nullptr);
+    EXPECT_EQ(p->target->name(), "Child");
+    EXPECT_FALSE(p->target->activeSelf());
+    EXPECT_EQ(p->buddy, engine.Find("Other")->GetComponent<Probe>());
+    ASSERT_NE(p->text, nullptr);
+    EXPECT_EQ(p->text->text, "hello\n");
+    EXPECT_EQ(p->numbers, (std::vector<int>{1, 2, 3}));
+    // World pose of the child: rotated 90 degrees about Y and scaled by 2.
+    const ll::Vec3 world = p->target->transform().position();
+    EXPECT_NEAR(world.x, 3, 1e-5);
+    EXPECT_NEAR(world.z, 3, 1e-5);
+    // Every object wakes only once all of them exist and have their fields.
+    EXPECT_EQ(probe::Only("Awake"), (std::vector<std::string>{"keeper.Awake@0", "root.Awake@0", "other.Awake@0"}));
+}
+
+TEST_F(SceneTest, SceneLoadKeepsPersistentObjectsAndDestroysTheRest) {
+    ASSERT_TRUE(engine.LoadSceneNow("First"));
+    engine.DontDestroyOnLoad(engine.Find("Keeper"));
+    engine.Step();
+    engine.LoadScene("Second");
+    EXPECT_NE(engine.Find("Root"), nullptr);  // applied at the end of the frame
+    engine.Step();
+    EXPECT_EQ(engine.sceneName(), "Second");
+    EXPECT_EQ(engine.Find("Root"), nullptr);
+    EXPECT_NE(engine.Find("Keeper"), nullptr);
+    EXPECT_NE(engine.Find("Fresh"), nullptr);
+    EXPECT_EQ(probe::Only("OnDestroy"), (std::vector<std::string>{"root.OnDestroy@1", "other.OnDestroy@1"}));
+}
+
+struct BrokenCase {
+    const char* scene;
+    const char* mentions;
+};
+
+class BrokenSceneTest : public SceneTest, public ::testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(BrokenSceneTest, NamesTheFileAndFieldAndKeepsTheCurrentScene) {
+    ASSERT_TRUE(engine.LoadSceneNow("Second"));
+    ll::ScopedLogCapture log;
+    engine.LoadScene(GetParam().scene);
+    engine.Step();
+    EXPECT_EQ(engine.sceneName(), "Second");
+    EXPECT_NE(engine.Find("Fresh"), nullptr);
+    EXPECT_EQ(engine.Find("X"), nullptr);
+    const auto lines = log.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(std::string(GetParam().scene) + ".scene.json"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(GetParam().mentions), std::string::npos) << lines[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BrokenSceneTest,
+                         ::testing::Values(BrokenCase{"BadField", "objects[0].components[0].fields.speed"},
+                                           BrokenCase{"BadType", "unknown component type 'NoSuchComponent'"},
+                                           BrokenCase{"BadJson", "not valid JSON"},
+                                           BrokenCase{"Missing", "no scene named 'Missing'"}));
+
+TEST_F(SceneTest, PrefabsAndClonesKeepTheirInnerReferences) {
+    auto* prefab = ll::Resources::Load<ll::Prefab>("Prefab/Pair");
+    ASSERT_NE(prefab, nullptr);
+    ll::ScopedLogCapture log;
+    ll::GameObject* a = engine.Instantiate(*prefab, {5, 0, 0}, ll::Quat(1, 0, 0, 0));
+    ASSERT_NE(a, nullptr) << (log.Lines().empty() ? "" : log.Lines()[0]);
+    EXPECT_EQ(a->transform().position(), ll::Vec3(5, 0, 0));
+    auto* pa = a->GetComponent<Probe>();
+    ASSERT_NE(pa->target, nullptr);
+    EXPECT_EQ(pa->target, &a->transform().Find("Inner")->gameObject());
+    pa->counter = 9;
+    ll::GameObject* b = engine.Instantiate(*a);
+    auto* pb = b->GetComponent<Probe>();
+    EXPECT_EQ(b->name(), "Pair(Clone)");
+    EXPECT_EQ(pb->counter, 9);
+    EXPECT_EQ(pb->target, &b->transform().Find("Inner")->gameObject());
+    EXPECT_NE(pb->target, pa->target);
+}
+
+TEST_F(SceneTest, ResourcesAreCachedAndStayInsideTheAssetFolder) {
+    auto* t = ll::Resources::Load<ll::TextAsset>("Text/hello");
+    EXPECT_NE(t, nullptr);
+    EXPECT_EQ(ll::Resources::Load<ll::TextAsset>("Text/hello"), t);
+    EXPECT_EQ(ll::Resources::Load<ll::TextAsset>("Text/missing"), nullptr);
+    EXPECT_EQ(ll::Resources::Load<ll::TextAsset>("../core/fixtures/Text/hello"), nullptr);
+    EXPECT_EQ(ll::Resources::Load<ll::TextAsset>("/etc/hostname"), nullptr);
+}
+
+}  // namespace
