@@ -1,0 +1,48 @@
+#include "sdk/bridge/jni/JniHelper.h"
+
+#include "sdk/bridge/jni/DebugUtil.h"
+
+namespace vantor::bridge {
+
+namespace {
+void LogFailure(std::string_view className, std::string_view methodName, std::string_view what) {
+    DebugUtil::LogError("JNI bridge call failed: " + std::string(className) + "." + std::string(methodName) + " : " +
+                        std::string(what));
+}
+}  // namespace
+
+void JniHelper::CallStatic(std::string_view className, std::string_view methodName, BridgeArgs args) {
+    try {
+        ll::java::JavaBridge* bridge = ll::java::CurrentBridge();
+        if (!bridge) throw ll::java::JavaException("no Java virtual machine in this process");
+        // The class handle is dropped on every path when it leaves this scope.
+        ll::java::JavaClassPtr cls = bridge->OpenClass(className);
+        cls->CallStatic(methodName, ll::java::JavaType::Void, args);
+    } catch (const std::exception& e) {
+        LogFailure(className, methodName, e.what());
+    }
+}
+
+ll::java::JavaValue JniHelper::CallTyped(std::string_view className, std::string_view methodName,
+                                         ll::java::JavaType result, BridgeArgs args, bool& ok) {
+    ok = false;
+    ll::java::JavaBridge* bridge = ll::java::CurrentBridge();
+    if (bridge) {
+        if (int status = bridge->AttachCurrentThread(); status != 0) {
+            DebugUtil::LogError("Thread attachment failed with status " + std::to_string(status));
+            return {};
+        }
+    }
+    try {
+        if (!bridge) throw ll::java::JavaException("no Java virtual machine in this process");
+        ll::java::JavaClassPtr cls = bridge->OpenClass(className);
+        ll::java::JavaValue value = cls->CallStatic(methodName, result, args);
+        ok = true;
+        return value;
+    } catch (const std::exception& e) {
+        LogFailure(className, methodName, e.what());
+    }
+    return {};
+}
+
+}  // namespace vantor::bridge
