@@ -119,10 +119,18 @@ void Engine::Step() {
     RunRoutines();
     RunDelayedDestroys();
 
-    std::stable_sort(systems_.begin(), systems_.end(),
-                     [](const auto& a, const auto& b) { return static_cast<int>(a.first) < static_cast<int>(b.first); });
+    // Systems added while the passes run (a contact that starts the first tween) wait for the
+    // next frame; each pass is held by a shared_ptr so growing the list cannot move it mid-call.
+    if (systemsUnsorted_) {
+        std::stable_sort(systems_.begin(), systems_.end(),
+                         [](const auto& a, const auto& b) { return static_cast<int>(a.first) < static_cast<int>(b.first); });
+        systemsUnsorted_ = false;
+    }
     const size_t systemCount = systems_.size();
-    for (size_t i = 0; i < systemCount; ++i) systems_[i].second(*this, deltaTime_);
+    for (size_t i = 0; i < systemCount; ++i) {
+        const auto pass = systems_[i].second;
+        (*pass)(*this, deltaTime_);
+    }
 
     RunGui();
     SyncAudio();
@@ -490,7 +498,8 @@ void Engine::StopRoutines(const Component& owner) {
 }
 
 void Engine::AddSystem(SystemPhase phase, std::function<void(Engine&, float)> pass) {
-    systems_.emplace_back(phase, std::move(pass));
+    systems_.emplace_back(phase, std::make_shared<std::function<void(Engine&, float)>>(std::move(pass)));
+    systemsUnsorted_ = true;
 }
 
 // ---- audio -----------------------------------------------------------------------------------

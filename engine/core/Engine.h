@@ -233,7 +233,8 @@ private:
     std::vector<std::unique_ptr<Timer>> timers_;
     std::vector<std::unique_ptr<RoutineSlot>> routines_;
     std::vector<DelayedDestroy> delayedDestroys_;
-    std::vector<std::pair<SystemPhase, std::function<void(Engine&, float)>>> systems_;
+    std::vector<std::pair<SystemPhase, std::shared_ptr<std::function<void(Engine&, float)>>>> systems_;
+    bool systemsUnsorted_ = false;
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
     std::vector<AudioOneShot> oneShots_;
     std::string sceneName_;
