@@ -1,0 +1,130 @@
+#pragma once
+// The game's shared state across scene changes: the chosen mode, theme and level, the last grade,
+// the current and previous scene; scene requests; the stored progress with its unlock rules; the
+// music channel and the sound-effect channel.
+//
+// One manager per running engine, made on the first call of Main() and kept until the engine ends
+// (in the program that is the whole process). It is a plain object, not a component: it owns one
+// persistent engine object named "GlobalManager" carrying the GlobalController (which performs the
+// scene loads), the looping music source and the audio listener.
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Engine.h"
+#include "engine/core/FieldTypes.h"
+#include "engine/core/render/RenderResources.h"
+#include "shell/Scene.h"
+
+namespace letterlanes {
+
+class GlobalController;
+
+class GlobalManager {
+public:
+    // Word packs of the themed mode (mode 5).
+    enum class Theme : int {
+        Countries = 0,
+        City = 1,
+        Appliances = 2,
+        Profession = 3,
+        Building = 4,
+        BodyParts = 5,
+        Sports = 6,
+        Stationary = 7,
+    };
+    static constexpr int kThemeCount = 8;
+    static constexpr int kLastLevel = 8;
+    static constexpr int kSkinCount = 13;
+
+    // The manager of the current engine, created on first use.
+    static GlobalManager& Main();
+    // Made by Main() through the engine's per-engine services; not for direct use.
+    explicit GlobalManager(ll::Engine& engine);
+    ~GlobalManager();
+    GlobalManager(const GlobalManager&) = delete;
+    GlobalManager& operator=(const GlobalManager&) = delete;
+
+    // ---- shared state ---------------------------------------------------------------------------
+    // -1 pre-school, 0..3 the regular modes, 4 Christmas, 5 themed.
+    int currentGameMode = 0;
+    int currentLevel = 0;  // 0..8 within the mode or theme
+    Theme currentTheme = Theme::Countries;
+    int nGrade = 0;  // grade of the level last finished: 1..3
+    Scene currentScene = Scene::None;
+    Scene lastScene = Scene::None;
+    bool bPlayedLaunchSfx = false;
+
+    ll::GameObject* managerObject() const { return managerObject_.get(); }
+    GlobalController* managerController() const { return managerController_.get(); }
+
+    // ---- scene flow ------------------------------------------------------------------------------
+    // Records the request at once (lastScene, currentScene) and hands it to the controller, which
+    // loads after `delay` seconds (at once when it is 0 or less).
+    void LoadLevel(Scene scene, float delay = 0);
+    bool WillShowInstruction() const;
+    static bool CanGoToNextLevel(int mode, int level);
+
+    // ---- progress --------------------------------------------------------------------------------
+    static constexpr std::string_view CAR_SKIN_KEY = "CAR_SKIN_KEY";
+    static constexpr std::string_view RATED_KEY = "rated";
+    std::string PREVIOUS_VERSION_KEY;
+
+    static std::string GetScoreKey(int mode, int level);
+    static std::string GetScoreKeyForThemedMode(int theme, int level);
+    int GetScore(int mode, int level) const;
+    int GetScore(Theme theme, int level) const;
+    void SaveScore(int mode, int level, int score);
+    void SaveScore(Theme theme, int level, int score);
+    bool IsLevelUnlock(int mode, int level) const;
+    bool IsSkinUnlock(int index) const;
+    static int GetSkinIndex(int mode, int level);
+    int GetNewUnlockSkin(int mode, int level) const;
+    int GetCurrentCarSkin() const { return currentCarSkin_; }
+    void SetCarSkin(int index);
+    void LoadCarSkin() { SetCarSkin(currentCarSkin_); }
+    ll::Texture* GetCarSkinTexture(int index) const;
+    static ll::Texture* GetCarSkinThumbnail(int index);
+    bool CheckRated() const;
+    void setRatingBox(bool choice);
+    int rated() const { return rated_; }
+    ll::Material* carMaterial() const { return carMaterial_; }
+
+    // ---- music and sound effects -------------------------------------------------------------
+    void PlayTitleBgm();
+    void PlayGameplayBgm();
+    // Switches the music channel to `clip` at volume 1; the same clip again continues untouched.
+    void playClip(ll::AudioClip* clip);
+    void SetBgmVolume(float volume);
+    void PlaySfx(std::string_view path);
+    // Plays on the "SoundPlayer" object's source, replacing the effect it was playing.
+    void PlayAudioClip(ll::AudioClip* audioClip);
+
+    ll::AudioSource* bgmAudioSource() const { return bgmAudioSource_.get(); }
+    ll::AudioClip* titleAudio() const { return titleAudio_; }
+    const std::array<ll::AudioClip*, 4>& gameplayAudio() const { return gameplayAudio_; }
+    ll::AudioClip* gameplayXmasAudio() const { return gameplayXmasAudio_; }
+    int currentBgmIndex() const { return currentBgmIndex_; }
+
+private:
+    ll::Ref<ll::GameObject> managerObject_;
+    ll::Ref<GlobalController> managerController_;
+    ll::Ref<ll::AudioSource> bgmAudioSource_;
+    ll::Ref<ll::GameObject> soundPlayer_;
+
+    int currentCarSkin_ = 0;
+    int rated_ = 0;
+    ll::Material* carMaterial_ = nullptr;
+
+    ll::AudioClip* titleAudio_ = nullptr;
+    std::array<ll::AudioClip*, 4> gameplayAudio_{};
+    ll::AudioClip* gameplayXmasAudio_ = nullptr;
+    int currentBgmIndex_ = 0;
+};
+
+// Member name of a theme ("BodyParts"); empty for values outside the enumeration.
+std::string_view ThemeName(GlobalManager::Theme theme);
+std::optional<GlobalManager::Theme> ThemeFromName(std::string_view name);
+
+}  // namespace letterlanes

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include "tests/shell/ShellFixture.h"
+
+namespace letterlanes {
+namespace {
+
+using testing::Config;
+using testing::StoreWith;
+using Theme = GlobalManager::Theme;
+
+class ProgressTest : public ::testing::Test {
+protected:
+    ll::Engine engine{Config()};
+    GlobalManager& gm = GlobalManager::Main();
+};
+
+TEST_F(ProgressTest, FreshStoreOpensOnlyTheFirstLevelsAndSkinZero) {
+    for (int mode = 0; mode <= 4; ++mode)
+        for (int level = 0; level <= 8; ++level) EXPECT_EQ(gm.GetScore(mode, level), -1);
+    EXPECT_EQ(gm.GetScore(Theme::Sports, 0), -1);
+
+    struct Case {
+        int mode;
+        bool firstOpen;
+    };
+    for (const Case c : {Case{-1, true}, {0, true}, {1, true}, {2, false}, {3, false}, {4, true}, {5, true}}) {
+        EXPECT_EQ(gm.IsLevelUnlock(c.mode, 0), c.firstOpen) << "mode " << c.mode;
+        EXPECT_FALSE(gm.IsLevelUnlock(c.mode, 1)) << "mode " << c.mode;
+    }
+    EXPECT_TRUE(gm.IsSkinUnlock(0));
+    for (int skin = 1; skin <= 13; ++skin) EXPECT_FALSE(gm.IsSkinUnlock(skin)) << skin;
+    EXPECT_FALSE(gm.IsSkinUnlock(-1));
+}
+
+TEST_F(ProgressTest, StoredGradesOpenLevelsModesAndSkins) {
+    EXPECT_EQ(gm.GetNewUnlockSkin(0, 2), 1);
+    gm.SaveScore(0, 2, 3);
+    EXPECT_EQ(engine.prefs().Get("SCORE_KEY_MODE0_LEVEL2"), ll::PrefValue(int64_t{3}));
+    EXPECT_EQ(gm.GetScore(0, 2), 3);
+    EXPECT_TRUE(gm.IsLevelUnlock(0, 3));
+    EXPECT_FALSE(gm.IsLevelUnlock(0, 4));
+    EXPECT_TRUE(gm.IsSkinUnlock(1));
+    EXPECT_FALSE(gm.IsSkinUnlock(2));
+    EXPECT_EQ(gm.GetNewUnlockSkin(0, 2), 0);
+
+    // A grade of 0 still counts as stored; the store is unconditional (lower grades overwrite).
+    gm.SaveScore(2, 5, 0);
+    EXPECT_TRUE(gm.IsLevelUnlock(2, 6));
+    EXPECT_TRUE(gm.IsSkinUnlock(8));
+    gm.SaveScore(0, 2, 1);
+    EXPECT_EQ(gm.GetScore(0, 2), 1);
+
+    ll::ScopedLogCapture log;
+    EXPECT_FALSE(gm.IsLevelUnlock(2, 0));
+    EXPECT_EQ(log.Count("check lock: G"), 0u);
+    gm.SaveScore(1, 8, 2);
+    EXPECT_TRUE(gm.IsLevelUnlock(2, 0));
+    EXPECT_EQ(log.Count("check lock: G"), 1u);
+    EXPECT_FALSE(gm.IsLevelUnlock(3, 0));
+    EXPECT_TRUE(gm.IsSkinUnlock(6));
+}
+
+TEST_F(ProgressTest, ThemedLevelsFollowTheManagersThemeNotTheCaller) {
+    gm.SaveScore(Theme::Sports, 2, 1);
+    EXPECT_EQ(engine.prefs().Get("SCORE_KEY_THEME6_LEVEL2"), ll::PrefValue(int64_t{1}));
+    gm.currentTheme = Theme::Sports;
+    EXPECT_TRUE(gm.IsLevelUnlock(5, 3));
+    gm.currentTheme = Theme::City;
+    EXPECT_FALSE(gm.IsLevelUnlock(5, 3));
+    // Themed grades never open regular levels.
+    EXPECT_FALSE(gm.IsLevelUnlock(0, 3));
+}
+
+TEST_F(ProgressTest, SkinIndexOfEachLevel) {
+    struct Case {
+        int mode, level, skin;
+    };
+    const Case cases[] = {{0, 2, 1},  {0, 5, 2}, {0, 8, 3}, {1, 2, 4}, {2, 5, 8}, {3, 8, 12}, {1, 4, 0},
+                          {0, 0, 0},  {4, 2, 0}, {5, 8, 0}, {-1, 2, 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(GlobalManager::GetSkinIndex(c.mode, c.level), c.skin) << c.mode << "/" << c.level;
+        EXPECT_EQ(gm.GetNewUnlockSkin(c.mode, c.level), c.skin) << c.mode << "/" << c.level;
+    }
+    EXPECT_EQ(GlobalManager::GetScoreKey(2, 5), "SCORE_KEY_MODE2_LEVEL5");
+    EXPECT_EQ(GlobalManager::GetScoreKeyForThemedMode(6, 0), "SCORE_KEY_THEME6_LEVEL0");
+}
+
+TEST_F(ProgressTest, SetCarSkinDressesTheSharedMaterialAndStoresTheIndex) {
+    ll::Material* material = gm.carMaterial();
+    ASSERT_NE(material, nullptr);
+    gm.SetCarSkin(3);
+    EXPECT_EQ(gm.GetCurrentCarSkin(), 3);
+    EXPECT_EQ(ll::Prefs::GetInt("CAR_SKIN_KEY", -1), 3);
+    ASSERT_NE(material->mainTexture, nullptr);
+    EXPECT_EQ(material->mainTexture->path, "Texture/bus_a_facial_4");
+    EXPECT_EQ(material, ll::Resources::Load<ll::Material>("Materials/bus_a_body-bus_a"));
+
+    // The Christmas variant only in the gameplay scene of the Christmas mode.
+    gm.currentGameMode = 4;
+    gm.LoadCarSkin();
+    EXPECT_EQ(material->mainTexture->path, "Texture/bus_a_facial_4");
+    ASSERT_TRUE(engine.LoadSceneNow("Gameplay"));
+    gm.LoadCarSkin();
+    EXPECT_EQ(material->mainTexture->path, "Texture_Xmas/bus_a_facial_4");
+    gm.currentGameMode = 0;
+    EXPECT_EQ(gm.GetCarSkinTexture(0)->path, "Texture/bus_a_facial_1");
+    EXPECT_EQ(GlobalManager::GetCarSkinThumbnail(12)->path, "Images/Interfaces/Garage/color_13");
+    EXPECT_EQ(GlobalManager::GetCarSkinThumbnail(13), nullptr);
+    // A missing texture leaves the material bare.
+    gm.SetCarSkin(20);
+    EXPECT_EQ(material->mainTexture, nullptr);
+}
+
+TEST_F(ProgressTest, RatingFlag) {
+    ll::ScopedLogCapture log;
+    EXPECT_TRUE(gm.CheckRated());
+    EXPECT_EQ(log.Count("show"), 1u);
+    gm.setRatingBox(true);
+    EXPECT_FALSE(gm.CheckRated());
+    EXPECT_EQ(log.Count("hide"), 1u);
+    EXPECT_EQ(ll::Prefs::GetInt("rated", 0), 1);
+    gm.setRatingBox(false);
+    EXPECT_TRUE(gm.CheckRated());
+    EXPECT_EQ(ll::Prefs::GetInt("rated", 1), 0);
+}
+
+TEST(ProgressStartTest, StoredSkinIsWornOnlyWhenUnlocked) {
+    struct Case {
+        const char* name;
+        bool levelFinished;
+        int worn;
+    };
+    for (const Case c : {Case{"locked", false, 0}, Case{"unlocked", true, 7}}) {
+        SCOPED_TRACE(c.name);
+        auto store = c.levelFinished ? StoreWith({{"CAR_SKIN_KEY", 7}, {"rated", 1}, {"SCORE_KEY_MODE2_LEVEL2", 2}})
+                                     : StoreWith({{"CAR_SKIN_KEY", 7}, {"rated", 1}});
+        ll::Engine engine(Config(std::move(store)));
+        GlobalManager& gm = GlobalManager::Main();
+        EXPECT_EQ(gm.GetCurrentCarSkin(), c.worn);
+        EXPECT_EQ(gm.rated(), 1);
+        EXPECT_EQ(ll::Prefs::GetInt("CAR_SKIN_KEY", -1), 7);
+        EXPECT_EQ(ll::Prefs::GetInt("versionChecked", 0), 1);
+    }
+}
+
+TEST(ProgressStartTest, MissingCarMaterialOnlyLogs) {
+    ll::Engine engine(Config(nullptr, {.carMaterial = false}));
+    ll::ScopedLogCapture log;
+    GlobalManager& gm = GlobalManager::Main();
+    gm.SetCarSkin(2);
+    EXPECT_EQ(log.Count("Car Material is null!"), 1u);
+    EXPECT_EQ(gm.GetCurrentCarSkin(), 0);
+    EXPECT_FALSE(ll::Prefs::HasKey("CAR_SKIN_KEY"));
+}
+
+}  // namespace
+}  // namespace letterlanes

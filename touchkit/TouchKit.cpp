@@ -1,0 +1,10 @@
+#include "touchkit/TouchKit.h"
+
+namespace letterlanes {
+
+void RegisterTouchKitComponents() {
+    ll::RegisterComponent<UIViewController>();
+    ll::RegisterComponent<UIButton>();
+}
+
+}  // namespace letterlanes

@@ -1,0 +1,13 @@
+#pragma once
+// The touch kit in one include, and the registration of its components for scene files.
+#include "touchkit/BuildAndroid.h"
+#include "touchkit/UIButton.h"
+#include "touchkit/UIKit.h"
+#include "touchkit/UITouch.h"
+#include "touchkit/UIViewController.h"
+
+namespace letterlanes {
+
+void RegisterTouchKitComponents();
+
+}  // namespace letterlanes
