@@ -1,0 +1,64 @@
+#include "app/Options.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+
+namespace letterlanes::app {
+
+std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
+    CLI::App cli{"Letter Lanes: steer the bus into the letters of the word, in order."};
+    cli.set_version_flag("--version", "letterlanes 0.1");
+    cli.add_flag("--headless", o.headless, "No window and no sound device; virtual clock at a fixed step");
+    cli.add_option("--fps", o.fps, "Frames per second of the fixed step (headless)")->check(CLI::Range(1.0, 1000.0));
+    cli.add_option("--seconds", o.seconds, "Stop after this many seconds (game time headless, real time in a window)")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
+    auto* seed = cli.add_option("--seed", o.seed, "Seed of every random draw");
+    cli.add_option("--prefs", o.prefsPath, "Preferences database (default: the user's data folder)");
+    cli.add_option("--input", o.inputPath, "Scripted input file")->check(CLI::ExistingFile);
+    cli.add_option("--state-out", o.stateOutPath, "Write the final state as JSON here at exit");
+    cli.add_option("--log", o.logPath, "Write the debug log here, one line a message");
+    std::string size;
+    cli.add_option("--size", size, "Screen size WxH (default 1280x800)");
+    cli.add_option("--dpi", o.dpi, "Screen density in dots per inch")->check(CLI::PositiveNumber);
+    cli.add_option("--start-scene", o.startScene, "Start in this scene (Title, Gameplay, LevelSelection, ...)");
+    cli.add_option("--mode", o.mode, "Game mode for --start-scene: -1 pre-school, 0-3, 4 Christmas, 5 themed")
+        ->check(CLI::Range(-1, 5));
+    cli.add_option("--level", o.level, "Level for --start-scene, 1 to 9")->check(CLI::Range(1, 9));
+    cli.add_option("--theme", o.theme, "Theme for --start-scene: a number 0-7 or a name (Countries, City, ...)");
+    cli.add_flag("--autoplay", o.autoplay, "A bot plays: taps through the menus and steers into the right letters");
+    cli.add_option("--screenshot", o.screenshotPath, "Write a PNG of the frame at --at seconds");
+    cli.add_option("--at", o.screenshotAt, "Time of the screenshot in seconds")->check(CLI::NonNegativeNumber);
+    cli.add_option("--sdk-config", o.sdkConfigPath, "Configuration of the services emulator")->check(CLI::ExistingFile);
+    cli.add_option("--wav", o.wavPath, "Write the sound mix to this WAV file");
+    cli.add_option("--assets", o.assetDir, "Asset folder (default: the one the program was built with)");
+    cli.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 toggles)");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+    o.seedGiven = seed->count() > 0;
+    if (!size.empty()) {
+        int w = 0, h = 0;
+        char x = 0, extra = 0;
+        if (std::sscanf(size.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w <= 0 ||
+            h <= 0 || w > 16384 || h > 16384) {
+            std::fprintf(stderr, "--size: expected WxH with positive numbers, got '%s'\n", size.c_str());
+            return 2;
+        }
+        o.width = w;
+        o.height = h;
+    }
+    if (!o.screenshotPath.empty() && o.headless) {
+        std::fprintf(stderr, "--screenshot needs a window: run without --headless (under Xvfb where there is no display)\n");
+        return 2;
+    }
+    if ((o.mode || o.level || o.theme) && o.startScene.empty()) {
+        std::fprintf(stderr, "--mode, --level and --theme go with --start-scene\n");
+        return 2;
+    }
+    return std::nullopt;
+}
+
+}  // namespace letterlanes::app

@@ -1,0 +1,39 @@
+#pragma once
+// The letterlanes command line.
+#include <optional>
+#include <string>
+
+namespace letterlanes::app {
+
+struct Options {
+    bool headless = false;
+    double fps = 60;
+    std::optional<double> seconds;
+    std::optional<long long> frames;
+    unsigned long long seed = 0;  // 0: from the clock (windowed) / 1 (headless)
+    bool seedGiven = false;
+    std::string prefsPath;        // empty: the user's data folder
+    std::string inputPath;
+    std::string stateOutPath;
+    std::string logPath;
+    int width = 1280;
+    int height = 800;
+    float dpi = 0;
+    std::string startScene;
+    std::optional<int> mode;
+    std::optional<int> level;
+    std::optional<std::string> theme;
+    bool autoplay = false;
+    std::string screenshotPath;
+    double screenshotAt = 0;
+    std::string sdkConfigPath;
+    std::string wavPath;
+    std::string assetDir;
+    bool fullscreen = false;
+};
+
+// Parses argv. Returns an exit code when the program should stop now (help, or a usage error,
+// already printed), nothing when it should run.
+std::optional<int> ParseOptions(int argc, char** argv, Options& out);
+
+}  // namespace letterlanes::app

@@ -1,0 +1,171 @@
+#include "app/Program.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+
+#include "app/StateOut.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Registration.h"
+#include "engine/core/ScriptedInput.h"
+#include "engine/prefs/SqlitePrefsStore.h"
+#include "gameplay/Gameplay.h"
+#include "shell/GlobalManager.h"
+#include "shell/Shell.h"
+#include "touchkit/TouchKit.h"
+#ifdef LL_HAVE_DESKTOP
+#include "engine/desktop/Desktop.h"
+#endif
+
+namespace letterlanes::app {
+
+namespace {
+
+constexpr const char* kStartupScene = "Startup";
+
+void RegisterEverything() {
+    ll::RegisterEngineComponents();
+    RegisterShellComponents();
+    RegisterTouchKitComponents();
+    RegisterGameplayComponents();
+}
+
+// The theme flag takes a number or a member name.
+std::optional<GlobalManager::Theme> ParseTheme(const std::string& text) {
+    if (auto byName = ThemeFromName(text)) return byName;
+    if (text.size() == 1 && text[0] >= '0' && text[0] <= '7') return static_cast<GlobalManager::Theme>(text[0] - '0');
+    return std::nullopt;
+}
+
+bool WriteState(ll::Engine& engine, const std::string& path) {
+    std::ofstream out(path);
+    out << CollectState(engine).dump(2) << '\n';
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "letterlanes: cannot write the state to %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+// Starts in the scene the flags name: the start-up scene is built (for its persistent sound
+// player) without its own hand-over to the title, the manager gets the mode, level and theme,
+// and the scene is requested as the screens request it.
+bool StartAt(ll::Engine& engine, const Options& o) {
+    if (!engine.LoadSceneNow(kStartupScene)) return false;
+    if (o.startScene.empty() || o.startScene == kStartupScene) return true;
+    if (ll::GameObject* init = engine.Find("GameInitialization")) engine.Destroy(init);
+    GlobalManager& manager = GlobalManager::Main();
+    if (o.mode) manager.currentGameMode = *o.mode;
+    if (o.level) manager.currentLevel = *o.level - 1;
+    if (o.theme) {
+        auto theme = ParseTheme(*o.theme);
+        if (!theme) {
+            std::fprintf(stderr, "letterlanes: unknown theme '%s'\n", o.theme->c_str());
+            return false;
+        }
+        manager.currentTheme = *theme;
+    }
+    if (auto scene = SceneFromMemberName(o.startScene); scene && *scene != Scene::None) {
+        manager.LoadLevel(*scene, 0);
+    } else {
+        // Not a screen of the game (a test scene): load it by file name.
+        engine.LoadScene(o.startScene);
+    }
+    return true;
+}
+
+}  // namespace
+
+int RunProgram(const Options& o) {
+    std::shared_ptr<ll::LogSink> logSink = o.logPath.empty() ? ll::MakeStderrSink() : ll::MakeFileSink(o.logPath);
+    ll::Debug::AddSink(logSink);
+
+    ll::EngineConfig config;
+    config.assetDir = o.assetDir;
+    config.seed = o.seedGiven ? o.seed
+                              : (o.headless ? 1
+                                            : static_cast<uint64_t>(
+                                                  std::chrono::steady_clock::now().time_since_epoch().count()));
+    config.fixedStep = static_cast<float>(1.0 / o.fps);
+    config.screen.width = o.width;
+    config.screen.height = o.height;
+    if (o.dpi > 0) config.screen.dpi = o.dpi;
+
+#ifdef LL_HAVE_DESKTOP
+    ll::desktop::InstallLoaders();
+    if (!o.headless) {
+        std::string why;
+        if (!ll::desktop::DisplayAvailable(&why)) {
+            std::fprintf(stderr, "%s\n", why.c_str());
+            return 3;
+        }
+        ll::desktop::DesktopOptions d;
+        d.width = o.width;
+        d.height = o.height;
+        d.dpi = o.dpi;
+        d.fullscreen = o.fullscreen;
+        d.wavPath = o.wavPath;
+        auto backends = ll::desktop::CreateBackends(d);
+        if (!backends.ok()) {
+            std::fprintf(stderr, "letterlanes: cannot open the window: %s\n", backends.error.c_str());
+            return 3;
+        }
+        backends.MoveInto(config);
+    } else if (!o.wavPath.empty()) {
+        std::string error;
+        config.audio = ll::desktop::CreateWavAudio(o.wavPath, &error);
+        if (!config.audio) {
+            std::fprintf(stderr, "letterlanes: cannot write the sound to %s: %s\n", o.wavPath.c_str(), error.c_str());
+            return 3;
+        }
+    }
+#else
+    if (!o.headless) {
+        std::fprintf(stderr, "letterlanes: this build has no window support; run with --headless\n");
+        return 3;
+    }
+#endif
+
+    config.prefs = ll::SqlitePrefsStore::Open(o.prefsPath.empty() ? ll::SqlitePrefsStore::DefaultPath() : o.prefsPath);
+    RegisterEverything();
+    SetGameplayAutoplay(o.autoplay);
+
+    ll::Engine engine(std::move(config));
+    if (!o.inputPath.empty()) {
+        try {
+            engine.SetScriptedInput(ll::ScriptedInput::Load(o.inputPath));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "letterlanes: %s\n", e.what());
+            return 2;
+        }
+    }
+    if (!StartAt(engine, o)) {
+        std::fprintf(stderr, "letterlanes: cannot start; see the log\n");
+        return 1;
+    }
+
+    const double maxSeconds = o.seconds.value_or(-1);
+    const long long maxFrames = o.frames.value_or(-1);
+    bool screenshotTaken = o.screenshotPath.empty();
+    int status = 0;
+    for (long long frames = 0; !engine.quitRequested(); ++frames) {
+        if (maxFrames >= 0 && frames >= maxFrames) break;
+        if (maxSeconds >= 0 && frames > 0 && engine.time() + (engine.realClock() ? 0 : engine.fixedStep()) > maxSeconds + 1e-9)
+            break;
+        engine.Step();
+        if (!screenshotTaken && engine.time() + 1e-9 >= o.screenshotAt) {
+            std::string error;
+            if (!engine.video().SaveScreenshot(o.screenshotPath, error)) {
+                std::fprintf(stderr, "letterlanes: screenshot failed: %s\n", error.c_str());
+                status = 1;
+            }
+            screenshotTaken = true;
+        }
+    }
+    if (!o.stateOutPath.empty() && !WriteState(engine, o.stateOutPath)) status = 1;
+    ll::Debug::RemoveSink(logSink);
+    return status;
+}
+
+}  // namespace letterlanes::app
