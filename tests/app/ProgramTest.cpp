@@ -1,0 +1,97 @@
+// Runs the letterlanes program as a user would and reads what it leaves behind.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int exitCode;
+    std::string output;  // stdout and stderr
+};
+
+RunResult RunProgram(const std::string& args) {
+    const std::string command = std::string(LETTERLANES_BINARY) + " " + args + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::string output;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+    const int status = ::pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("ll-app-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string Path(const char* name) const { return (dir_ / name).string(); }
+    nlohmann::json State() const {
+        std::ifstream in(dir_ / "s.json");
+        return nlohmann::json::parse(in);
+    }
+    fs::path dir_;
+};
+
+TEST_F(ProgramTest, OneHeadlessSecondEndsOnTheTitle) {
+    const RunResult r = RunProgram("--headless --seconds 1 --state-out " + Path("s.json") + " --prefs " + Path("p.sqlite"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto s = State();
+    EXPECT_EQ(s["scene"], "Title");
+    EXPECT_EQ(s["currentScene"], "Title");
+    EXPECT_EQ(s["lastScene"], "None");
+    EXPECT_EQ(s["prefs"]["versionChecked"], 1);
+    EXPECT_EQ(s["frames"], 60);
+}
+
+TEST_F(ProgramTest, PreferencesPersistBetweenRuns) {
+    const std::string prefs = " --prefs " + Path("p.sqlite");
+    ASSERT_EQ(RunProgram("--headless --frames 2" + prefs).exitCode, 0);
+    const RunResult r = RunProgram("--headless --frames 2 --state-out " + Path("s.json") + prefs);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(State()["prefs"]["versionChecked"], 1);
+    EXPECT_TRUE(fs::exists(Path("p.sqlite")));
+}
+
+TEST_F(ProgramTest, BadArgumentsAndFilesAreRefusedWithAClearMessage) {
+    {
+        std::ofstream script(Path("input.txt"));
+        script << "0.5 tap 0.5 0.5\n1.0 wiggle\n";
+    }
+    struct Case {
+        std::string args;
+        const char* mentions;
+    };
+    for (const Case& c : {Case{"--headless --size 12by7", "--size"}, Case{"--headless --mode 9", "--mode"},
+                          Case{"--headless --input " + Path("input.txt"), "input.txt:2"},
+                          Case{"--headless --level 3", "--start-scene"}}) {
+        const RunResult r = RunProgram(c.args);
+        EXPECT_NE(r.exitCode, 0) << c.args;
+        EXPECT_NE(r.output.find(c.mentions), std::string::npos) << c.args << "\n" << r.output;
+    }
+}
+
+TEST_F(ProgramTest, StartSceneSetsTheManagersChoice) {
+    const RunResult r = RunProgram("--headless --frames 3 --start-scene LevelSelection --mode 5 --level 4 --theme Sports"
+                            " --state-out " + Path("s.json") + " --prefs " + Path("p.sqlite"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto s = State();
+    EXPECT_EQ(s["currentScene"], "LevelSelection");
+    EXPECT_EQ(s["currentGameMode"], 5);
+    EXPECT_EQ(s["currentLevel"], 3);
+    EXPECT_EQ(s["currentTheme"], "Sports");
+}
+
+}  // namespace
