@@ -1,0 +1,158 @@
+#pragma once
+// The reusable half of every callback trio (interface, proxy, delegates class). A binding states
+// its interface, then its proxy in a few lines:
+//
+//   struct ITakeoverCallback : virtual ICallback {
+//       virtual void onStartTakeoverRequest(std::shared_ptr<TakeoverEvent> e) = 0;  ...
+//   };
+//   class ITakeoverCallbackProxy final : public GeneratedCallbackProxy<ITakeoverCallbackProxy, ITakeoverCallback> {
+//   public:
+//       static constexpr std::string_view kInterfaceName = "ITakeoverCallback";
+//       static constexpr std::string_view kProxyName = "ITakeoverCallbackProxy";
+//       static constexpr std::string_view sNativeClassName = "vantor.bridge.takeover.TakeoverCallbackProxy";
+//       static constexpr auto kMethods = std::make_tuple(
+//           ProxyMethod("onStartTakeoverRequest", &ITakeoverCallback::onStartTakeoverRequest),
+//           ProxyMethod("onLoadTakeover", &ITakeoverCallback::onLoadTakeover, Delivery::Synchronous), ...);
+//   };
+//   LL_REGISTER_CALLBACK_PROXY(ITakeoverCallback, ITakeoverCallbackProxy);
+//
+// and a delegates class whose methods forward to CallbackDelegate<...> fields.
+//
+// Java calls each method with (int callbackType, int callbackId, then one String or boolean per
+// parameter). Dispatch runs on the calling Java thread: parameters are decoded there (text as is,
+// bools as is, everything else from JSON through CallbackParam<P>), then the interface method is
+// delivered through CallbackCenter::InvokeCallback, queued to the main thread unless the method is
+// synchronous. Nothing is ever thrown back to Java.
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "sdk/bridge/callback/CallbackCenter.h"
+#include "sdk/bridge/jni/DebugUtil.h"
+#include "sdk/bridge/jni/JniHelper.h"
+
+namespace vantor::bridge {
+
+// How a parameter of declared type P is read from what Java passed. Text and bool are given here;
+// every other type is JSON text, decoded by the definition in BindingCodec.h.
+template <typename P>
+struct CallbackParam;
+
+template <>
+struct CallbackParam<std::string> {
+    static std::string Decode(const ll::java::JavaValue& v) { return v.AsString().value_or(std::string()); }
+};
+template <>
+struct CallbackParam<bool> {
+    static bool Decode(const ll::java::JavaValue& v) {
+        if (v.Type() != ll::java::JavaType::Bool) throw std::invalid_argument("expected a boolean argument");
+        return v.AsBool();
+    }
+};
+
+enum class Delivery { MainThread, Synchronous };
+
+template <typename I, typename... P>
+struct ProxyMethodSpec {
+    std::string_view name;
+    void (I::*method)(P...);
+    Delivery delivery;
+};
+
+template <typename I, typename... P>
+constexpr ProxyMethodSpec<I, P...> ProxyMethod(std::string_view name, void (I::*method)(P...),
+                                               Delivery delivery = Delivery::MainThread) {
+    return {name, method, delivery};
+}
+
+// A delegate field of a delegates class: calling an empty one does nothing.
+template <typename... P>
+class CallbackDelegate {
+public:
+    CallbackDelegate() = default;
+    template <typename F>
+        requires std::is_invocable_v<F&, P...>
+    CallbackDelegate(F f) : fn_(std::move(f)) {}
+    void operator()(P... args) const {
+        if (fn_) fn_(std::forward<P>(args)...);
+    }
+    explicit operator bool() const { return static_cast<bool>(fn_); }
+
+private:
+    std::function<void(P...)> fn_;
+};
+
+template <typename Derived, typename I>
+class GeneratedCallbackProxy : public CallbackProxy<I> {
+public:
+    GeneratedCallbackProxy() : CallbackProxy<I>(std::string(Derived::sNativeClassName)) {}
+
+    ll::java::JavaValue Invoke(std::string_view methodName, ll::java::JavaArgs args) override {
+        try {
+            bool matched = false;
+            std::apply([&](const auto&... spec) { (TryMethod(spec, methodName, args, matched) || ...); },
+                       Derived::kMethods);
+            if (!matched) DebugUtil::Log("Invocation error, no such method:" + std::string(methodName));
+        } catch (const std::exception& e) {
+            DebugUtil::LogError(std::string("Invocation error") + e.what());
+        } catch (...) {
+            DebugUtil::LogError("Invocation error");
+        }
+        return ll::java::JavaValue::NullString();
+    }
+
+    static std::shared_ptr<ICallbackProxy> Make() { return std::make_shared<Derived>(); }
+
+private:
+    template <typename... P>
+    static bool TryMethod(const ProxyMethodSpec<I, P...>& spec, std::string_view methodName, ll::java::JavaArgs args,
+                          bool& matched) {
+        if (spec.name != methodName) return false;
+        matched = true;
+        DebugUtil::Log("Invoking " + std::string(Derived::kInterfaceName) + "." + std::string(spec.name));
+        if (args.size() != 2 + sizeof...(P))
+            throw std::invalid_argument(" expected " + std::to_string(2 + sizeof...(P)) + " arguments, got " +
+                                        std::to_string(args.size()));
+        if (args[0].Type() != ll::java::JavaType::Int || args[1].Type() != ll::java::JavaType::Int)
+            throw std::invalid_argument(" callback type and id must be ints");
+        CallProxyMethod(spec, args[0].AsInt(), args[1].AsInt(), args.subspan(2), std::index_sequence_for<P...>{});
+        return true;
+    }
+
+    // The proxy method: decode on this thread, then deliver.
+    template <typename... P, size_t... K>
+    static void CallProxyMethod(const ProxyMethodSpec<I, P...>& spec, int callbackType, int callbackId,
+                                ll::java::JavaArgs params, std::index_sequence<K...>) {
+        DebugUtil::Log(std::string(Derived::kProxyName) + "." + std::string(spec.name));
+        try {
+            auto decoded = std::make_shared<std::tuple<std::decay_t<P>...>>(
+                CallbackParam<std::decay_t<P>>::Decode(params[K])...);
+            auto method = spec.method;
+            InvokeCallbackDelegate<I> invoke = [decoded, method](I& cb) { (cb.*method)(std::get<K>(*decoded)...); };
+            CallbackCenter::InvokeCallback<I>(callbackType, callbackId, std::move(invoke),
+                                              spec.delivery == Delivery::Synchronous);
+        } catch (const std::exception& e) {
+            DebugUtil::LogException(e);
+        }
+    }
+};
+
+// Registers a callback interface with its proxy type, once, when the program starts.
+template <typename I, typename Proxy>
+bool RegisterCallbackProxy() {
+    CallbackInterfaces::Register(CallbackInterfaceInfo{
+        typeid(I), std::string(Proxy::kInterfaceName),
+        [](const ICallback& cb) { return dynamic_cast<const I*>(&cb) != nullptr; }, &Proxy::Make});
+    return true;
+}
+
+}  // namespace vantor::bridge
+
+#define LL_REGISTER_CALLBACK_PROXY(Interface, Proxy) \
+    inline const bool Interface##_proxy_registered = ::vantor::bridge::RegisterCallbackProxy<Interface, Proxy>()
