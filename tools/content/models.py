@@ -158,6 +158,13 @@ BUS_UV = {"-x": (0.0, 0.0, 0.5, 0.5), "+x": (0.5, 0.0, 1.0, 0.5), "+z": (0.0, 0.
           "-z": (0.25, 0.5, 0.5, 1.0), "+y": (0.5, 0.5, 1.0, 1.0), "-y": (0.5, 0.5, 0.52, 0.52)}
 BUS_LEN, BUS_WID, BUS_HGT, BUS_LIFT = 0.40, 0.19, 0.17, 0.045
 WHEEL_R, WHEEL_W = 0.045, 0.035
+# Where the wheels sit on the bus (centre of each wheel, bus origin on the ground under its middle).
+WHEEL_POSITIONS = {
+    "frontLeftWheel": (-(BUS_WID / 2 + WHEEL_W / 2 - 0.012), WHEEL_R, BUS_LEN / 2 - 0.085),
+    "frontRightWheel": (BUS_WID / 2 + WHEEL_W / 2 - 0.012, WHEEL_R, BUS_LEN / 2 - 0.085),
+    "rearLeftWheel": (-(BUS_WID / 2 + WHEEL_W / 2 - 0.012), WHEEL_R, -BUS_LEN / 2 + 0.085),
+    "rearRightWheel": (BUS_WID / 2 + WHEEL_W / 2 - 0.012, WHEEL_R, -BUS_LEN / 2 + 0.085),
+}
 
 
 def bus():
@@ -185,6 +192,12 @@ def bus():
     wheel.cylinder((0, 0, 0), WHEEL_R, WHEEL_W / 2, axis="x", segments=24, uv_side=(0.5, 0.0, 1.0, 1.0),
                    uv_cap=(0.0, 0.0, 0.5, 1.0))
     write_glb(OUT / "Bus" / "bus_a_wheel.glb", [("bus_a_wheel", [wheel], None)])
+    # The whole bus in one file, wheels in place, for scenes that do not turn the wheels themselves
+    # (sub-meshes: body, trim, lamps, glass, then the four wheels).
+    nodes = [("bus_a", [body, trim, lamps, glass], None)]
+    for name, pos in WHEEL_POSITIONS.items():
+        nodes.append((name, [wheel], pos))
+    write_glb(OUT / "Bus" / "bus_a_complete.glb", nodes)
 
     handle = Prim((0.15, 0.15, 0.18, 1), "bus_a_handle")
     ring_r, tube = 0.1, 0.012

@@ -40,7 +40,6 @@ SAY_AS = {
 
 # Spoken prompts played by the screens and the gameplay scene (file name under Sfx/ -> text).
 PROMPTS = {
-    "time_to_learn": "It's time to learn!",
     "excellent": "Excellent!",
     "good": "Good job!",
     "not_bad": "Not bad!",
