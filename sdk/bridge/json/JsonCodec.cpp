@@ -227,10 +227,18 @@ private:
 
     // A word without "." is a 64-bit integer, with one a double; a word that does not parse is 0.
     JsonValue ParseNumber() {
-        std::string_view word = NextWord();
-        const char* b = word.data();
-        const char* e = b + word.size();
-        if (word.find('.') == std::string_view::npos) {
+        const char* b = p_;
+        bool dot = false;
+        while (p_ != end_) {
+            char c = *p_;
+            uint8_t cls = kChars.cls[static_cast<unsigned char>(c)];
+            if (cls & (kSpace | kBreak)) break;
+            if ((cls & kUnicodeLead) && SpaceAt(p_)) break;
+            dot |= c == '.';
+            ++p_;
+        }
+        const char* e = p_;
+        if (!dot) {
             int64_t v = 0;
             auto r = std::from_chars(b, e, v);
             if (r.ec != std::errc{} || r.ptr != e) v = 0;
@@ -253,83 +261,129 @@ private:
     JsonValue ParseObject() {
         ++p_;  // the opening brace
         DepthGuard guard(depth_);
-        auto table = std::make_shared<Dictionary>();
-        [[maybe_unused]] bool unchecked = false;
-        while (true) {
-            TOKEN token = NextToken();
-            switch (token) {
-                case TOKEN::NONE: return nullptr;
-                case TOKEN::COMMA: continue;
-                case TOKEN::CURLY_CLOSE:
-                    if constexpr (!kInternal) {
-                        if (unchecked) MergeRepeatedNames(*table);
-                    }
-                    return JsonValue(std::move(table));
-                default: break;
-            }
-            if constexpr (kInternal) {
+        if constexpr (kInternal) {
+            auto table = std::make_shared<JsonMap>();
+            while (true) {
+                TOKEN token = NextToken();
+                switch (token) {
+                    case TOKEN::NONE: return nullptr;
+                    case TOKEN::COMMA: continue;
+                    case TOKEN::CURLY_CLOSE: return JsonValue(std::move(table));
+                    default: break;
+                }
                 JsonValue name = ParseByToken(token);
                 if (name.IsNull()) return nullptr;
                 if (NextToken() != TOKEN::COLON) return nullptr;
                 ++p_;
                 table->Set(std::move(name), ParseValue());
-            } else {
+            }
+        } else {
+            // Members gather on a stack shared by all levels and move into the object once it closes.
+            const size_t base = members_.size();
+            struct Truncate {
+                std::vector<JsonObject::Member>& stack;
+                size_t base;
+                ~Truncate() { stack.resize(base); }
+            } truncate{members_, base};
+            while (true) {
+                TOKEN token = NextToken();
+                switch (token) {
+                    case TOKEN::NONE: return nullptr;
+                    case TOKEN::COMMA: continue;
+                    case TOKEN::CURLY_CLOSE: {
+                        MergeRepeatedNames(base);
+                        auto table = std::make_shared<JsonObject>();
+                        auto& out = table->Members();
+                        out.reserve(members_.size() - base);
+                        for (size_t i = base; i < members_.size(); ++i) out.push_back(std::move(members_[i]));
+                        return JsonValue(std::move(table));
+                    }
+                    default: break;
+                }
                 std::string name = ParseString();
                 if (NextToken() != TOKEN::COLON) return nullptr;
                 ++p_;
                 JsonValue value = ParseValue();
-                // Small objects look for a repeated name at once; large ones merge repeats at the end.
-                if (table->size() < 16) {
-                    table->Set(name, std::move(value));
-                } else {
-                    table->AppendUnchecked(std::move(name), std::move(value));
-                    unchecked = true;
-                }
+                members_.emplace_back(std::move(name), std::move(value));
             }
         }
     }
 
     // A repeated name keeps the position of its first occurrence and the value of its last.
-    static void MergeRepeatedNames(JsonObject& table) {
-        auto& members = table.Members();
-        std::vector<uint32_t> order(members.size());
-        for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-        std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return members[a].first < members[b].first; });
-        std::vector<bool> drop(members.size(), false);
-        bool any = false;
-        for (size_t i = 0; i < order.size();) {
-            size_t j = i + 1;
-            while (j < order.size() && members[order[j]].first == members[order[i]].first) ++j;
-            if (j - i > 1) {
-                members[order[i]].second = std::move(members[order[j - 1]].second);
-                for (size_t k = i + 1; k < j; ++k) drop[order[k]] = true;
-                any = true;
+    void MergeRepeatedNames(size_t base) {
+        const size_t n = members_.size() - base;
+        if (n < 2) return;
+        auto* m = members_.data() + base;
+        std::vector<bool> drop;
+        auto markRepeat = [&](size_t first, size_t later) {
+            m[first].second = std::move(m[later].second);
+            if (drop.empty()) drop.assign(n, false);
+            drop[later] = true;
+        };
+        if (n <= 8) {
+            for (size_t i = 1; i < n; ++i)
+                for (size_t j = 0; j < i; ++j)
+                    if (!(drop.size() && drop[j]) && m[j].first == m[i].first) {
+                        markRepeat(j, i);
+                        break;
+                    }
+        } else {
+            // Open addressing over the member indices, in a table kept between objects.
+            size_t cap = 16;
+            while (cap < 2 * n) cap *= 2;
+            slots_.assign(cap, UINT32_MAX);
+            for (size_t i = 0; i < n; ++i) {
+                size_t h = std::hash<std::string_view>{}(m[i].first) & (cap - 1);
+                while (true) {
+                    uint32_t& slot = slots_[h];
+                    if (slot == UINT32_MAX) {
+                        slot = static_cast<uint32_t>(i);
+                        break;
+                    }
+                    if (m[slot].first == m[i].first) {
+                        markRepeat(slot, i);
+                        break;
+                    }
+                    h = (h + 1) & (cap - 1);
+                }
             }
-            i = j;
         }
-        if (!any) return;
+        if (drop.empty()) return;
         size_t out = 0;
-        for (size_t i = 0; i < members.size(); ++i)
+        for (size_t i = 0; i < n; ++i)
             if (!drop[i]) {
-                if (out != i) members[out] = std::move(members[i]);
+                if (out != i) m[out] = std::move(m[i]);
                 ++out;
             }
-        members.resize(out);
+        members_.resize(base + out);
     }
 
     JsonValue ParseArray() {
         ++p_;  // the opening bracket
         DepthGuard guard(depth_);
-        auto array = std::make_shared<JsonArray>();
+        const size_t base = values_.size();
+        struct Truncate {
+            std::vector<JsonValue>& stack;
+            size_t base;
+            ~Truncate() { stack.resize(base); }
+        } truncate{values_, base};
         while (true) {
             TOKEN token = NextToken();
             switch (token) {
-                case TOKEN::SQUARED_CLOSE: return JsonValue(std::move(array));
+                case TOKEN::SQUARED_CLOSE: {
+                    auto array = std::make_shared<JsonArray>();
+                    array->reserve(values_.size() - base);
+                    for (size_t i = base; i < values_.size(); ++i) array->push_back(std::move(values_[i]));
+                    return JsonValue(std::move(array));
+                }
                 case TOKEN::NONE: return nullptr;
                 case TOKEN::COMMA: continue;
                 // A colon is never consumed as a value; reading on would loop forever.
                 case TOKEN::COLON: return nullptr;
-                default: array->push_back(ParseByToken(token));
+                default: {
+                    JsonValue v = ParseByToken(token);
+                    values_.push_back(std::move(v));
+                }
             }
         }
     }
@@ -337,6 +391,10 @@ private:
     const char* p_;
     const char* end_;
     int depth_ = 0;
+    // Scratch shared by every level of one document (see ParseArray and ParseObject).
+    std::vector<JsonValue> values_;
+    std::vector<JsonObject::Member> members_;
+    std::vector<uint32_t> slots_;
 };
 
 template <bool kInternal>
@@ -456,17 +514,46 @@ void AppendFloating(std::string& out, F v) {
         out += "null";
         return;
     }
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    std::string_view text(buf, static_cast<size_t>(r.ptr - buf));
-    size_t e = text.find('e');
-    if (e != std::string_view::npos && text.find('.') == std::string_view::npos) {
-        out.append(text.substr(0, e));
-        out += ".0";
-        out.append(text.substr(e));
-    } else {
-        out.append(text);
+    const size_t old = out.size();
+    out.resize(old + 40);
+    char* begin = out.data() + old;
+    char* end = std::to_chars(begin, begin + 40, v).ptr;
+    char* e = nullptr;
+    bool dot = false;
+    for (char* c = begin; c != end; ++c) {
+        dot |= *c == '.';
+        if (*c == 'e') e = c;
     }
+    if (e && !dot) {
+        std::memmove(e + 2, e, static_cast<size_t>(end - e));
+        e[0] = '.';
+        e[1] = '0';
+        end += 2;
+    }
+    out.resize(static_cast<size_t>(end - out.data()));
+}
+
+// Writes into a per-thread buffer that keeps its capacity between calls, then copies out the exact
+// text: one allocation per call instead of a chain of growing ones.
+template <bool kInternal>
+std::string SerializeWithScratch(const JsonValue& value) {
+    thread_local std::string scratch;
+    thread_local bool busy = false;
+    if (busy) {  // an opaque value's ToString() serialising on the same thread
+        std::string out;
+        Writer<kInternal>(out).Write(value);
+        return out;
+    }
+    busy = true;
+    struct Reset {
+        ~Reset() {
+            busy = false;
+            if (scratch.capacity() > (4u << 20)) std::string().swap(scratch);
+            else scratch.clear();
+        }
+    } reset;
+    Writer<kInternal>(scratch).Write(value);
+    return std::string(scratch);
 }
 
 }  // namespace
@@ -562,21 +649,13 @@ void AppendJson(std::string& out, const JsonObject& object) { Writer<false>(out)
 
 namespace minijson {
 JsonValue Json::Parser::Parse(std::string_view text) { return ParseDocument<false>(text); }
-std::string Json::Serializer::Serialize(const JsonValue& value) {
-    std::string out;
-    SerializeTo(value, out);
-    return out;
-}
+std::string Json::Serializer::Serialize(const JsonValue& value) { return SerializeWithScratch<false>(value); }
 void Json::Serializer::SerializeTo(const JsonValue& value, std::string& out) { Writer<false>(out).Write(value); }
 }  // namespace minijson
 
 namespace bridge::minijson_internal {
 JsonValue Json::Parser::Parse(std::string_view text) { return ParseDocument<true>(text); }
-std::string Json::Serializer::Serialize(const JsonValue& value) {
-    std::string out;
-    SerializeTo(value, out);
-    return out;
-}
+std::string Json::Serializer::Serialize(const JsonValue& value) { return SerializeWithScratch<true>(value); }
 void Json::Serializer::SerializeTo(const JsonValue& value, std::string& out) { Writer<true>(out).Write(value); }
 }  // namespace bridge::minijson_internal
 

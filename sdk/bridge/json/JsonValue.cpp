@@ -44,8 +44,23 @@ JsonValue& JsonValue::operator=(JsonValue&& other) noexcept {
     return *this;
 }
 
+namespace {
+// How many container destructions are active on this thread. Shallow values are destroyed by plain
+// recursion (the fast path); past kRecursiveDepth the rest of the value is taken apart iteratively.
+thread_local int tDestroyDepth = 0;
+constexpr int kRecursiveDepth = 128;
+}  // namespace
+
 JsonValue::~JsonValue() {
-    if (v_.index() >= static_cast<size_t>(Kind::Array) && v_.index() <= static_cast<size_t>(Kind::Map)) ReleaseDeep();
+    const size_t index = v_.index();
+    if (index < static_cast<size_t>(Kind::Array) || index > static_cast<size_t>(Kind::Map)) return;
+    if (tDestroyDepth < kRecursiveDepth) {
+        ++tDestroyDepth;
+        v_ = std::monostate{};
+        --tDestroyDepth;
+    } else {
+        ReleaseDeep();
+    }
 }
 
 namespace {

@@ -1,0 +1,82 @@
+#include "sdk/bridge/dispatch/TaskDispatcher.h"
+
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace vantor::bridge {
+
+namespace {
+
+constexpr std::string_view kAddingLine = "VANTOR_UNITY_BRIDGE: Adding task to main thread queue";
+constexpr std::string_view kRunningLine = "VANTOR_UNITY_BRIDGE: Running tasks on main thread";
+
+struct Queue {
+    std::mutex lock;
+    std::vector<TaskDispatcher::Task> tasks;
+    // Mirrors tasks.size() so that an idle frame tests it without the lock.
+    std::atomic<size_t> count{0};
+    // Main thread only: the list being run, kept between frames to reuse its storage.
+    std::vector<TaskDispatcher::Task> running;
+    bool draining = false;
+};
+
+Queue& TheQueue() {
+    static Queue queue;
+    return queue;
+}
+
+void LogTaskFailure(std::string_view what) {
+    std::string line;
+    line.reserve(what.size() + 48);
+    line += "VANTOR_UNITY_BRIDGE: Exception in main thread task: ";
+    line += what;
+    ll::Debug::LogError(line);
+}
+
+}  // namespace
+
+void TaskDispatcher::RunOnMainThread(Task task) {
+    Queue& q = TheQueue();
+    std::lock_guard guard(q.lock);
+    ll::Debug::Log(kAddingLine);
+    q.tasks.push_back(std::move(task));
+    q.count.store(q.tasks.size(), std::memory_order_release);
+}
+
+size_t TaskDispatcher::Drain() {
+    Queue& q = TheQueue();
+    if (q.count.load(std::memory_order_acquire) == 0) return 0;
+    // A task that drains (directly or through a nested frame) must not run the list it is part of.
+    if (q.draining) return 0;
+    {
+        std::lock_guard guard(q.lock);
+        q.running.swap(q.tasks);
+        q.count.store(0, std::memory_order_release);
+    }
+    q.draining = true;
+    ll::Debug::Log(kRunningLine);
+    size_t ran = q.running.size();
+    for (auto& task : q.running) {
+        try {
+            if (task) task();
+        } catch (const std::exception& e) {
+            LogTaskFailure(e.what());
+        } catch (...) {
+            LogTaskFailure("unknown exception");
+        }
+    }
+    // Destroy the tasks (and what they captured) before the next drain; keep the storage.
+    q.running.clear();
+    q.draining = false;
+    return ran;
+}
+
+size_t TaskDispatcher::PendingCount() noexcept { return TheQueue().count.load(std::memory_order_acquire); }
+
+}  // namespace vantor::bridge

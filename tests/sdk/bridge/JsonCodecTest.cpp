@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "sdk/bridge/json/Json.h"
+#include "sdk/bridge/json/JsonInternal.h"
+
+namespace {
+
+using vantor::JsonArray;
+using vantor::JsonError;
+using vantor::JsonFormatError;
+using vantor::JsonMap;
+using vantor::JsonObject;
+using vantor::JsonOpaque;
+using vantor::JsonOverflowError;
+using vantor::JsonValue;
+using vantor::minijson::Json;
+namespace internal = vantor::bridge::minijson_internal;
+
+// Reads `text` and writes the result back; "<null>" when it read as null.
+std::string RoundTrip(const std::string& text) {
+    JsonValue v = Json::Deserialize(text);
+    return v.IsNull() ? "<null>" : Json::Serialize(v);
+}
+
+struct LenientCase {
+    const char* name;
+    std::string input;
+    std::string expected;
+};
+
+class JsonReaderLeniency : public testing::TestWithParam<LenientCase> {};
+
+TEST_P(JsonReaderLeniency, ReadsAsExpected) { EXPECT_EQ(RoundTrip(GetParam().input), GetParam().expected); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JsonReaderLeniency,
+    testing::Values(
+        LenientCase{"RepeatedMemberKeepsLastValueAtFirstPosition", R"({"a":1,"b":2,"a":3})", R"({"a":3,"b":2})"},
+        LenientCase{"RepeatedMemberInLargeObject",
+                    R"({"k0":0,"k1":1,"k2":2,"k3":3,"k4":4,"k5":5,"k6":6,"k7":7,"k8":8,"k9":9,"k10":10,"k11":11,)"
+                    R"("k12":12,"k13":13,"k14":14,"k15":15,"k16":16,"k17":17,"k3":33,"k17":77})",
+                    R"({"k0":0,"k1":1,"k2":2,"k3":33,"k4":4,"k5":5,"k6":6,"k7":7,"k8":8,"k9":9,"k10":10,"k11":11,)"
+                    R"("k12":12,"k13":13,"k14":14,"k15":15,"k16":16,"k17":77})"},
+        LenientCase{"DoubledAndTrailingCommas", "[1,,2,]", "[1,2]"},
+        LenientCase{"NoCommasBetweenValues", "[1 \"a\" true]", R"([1,"a",true])"},
+        LenientCase{"MemberWithoutColonMakesObjectNull", R"({"a" 1})", "<null>"},
+        LenientCase{"UnterminatedStringReadsToEnd", "\"abc", "\"abc\""},
+        LenientCase{"WhiteSpaceOnlyIsNull", " \t\n ", "<null>"},
+        LenientCase{"UnclosedArrayFollowedByBlankIsNull", "[1,2 ", "<null>"},
+        LenientCase{"StrayWordMakesArrayNull", "[1,nope]", "<null>"},
+        LenientCase{"TextAfterFirstValueIgnored", "[1] garbage [", "[1]"},
+        LenientCase{"NumberWithDotIsDouble", "1.0", "1"},
+        LenientCase{"ExponentWithoutDotIsIntegerZero", "1e3", "0"},
+        LenientCase{"ExponentWithDotIsDouble", "1.5e3", "1500"},
+        LenientCase{"WordThatDoesNotParseIsZero", "[12abc,-]", "[0,0]"},
+        LenientCase{"NamedAndDroppedEscapes", R"("\"\\\/\b\f\n\r\t\q")", R"("\"\\/\b\f\n\r\t")"},
+        LenientCase{"SurrogatePairEscapeIsOneCodePoint", R"("\ud83d\ude00")", R"("\ud83d\ude00")"},
+        LenientCase{"LoneSurrogateBecomesReplacement", R"("\ud83dx")", R"("\ufffdx")"},
+        LenientCase{"UnicodeWhiteSpaceSeparatesTokens", "[1\xc2\xa0" "2\xe3\x80\x80]", "[1,2]"},
+        // A colon is never consumed as a value: reading on would never end.
+        LenientCase{"ColonInArrayMakesArrayNull", "[1:2]", "<null>"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(JsonReader, FailsAtEndOfInputWhereATokenIsExpected) {
+    for (const char* text : {"", "[1,2", R"({"k":)", "{", R"("\u12)"}) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(Json::Deserialize(std::string(text)), JsonOverflowError);
+    }
+}
+
+TEST(JsonReader, FailsOnBadFourDigitEscape) {
+    EXPECT_THROW(Json::Deserialize(std::string(R"("\uZZZZ")")), JsonFormatError);
+    EXPECT_THROW(Json::Deserialize(std::string(R"(["ok","\u00g1"])")), JsonFormatError);
+}
+
+TEST(JsonReader, NullTextIsNull) { EXPECT_TRUE(Json::Deserialize(static_cast<const char*>(nullptr)).IsNull()); }
+
+TEST(JsonReader, NumberKindsAndExactIntegers) {
+    JsonValue v = Json::Deserialize(std::string("[1.0,-7,9007199254740993,-9223372036854775808,9223372036854775807,"
+                                                "9223372036854775808,0.1]"));
+    const JsonArray& a = v.AsArray();
+    ASSERT_EQ(a.size(), 7u);
+    EXPECT_TRUE(a[0].IsDouble());
+    EXPECT_EQ(a[0].AsDouble(), 1.0);
+    EXPECT_EQ(a[1].AsInt(), -7);
+    // Ids beyond 2^53 must not pass through a double.
+    EXPECT_EQ(a[2].AsInt(), 9007199254740993);
+    EXPECT_EQ(a[3].AsInt(), std::numeric_limits<int64_t>::min());
+    EXPECT_EQ(a[4].AsInt(), std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(a[5].AsInt(), 0);  // out of range: does not parse
+    EXPECT_EQ(a[6].AsDouble(), 0.1);
+    EXPECT_EQ(Json::Serialize(v), "[1,-7,9007199254740993,-9223372036854775808,9223372036854775807,0,0.1]");
+}
+
+TEST(JsonReader, ObjectKeepsInsertionOrderAndStrings) {
+    JsonValue v = Json::Deserialize(std::string(R"({"z":"\u00e9\u20ac","a":{"id":12,"class":"c"},"m":[]})"));
+    const JsonObject& o = v.AsObject();
+    ASSERT_EQ(o.size(), 3u);
+    EXPECT_EQ(o.begin()->first, "z");
+    EXPECT_EQ(o.At("z").AsString(), "\xc3\xa9\xe2\x82\xac");
+    EXPECT_EQ(o.At("a").AsObject().At("id").AsInt(), 12);
+    EXPECT_THROW(o.At("missing"), vantor::JsonKeyError);
+}
+
+struct WriteCase {
+    const char* name;
+    JsonValue value;
+    std::string expected;
+};
+
+class Named final : public JsonOpaque {
+public:
+    std::string ToString() const override { return "Named\"thing\""; }
+    std::optional<Identity> BridgeIdentity() const override { return Identity{9007199254740993, "vantor.android.X"}; }
+};
+
+TEST(JsonWriter, EscapesAndNumberForms) {
+    JsonMap intKeyed;
+    intKeyed.Set(5, "v");
+    const WriteCase cases[] = {
+        {"TabAccentQuote", JsonValue("a\t\xc3\xa9\""), R"("a\t\u00e9\"")"},
+        {"AstralAsSurrogates", JsonValue("\xf0\x9f\x98\x80"), R"("\ud83d\ude00")"},
+        {"ControlAndDelete", JsonValue(std::string("\x01\x7f\b\f\n\r/\\", 8)), R"("\u0001\u007f\b\f\n\r/\\")"},
+        {"InvalidUtf8", JsonValue("a\xff"), R"("a\ufffd")"},
+        {"Char", JsonValue('x'), R"("x")"},
+        {"IntegerKeyWrittenAsString", JsonValue(intKeyed), R"({"5":"v"})"},
+        {"Double", JsonValue(0.1), "0.1"},
+        {"Integer", JsonValue(3), "3"},
+        {"ShortestDouble", JsonValue(1.0 / 3), "0.3333333333333333"},
+        {"ExponentKeepsDot", JsonValue(1e20), "1.0e+20"},
+        {"SmallExponent", JsonValue(1.5e-7), "1.5e-07"},
+        {"Float", JsonValue(0.1f), "0.1"},
+        {"NotFinite", JsonValue(std::numeric_limits<double>::infinity()), "null"},
+        {"UnsignedMax", JsonValue(std::numeric_limits<uint64_t>::max()), "18446744073709551615"},
+        {"Int8", JsonValue(static_cast<int8_t>(-8)), "-8"},
+        {"NoWhiteSpace", JsonValue(JsonObject{{"a", JsonArray{1, nullptr, true}}, {"b", JsonObject{}}}),
+         R"({"a":[1,null,true],"b":{}})"},
+        {"OpaqueAsItsText", JsonValue(std::make_shared<const Named>()), R"("Named\"thing\"")"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Json::Serialize(c.value), c.expected) << c.name;
+}
+
+TEST(JsonWriter, ExponentFormsReadBackToTheSameDouble) {
+    for (double d : {1e20, 1.5e-7, 5e-324, 1.7976931348623157e308, -2.5e100}) {
+        JsonValue back = Json::Deserialize(Json::Serialize(JsonValue(d)));
+        ASSERT_TRUE(back.IsDouble()) << d;
+        EXPECT_EQ(back.AsDouble(), d);
+    }
+}
+
+TEST(JsonInternalFlavour, ReadsValueKeysAndWritesBridgeObjects) {
+    JsonValue v = internal::Json::Deserialize(std::string(R"({1:"a","b":2,1:"c"})"));
+    const JsonMap& m = v.AsMap();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m.Find(JsonValue(1))->AsString(), "c");
+    EXPECT_EQ(m.Find(JsonValue("b"))->AsInt(), 2);
+    EXPECT_EQ(m.Find(JsonValue(1.0)), nullptr);  // the double 1 is another key
+    EXPECT_TRUE(internal::Json::Deserialize(std::string(R"({null:1})")).IsNull());
+
+    JsonValue bridged(JsonArray{JsonValue(std::make_shared<const Named>())});
+    EXPECT_EQ(internal::Json::Serialize(bridged), R"([{"id":9007199254740993,"class":"vantor.android.X"}])");
+    EXPECT_EQ(Json::Serialize(bridged), R"(["Named\"thing\""])");
+}
+
+TEST(JsonContainers, ToStringIsBareTextAndCopiesAreShallow) {
+    JsonObject o{{"list", JsonArray{1}}};
+    JsonObject copy(o);
+    copy.At("list").ArrayPtr()->push_back(2);
+    copy["extra"] = true;
+    EXPECT_EQ(o.ToString(), R"({"list":[1,2]})");
+    EXPECT_EQ(copy.ToString(), R"({"list":[1,2],"extra":true})");
+    EXPECT_EQ((JsonArray{"a", "b"}.ToString()), R"(["a","b"])");
+}
+
+std::string Nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+TEST(JsonDepth, ReaderRefusesNestingBeyondTheBoundAsNull) {
+    EXPECT_EQ(RoundTrip(Nested(Json::kMaxDepth)), Nested(Json::kMaxDepth));
+    EXPECT_EQ(RoundTrip(Nested(Json::kMaxDepth + 1)), "<null>");
+    EXPECT_EQ(RoundTrip(std::string(1'000'000, '[')), "<null>");
+    std::string objects;
+    for (int i = 0; i < 100'000; ++i) objects += "{\"a\":";
+    EXPECT_EQ(RoundTrip(objects), "<null>");
+    EXPECT_EQ(internal::Json::Serialize(internal::Json::Deserialize(Nested(Json::kMaxDepth + 1))), "null");
+}
+
+TEST(JsonDepth, DeepValuesBuiltInCodeFailToWriteAndAreDestroyedSafely) {
+    JsonValue deep;
+    for (int i = 0; i < 200'000; ++i) deep = JsonValue(JsonArray{std::move(deep)});
+    EXPECT_THROW(Json::Serialize(deep), JsonError);
+    EXPECT_THROW(deep.Text(), JsonError);
+    JsonValue copy = deep;       // shallow: shares the chain
+    EXPECT_TRUE(copy == deep);   // compared without recursion
+    deep = nullptr;              // the chain survives in `copy`
+    EXPECT_TRUE(copy.IsArray());
+    // Destroying the chain (far deeper than the stack allows for recursion) must not recurse.
+}
+
+}  // namespace
