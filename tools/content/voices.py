@@ -26,7 +26,7 @@ VOICE = "(voice_cmu_us_slt_arctic_hts)"
 
 # How each letter is said: its English name, written so the synthesiser cannot read it as a word.
 LETTER_NAMES = {
-    "a": "ay", "b": "bee", "c": "see", "d": "dee", "e": "ee", "f": "eff", "g": "gee", "h": "aitch",
+    "a": "ay", "b": "bee", "c": "see", "d": "dee", "e": "ee", "f": "eff", "g": "gee", "h": "h",
     "i": "eye", "j": "jay", "k": "kay", "l": "ell", "m": "em", "n": "en", "o": "oh", "p": "pee",
     "q": "queue", "r": "are", "s": "ess", "t": "tee", "u": "you", "v": "vee", "w": "double you",
     "x": "ex", "y": "why", "z": "zee",
@@ -34,8 +34,9 @@ LETTER_NAMES = {
 
 # Words whose spelling the synthesiser reads wrongly, and how to say them instead.
 SAY_AS = {
-    "mrs claus": "missus claus", "laos": "lao", "qatar": "kattar", "vet": "vet.",
-    "polo": "polo.", "fax": "fax machine", "coder": "code er",
+    "mrs claus": "missus claus",  # the abbreviation is spelt out otherwise
+    "bow": "beau",  # the ribbon, not the bending
+    "paperclip": "paper clip",  # not in the lexicon; its guessed reading ends in "clup"
 }
 
 # Spoken prompts played by the screens and the gameplay scene (file name under Sfx/ -> text).
