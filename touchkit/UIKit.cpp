@@ -27,7 +27,10 @@ bool UIKit::CheckPointInsideButton(ll::Vec2 point, const ll::GameObject& obj, fl
 }
 
 ll::GameObject* UIKit::CreateGUITextureObject(std::string_view path) {
-    ll::GameObject* obj = ll::Engine::Current().CreateObject(std::string(path));
+    // Named after the texture; the whole path would read as a hierarchy path in Find.
+    const size_t slash = path.find_last_of('/');
+    ll::GameObject* obj = ll::Engine::Current().CreateObject(
+        std::string(slash == std::string_view::npos ? path : path.substr(slash + 1)));
     auto* element = obj->AddComponent<ll::GUITexture>();
     element->texture = ll::Resources::Load<ll::Texture>(path);
     return obj;

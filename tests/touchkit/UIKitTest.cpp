@@ -72,8 +72,30 @@ TEST_F(UIKitTest, CreatedElementsCarryAnOverlayAndAButton) {
     ASSERT_NE(button->GetComponent<ll::GUITexture>(), nullptr);
     EXPECT_EQ(button->GetComponent<ll::GUITexture>()->texture, nullptr);
     EXPECT_NE(UIButton::getButton(button), nullptr);
+    EXPECT_EQ(button->name(), "none");
     ll::GameObject* image = UIKit::CreateGUITextureObject("Images/Interfaces/none");
     EXPECT_EQ(UIButton::getButton(image), nullptr);
+}
+
+TEST_F(UIKitTest, ButtonFieldsAreSetByNameAsInSceneFiles) {
+    const ll::ComponentType* type = ll::ComponentRegistry::Find("UIButton");
+    ASSERT_NE(type, nullptr);
+    UIButton* button = Button();
+    const ll::Json fields = ll::Json::parse(
+        R"({"leftBorder": 0.05, "rightBorder": 0.05, "topBorder": -0.1, "hightlightEffect": false,
+            "disableEffect": false, "keyDownColor": [0.1, 0.2, 0.3]})");
+    ll::FieldContext ctx;
+    ctx.engine = &engine;
+    for (const auto& [name, value] : fields.items()) {
+        const ll::FieldInfo* field = type->FindField(name);
+        ASSERT_NE(field, nullptr) << name;
+        field->read(*button, value, ctx);
+    }
+    ExpectRect(button->getRect(), {576, 360, 128, 160});
+    EXPECT_FALSE(button->hightlightEffect);
+    EXPECT_FALSE(button->disableEffect);
+    EXPECT_EQ(button->keyDownColor, (ll::Color{0.1f, 0.2f, 0.3f, 1}));
+    EXPECT_NE(ll::ComponentRegistry::Find("UIViewController"), nullptr);
 }
 
 }  // namespace
