@@ -10,6 +10,7 @@
 namespace ll {
 
 void ParticleEmitter::Describe(Describer<ParticleEmitter>& d) {
+    d.Field("material", &ParticleEmitter::material);
     d.Field("emit", &ParticleEmitter::emit);
     d.Field("minEmission", &ParticleEmitter::minEmission);
     d.Field("maxEmission", &ParticleEmitter::maxEmission);

@@ -11,6 +11,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/render/RenderResources.h"
 
 namespace ll {
 
@@ -26,6 +27,8 @@ struct Particle {
 class ParticleEmitter : public Component {
 public:
     LL_COMPONENT(ParticleEmitter)
+
+    Material* material = nullptr;  // how the renderer draws each particle (texture, tint, shader)
 
     // Emission
     bool emit = true;             // continuous emission switch

@@ -1,0 +1,59 @@
+#include "gameplay/Gameplay.h"
+
+#include <atomic>
+
+#include "engine/core/Engine.h"
+#include "gameplay/CarController.h"
+#include "gameplay/GameManagerController.h"
+#include "gameplay/GameplayViewController.h"
+#include "gameplay/InstructionViewController.h"
+#include "gameplay/LetterController.h"
+#include "gameplay/autoplay/AutoplayBot.h"
+
+#include "engine/core/animation/Animation.h"
+#include "engine/core/particles/ParticleEmitter.h"
+#include "engine/core/physics/Collider.h"
+
+namespace letterlanes {
+
+namespace {
+std::atomic<bool> g_autoplay{false};
+}  // namespace
+
+void RegisterGameplayComponents() {
+    // The core's own components that gameplay scenes and prefabs name.
+    ll::RegisterComponent<ll::BoxCollider>();
+    ll::RegisterComponent<ll::Animation>();
+    ll::RegisterComponent<ll::ParticleEmitter>();
+
+    ll::RegisterComponent<GameManagerController>();
+    ll::RegisterComponent<GameplayViewController>();
+    ll::RegisterComponent<LetterController>();
+    ll::RegisterComponent<CarController>();
+    ll::RegisterComponent<InstructionViewController>();
+    ll::RegisterComponent<XmasEnvToggle>();
+    ll::RegisterComponent<AutoplayBot>();
+}
+
+void FillGameplayState(nlohmann::json& state) {
+    ll::Engine* engine = ll::Engine::CurrentOrNull();
+    if (!engine) return;
+    auto* director = engine->FindObjectOfType<GameManagerController>();
+    if (!director) return;
+    auto* car = director->gameplayViewController;
+    state["gameplay"] = {
+        {"wordIndex", director->_nCurrentWordIndex},
+        {"letterIndex", director->_nCurrentLetterIndex},
+        {"counter", director->_nCounter},
+        {"totalCorrect", director->_nTotalCorrectLetter},
+        {"totalWrong", director->_nTotalWrongLetter},
+        {"generalSpeed", car ? car->generalSpeed : 0.0f},
+        {"pause", car ? car->pause : false},
+        {"showInstruction", director->_bShowInstruction},
+    };
+}
+
+void SetGameplayAutoplay(bool on) { g_autoplay = on; }
+bool GameplayAutoplay() { return g_autoplay; }
+
+}  // namespace letterlanes

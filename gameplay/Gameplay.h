@@ -1,0 +1,20 @@
+#pragma once
+// The gameplay library's entry points for the program and the tests.
+#include <nlohmann/json.hpp>
+
+namespace letterlanes {
+
+// Registers every gameplay component with the component registry (scene files name them).
+void RegisterGameplayComponents();
+
+// When a gameplay director is alive in the current engine, sets state["gameplay"] to its
+// wordIndex, letterIndex, counter, totalCorrect, totalWrong, generalSpeed, pause and
+// showInstruction; otherwise leaves `state` untouched.
+void FillGameplayState(nlohmann::json& state);
+
+// With autoplay on, every gameplay scene started afterwards in this process gets the bot that
+// steers the car into the right letters.
+void SetGameplayAutoplay(bool on);
+bool GameplayAutoplay();
+
+}  // namespace letterlanes

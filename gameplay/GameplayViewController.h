@@ -1,0 +1,82 @@
+#pragma once
+// The car controller of the gameplay scene: turns the road drum, steers the car from the tilt (or the
+// arrow keys), sets the speed from the lever, and owns the engine sound, the horn, the music switch
+// and the pause menu.
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/render/RenderComponents.h"
+#include "touchkit/UIViewController.h"
+
+namespace letterlanes {
+
+class GameplayViewController : public UIViewController {
+public:
+    LL_COMPONENT(GameplayViewController)
+
+    float generalSpeed = 3;
+    float generalSpeedMin = 1;
+    float generalSpeedMax = 5;
+    bool bCanControl = true;
+    float _fLastInputX = 0;
+    float _fLastSkidTime = 0;
+    float horizontalMoveSpeed = 0.5f;
+    float maxHorizontalMoveDistance = 0.5f;
+    float _fDefaultPosX = 0;
+    float maxRotateAngle = 30;
+    float _fDefaultRotateY = 0;
+    float _fRotateSpeed = 35;
+    float maxRotateCameraAngle = 30;
+    ll::Vec3 _fDefaultCameraPos{0};
+    float _fDefaultCameraRotateZ = 0;
+    float _fRotateCameraSpeed = 10;
+    ll::Vec3 rotateSceneSpeed{10, 0, 0};
+    float curDistance = 0;
+    bool _bIsDragging = false;
+    int _nFingerIndex = 0;
+    bool pause = false;
+    bool appIsPaused = false;
+    bool mute = false;
+
+    ll::GameObject* transmission = nullptr;
+    ll::GameObject* handle = nullptr;
+    ll::GameObject* moveObject = nullptr;
+    ll::GameObject* rotateObject = nullptr;
+    ll::GameObject* frontLeftWheel = nullptr;
+    ll::GameObject* frontRightWheel = nullptr;
+    ll::GameObject* RearWheel = nullptr;
+    ll::Camera* carCamera = nullptr;
+    ll::GameObject* tiltCamera = nullptr;
+    ll::GameObject* sceneObject = nullptr;
+    ll::AudioSource* carEngineAudioSource = nullptr;
+    ll::GameObject* pauseButton = nullptr;
+    ll::GameObject* continueButton = nullptr;
+    ll::GameObject* exitButton = nullptr;
+    ll::GameObject* pauseMenuUp = nullptr;
+    ll::GameObject* pauseMenuDown = nullptr;
+    std::vector<ll::GameObject*> scaleObject;
+    ll::GameObject* musicButton = nullptr;
+    ll::Texture* musicOnTexture = nullptr;
+    ll::Texture* musicOffTexture = nullptr;
+    bool cameraFollowCar = false;
+    bool tiltCameraEnable = false;
+
+    void Start() override;
+    void Update() override;
+    void OnTouchBegan(const UITouch& touch) override;
+    void OnTouchMoved(const UITouch& touch) override;
+    void OnTouchEnded(const UITouch& touch) override;
+    void OnApplicationPause(bool paused) override;
+
+    void UpdateTransmission();
+    float GetTiltCameraRotationX() const;
+    void ShowPauseMenu(bool animated);
+    void HidePauseMenu(bool animated);
+    void ScaleInterface();
+    // The steering input of this frame, before clamping is applied (-1..1 after).
+    float SteeringInput() const;
+
+    static void Describe(ll::Describer<GameplayViewController>& d);
+};
+
+}  // namespace letterlanes

@@ -1,0 +1,38 @@
+#pragma once
+// Level word lists: one word a line, "<word mode>,<word>", lines separated by a line feed.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace letterlanes {
+
+// How the letters of a word come onto the road.
+enum class WordMode : int {
+    SingleLetters = 0,  // the next letter alone, in a random lane
+    RowOfThree = 1,     // the next letter with two decoys, lanes 0, 2 and 4
+    Memory = 2,         // spoken and shown for 3.5 s, then masked; letters and decoys one at a time
+};
+
+struct LevelData {
+    std::vector<std::string> words;
+    std::vector<int> wordMode;
+};
+
+struct LevelParseError {
+    int line = 0;  // 1-based
+    std::string what;
+};
+
+// Parses a level file's text. White space around each field is removed (so CR LF line ends are
+// harmless) and fields after a second comma are ignored. A line feed that ends the last line does
+// not make an empty line. Refused, with the line and the reason: an empty line (or an empty
+// file), a line without a comma, a word mode that is not a whole number or is not 0, 1 or 2 (any
+// other mode could never be finished), an empty word.
+std::optional<LevelData> ParseLevel(std::string_view text, LevelParseError& error);
+
+// Resource path of a level's word list: "Level/Mode<mode + 1>_Level<level + 1>", or for the themed
+// mode (5) "Level/Theme<theme>_Level<level + 1>".
+std::string LevelPath(int mode, int level, int theme);
+
+}  // namespace letterlanes

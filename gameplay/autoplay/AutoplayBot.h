@@ -1,0 +1,38 @@
+#pragma once
+// A bot that drives like a careful child: it tilts the device (fed through the engine's input, as
+// a real accelerometer would be) so that the car runs into the next correct letter, keeps clear of
+// decoys, and waits for a decoy beside the car to pass before crossing its lane.
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+namespace letterlanes {
+
+class GameManagerController;
+class GameplayViewController;
+
+class AutoplayBot : public ll::Component {
+public:
+    LL_COMPONENT(AutoplayBot)
+
+    // World x the bot steers to this frame; the car's x when it holds still.
+    float targetX = 0;
+
+    void Start() override;
+    void Update() override;
+
+    struct RoadLetter {
+        float x;      // world x of the letter's centre
+        float angle;  // road angle, degrees, -45 (new) .. 60 (past the car)
+        bool correct;
+    };
+    // The steering decision on its own: where the car at carX should go, given the letters on the
+    // road and the positions the car can reach.
+    static float ChooseTarget(float carX, const std::vector<RoadLetter>& letters, float minX, float maxX);
+
+private:
+    GameManagerController* director_ = nullptr;
+    GameplayViewController* car_ = nullptr;
+};
+
+}  // namespace letterlanes

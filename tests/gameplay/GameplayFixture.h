@@ -1,0 +1,102 @@
+#pragma once
+// A headless engine running the real gameplay scene, with the level files of the test written into a
+// private asset folder (every other asset folder is the game's own, linked in).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/render/RenderComponents.h"
+#include "gameplay/GameManagerController.h"
+#include "gameplay/Gameplay.h"
+#include "gameplay/GameplayViewController.h"
+#include "gameplay/LetterController.h"
+#include <unistd.h>
+#include "shell/GlobalManager.h"
+#include "shell/ShellComponents.h"
+#include "touchkit/TouchKit.h"
+
+namespace letterlanes::testing {
+
+inline void RegisterAll() {
+    ll::RegisterRenderComponents();
+    RegisterShellComponents();
+    RegisterTouchKitComponents();
+    RegisterGameplayComponents();
+}
+
+class GameplayTest : public ::testing::Test {
+protected:
+    static constexpr float kFrame = 1.0f / 60;
+
+    void SetUp() override {
+        RegisterAll();
+        SetGameplayAutoplay(false);
+        if (std::getenv("LL_TEST_LOG")) ll::Debug::AddSink(ll::MakeStderrSink());
+    }
+    void TearDown() override {
+        SetGameplayAutoplay(false);
+        engine.reset();
+        if (!assetDir.empty()) std::filesystem::remove_all(assetDir);
+    }
+
+    // Level files by resource name ("Mode1_Level2" -> Level/Mode1_Level2.txt); none: the game's own.
+    void UseLevels(const std::map<std::string, std::string>& levels) {
+        namespace fs = std::filesystem;
+        assetDir = fs::temp_directory_path() / ("ll-gameplay-" + std::to_string(::getpid()) + "-" +
+                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(assetDir);
+        fs::create_directories(assetDir / "Level");
+        for (const auto& entry : fs::directory_iterator(LL_TEST_ASSET_DIR))
+            if (entry.path().filename() != "Level") fs::create_directory_symlink(entry.path(), assetDir / entry.path().filename());
+        for (const auto& [name, text] : levels) std::ofstream(assetDir / "Level" / (name + ".txt"), std::ios::binary) << text;
+    }
+
+    // Builds the engine and the gameplay scene for a mode and level; the first frame (the set-up)
+    // runs in the first Step().
+    void StartLevel(int mode, int level, uint64_t seed = 1, int theme = 0) {
+        ll::EngineConfig config;
+        config.assetDir = assetDir.empty() ? std::string(LL_TEST_ASSET_DIR) : assetDir.string();
+        config.seed = seed;
+        engine = std::make_unique<ll::Engine>(std::move(config));
+        GlobalManager& gm = GlobalManager::Main();
+        gm.currentGameMode = mode;
+        gm.currentLevel = level;
+        gm.currentTheme = static_cast<GlobalManager::Theme>(theme);
+        ASSERT_TRUE(engine->LoadSceneNow("Gameplay"));
+        director = engine->FindObjectOfType<GameManagerController>();
+        ASSERT_NE(director, nullptr);
+        car = director->GetComponent<GameplayViewController>();
+    }
+
+    double Now() const { return engine->time(); }
+    // Steps until `done` holds or `limit` seconds have passed; true when it held.
+    template <class F>
+    bool RunUntil(F done, double limit) {
+        const double end = engine->time() + limit;
+        while (engine->time() < end) {
+            engine->Step();
+            if (done()) return true;
+        }
+        return false;
+    }
+    std::vector<LetterController*> RoadLetters() const {
+        std::vector<LetterController*> out;
+        for (ll::Transform* t : director->letterParent->transform().children())
+            if (auto* lc = t->gameObject().GetComponent<LetterController>(); lc && !t->gameObject().isDestroyed())
+                out.push_back(lc);
+        return out;
+    }
+    GlobalManager& gm() { return GlobalManager::Main(); }
+
+    std::filesystem::path assetDir;
+    std::unique_ptr<ll::Engine> engine;
+    GameManagerController* director = nullptr;
+    GameplayViewController* car = nullptr;
+};
+
+}  // namespace letterlanes::testing
