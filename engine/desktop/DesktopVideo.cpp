@@ -1,0 +1,190 @@
+#include "engine/desktop/DesktopVideo.h"
+
+#include <SDL.h>
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+#include <imgui_impl_sdl.h>
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/render/RenderComponents.h"
+
+namespace ll::desktop {
+
+DesktopContext::~DesktopContext() {
+    window.Close();
+    if (sdlEvents) SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_SENSOR);
+}
+
+namespace {
+
+MaterialDraw ToDraw(const Material* m) {
+    MaterialDraw d;
+    if (!m) return d;
+    d.shader = ShaderKindFromName(m->shader);
+    d.color = {m->color.r, m->color.g, m->color.b, m->color.a};
+    d.texture = m->mainTexture;
+    d.textureScale = m->mainTextureScale;
+    d.textureOffset = m->mainTextureOffset;
+    return d;
+}
+
+ClearMode ToClear(Camera::Clear c) {
+    switch (c) {
+        case Camera::Clear::Depth: return ClearMode::DepthOnly;
+        case Camera::Clear::Nothing: return ClearMode::Nothing;
+        default: return ClearMode::SkyboxOrColor;
+    }
+}
+
+}  // namespace
+
+Frame DesktopVideo::BuildFrame(Engine& engine, int width, int height, FontCache& fonts) {
+    Frame f;
+    f.width = width;
+    f.height = height;
+    const float W = static_cast<float>(width), H = static_cast<float>(height);
+
+    struct Item {
+        int layer;
+        MeshDraw draw;
+    };
+    std::vector<Item> meshes;
+    for (MeshRenderer* r : engine.FindObjectsOfType<MeshRenderer>()) {
+        if (!r->enabled()) continue;
+        const MeshFilter* filter = r->GetComponent<MeshFilter>();
+        const Mesh* mesh = filter ? filter->sharedMesh() : nullptr;
+        if (!mesh) continue;
+        const glm::mat4 model = r->transform().localToWorldMatrix();
+        const auto& materials = r->sharedMaterials;
+        const size_t subs = std::max<size_t>(mesh->subMeshes.size(), 1);
+        for (size_t i = 0; i < subs; ++i) {
+            Item item{r->layer, {}};
+            item.draw.mesh = mesh;
+            item.draw.subMesh = static_cast<int>(i);
+            item.draw.model = model;
+            const Material* m = materials.empty() ? nullptr : materials[std::min(i, materials.size() - 1)];
+            item.draw.material = ToDraw(m);
+            meshes.push_back(item);
+        }
+    }
+
+    std::vector<Camera*> cameras;
+    for (Camera* c : engine.FindObjectsOfType<Camera>())
+        if (c->enabled()) cameras.push_back(c);
+    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    for (Camera* c : cameras) {
+        CameraDraw cd;
+        cd.rect = {c->rect.x, c->rect.y, c->rect.width, c->rect.height};
+        const float aspect = (c->rect.width * W) / std::max(1.0f, c->rect.height * H);
+        cd.view = c->ViewMatrix();
+        cd.projection = c->ProjectionMatrix(aspect > 0 ? aspect : 1.0f);
+        cd.clear = ToClear(c->clearFlags);
+        cd.clearColor = {c->backgroundColor.r, c->backgroundColor.g, c->backgroundColor.b, c->backgroundColor.a};
+        for (const auto& item : meshes)
+            if (c->cullingMask & (1 << (item.layer & 31))) cd.meshes.push_back(item.draw);
+        f.cameras.push_back(std::move(cd));
+    }
+
+    for (GUITexture* g : engine.FindObjectsOfType<GUITexture>()) {
+        if (!g->enabled()) continue;
+        OverlayDraw o;
+        const Rect r = g->ScreenRect(width, height);
+        o.rect = {r.x, r.y, r.width, r.height};
+        o.order = g->transform().position().z;
+        o.tint = {g->color.r, g->color.g, g->color.b, g->color.a};
+        o.texture = g->texture;
+        f.overlays.push_back(std::move(o));
+    }
+    for (GUIText* t : engine.FindObjectsOfType<GUIText>()) {
+        if (!t->enabled() || t->text.empty()) continue;
+        PlacedText placed = PlaceText(*t, width, height, fonts);
+        if (!placed.face) continue;
+        OverlayDraw o;
+        o.rect = placed.rect;
+        o.order = t->transform().position().z;
+        o.tint = {t->color.r, t->color.g, t->color.b, t->color.a};
+        o.font = placed.face;
+        o.fontSize = placed.pixelSize;
+        o.layout = std::move(placed.layout);
+        f.overlays.push_back(std::move(o));
+    }
+    return f;
+}
+
+DesktopVideo::DesktopVideo(std::shared_ptr<DesktopContext> context) : context_(std::move(context)) {}
+
+DesktopVideo::~DesktopVideo() {
+    if (context_->gui) {
+        if (guiFrameOpen_) ImGui::EndFrame();
+        ImGui_ImplOpenGL3_Shutdown();
+        ImGui_ImplSDL2_Shutdown();
+        ImGui::DestroyContext(context_->gui);
+        context_->gui = nullptr;
+    }
+}
+
+bool DesktopVideo::Init(std::string* error) {
+    if (!renderer_.Init(error)) return false;
+    IMGUI_CHECKVERSION();
+    ImGuiContext* gui = ImGui::CreateContext();
+    ImGui::SetCurrentContext(gui);
+    ImGui::GetIO().IniFilename = nullptr;  // no layout file next to the program
+    ImGui::StyleColorsLight();
+    if (!ImGui_ImplSDL2_InitForOpenGL(context_->window.sdl(), context_->window.glContext()) ||
+        !ImGui_ImplOpenGL3_Init(gl::VersionLine())) {
+        ImGui::DestroyContext(gui);
+        if (error) *error = "cannot start the immediate-mode GUI on this GL context";
+        return false;
+    }
+    context_->gui = gui;
+    return true;
+}
+
+void DesktopVideo::BeginGui(Engine&) {
+    if (!context_->gui || guiFrameOpen_) return;
+    ImGui::SetCurrentContext(context_->gui);
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    guiFrameOpen_ = true;
+}
+
+void DesktopVideo::EndGui(Engine&) {
+    if (!guiFrameOpen_) return;
+    ImGui::Render();
+    guiFrameOpen_ = false;
+    guiRendered_ = true;
+}
+
+void DesktopVideo::Render(Engine& engine) {
+    int w = 0, h = 0;
+    context_->window.DrawableSize(w, h);
+    if (w <= 0 || h <= 0) return;  // minimised
+    if (guiFrameOpen_) EndGui(engine);
+    last_ = BuildFrame(engine, w, h, fonts_);
+    if (context_->gui && guiRendered_) {
+        guiRendered_ = false;
+        ImDrawData* data = ImGui::GetDrawData();
+        last_.gui = data && data->Valid ? data : nullptr;
+    }
+    renderer_.Draw(last_);
+    if (last_.gui) ImGui_ImplOpenGL3_RenderDrawData(last_.gui);
+    context_->window.Swap();
+    ++framesDrawn_;
+}
+
+bool DesktopVideo::SaveScreenshot(const std::string& pngPath, std::string& error) {
+    if (framesDrawn_ == 0 || last_.width <= 0) {
+        error = "no frame drawn yet";
+        return false;
+    }
+    // The shown buffer cannot be read back once swapped: draw the same frame again and read that.
+    renderer_.Draw(last_);
+    if (last_.gui) ImGui_ImplOpenGL3_RenderDrawData(last_.gui);
+    const ImageData pixels = renderer_.ReadPixels(last_.width, last_.height);
+    return WritePng(pngPath, pixels, &error);
+}
+
+}  // namespace ll::desktop

@@ -1,0 +1,47 @@
+#pragma once
+// VideoBackend on the SDL window: builds a Frame from the engine's cameras, meshes, overlays and
+// texts each frame, draws it with GlRenderer, runs Dear ImGui for the GUI pass and swaps.
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/Backends.h"
+#include "engine/desktop/Context.h"
+#include "engine/desktop/gl/Frame.h"
+#include "engine/desktop/gl/Renderer.h"
+
+namespace ll {
+class Font;
+}
+
+namespace ll::desktop {
+
+class DesktopVideo final : public VideoBackend {
+public:
+    explicit DesktopVideo(std::shared_ptr<DesktopContext> context);
+    ~DesktopVideo() override;
+    bool Init(std::string* error);
+
+    bool HasGui() const override { return context_->gui != nullptr; }
+    void BeginGui(Engine& engine) override;
+    void EndGui(Engine& engine) override;
+    void Render(Engine& engine) override;
+    bool SaveScreenshot(const std::string& pngPath, std::string& error) override;
+
+    // The frame as built from the engine (for tests and benchmarks).
+    static Frame BuildFrame(Engine& engine, int width, int height, FontCache& fonts);
+    const Frame& lastFrame() const { return last_; }
+    GlRenderer& renderer() { return renderer_; }
+    int64_t framesDrawn() const { return framesDrawn_; }
+
+private:
+    std::shared_ptr<DesktopContext> context_;
+    GlRenderer renderer_;
+    FontCache fonts_;
+    Frame last_;
+    bool guiFrameOpen_ = false;
+    bool guiRendered_ = false;
+    int64_t framesDrawn_ = 0;
+};
+
+}  // namespace ll::desktop

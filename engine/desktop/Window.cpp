@@ -1,0 +1,108 @@
+#include "engine/desktop/Window.h"
+
+#include <SDL.h>
+
+namespace ll::desktop {
+
+const char* NoDisplayMessage() {
+    return "letterlanes: no display found (is DISPLAY set?); run it with --headless, or under a virtual "
+           "display: xvfb-run -s '-screen 0 1280x800x24' letterlanes";
+}
+
+namespace {
+
+// SDL falls back to its window-less drivers ("offscreen", "dummy") when no display server
+// answers; those count as a display only when asked for by name (SDL_VIDEODRIVER).
+bool OnRealDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    const std::string name = driver;
+    if (name != "offscreen" && name != "dummy") return SDL_GetNumVideoDisplays() > 0;
+    const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
+    return wanted && name == wanted;
+}
+
+}  // namespace
+
+bool DisplayAvailable(std::string* message) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && OnRealDisplay()) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (message) *message = NoDisplayMessage();
+        return false;
+    }
+    const bool real = OnRealDisplay();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (!real && message) *message = NoDisplayMessage();
+    return real;
+}
+
+Window::~Window() { Close(); }
+
+bool Window::Open(const WindowOptions& options, std::string* error) {
+    Close();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (error) *error = NoDisplayMessage();
+        return false;
+    }
+    ownsVideo_ = true;
+    if (!OnRealDisplay()) {
+        if (error) *error = NoDisplayMessage();
+        Close();
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                               options.height, flags);
+    if (!window_) {
+        if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
+        Close();
+        return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        if (error) *error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+        Close();
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    // Adaptive vsync where offered, plain vsync otherwise.
+    if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    if (!options.vsync) SDL_GL_SetSwapInterval(0);
+    fullscreen_ = options.fullscreen;
+    return true;
+}
+
+void Window::Close() {
+    if (context_) SDL_GL_DeleteContext(context_);
+    context_ = nullptr;
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    ownsVideo_ = false;
+}
+
+void Window::Swap() {
+    if (window_) SDL_GL_SwapWindow(window_);
+}
+
+void Window::SetFullscreen(bool on) {
+    if (!window_ || on == fullscreen_) return;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
+}
+
+void Window::DrawableSize(int& width, int& height) const {
+    width = height = 0;
+    if (window_) SDL_GL_GetDrawableSize(window_, &width, &height);
+}
+
+}  // namespace ll::desktop

@@ -1,0 +1,499 @@
+#include "engine/desktop/gl/Renderer.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+namespace ll::desktop {
+
+ShaderKind ShaderKindFromName(const std::string& name) {
+    if (name == "Transparent/Diffuse" || name == "Legacy Shaders/Transparent/Diffuse") return ShaderKind::TransparentDiffuse;
+    if (name == "Unlit/Texture" || name == "Unlit/Color") return ShaderKind::Unlit;
+    if (name == "Unlit/Transparent" || name == "Transparent/Unlit") return ShaderKind::UnlitTransparent;
+    if (name == "Particles/Additive") return ShaderKind::ParticleAdditive;
+    if (name == "Particles/Alpha Blended") return ShaderKind::ParticleAlpha;
+    return ShaderKind::Diffuse;
+}
+
+bool IsTransparent(ShaderKind kind) {
+    return kind == ShaderKind::TransparentDiffuse || kind == ShaderKind::UnlitTransparent ||
+           kind == ShaderKind::ParticleAdditive || kind == ShaderKind::ParticleAlpha;
+}
+
+namespace {
+
+const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uMvp;
+uniform mat4 uModel;
+uniform vec4 uUvTransform;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+    gl_Position = uMvp * vec4(aPos, 1.0);
+    vNormal = mat3(uModel) * aNormal;
+    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+}
+)";
+
+const char* kMeshFragment = R"(
+in vec3 vNormal;
+in vec2 vUv;
+uniform sampler2D uTex;
+uniform vec4 uColor;
+uniform int uLit;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec4 fragColor;
+void main() {
+    vec4 c = texture(uTex, vUv) * uColor;
+    if (uLit != 0) {
+        float len = length(vNormal);
+        float d = len > 0.0 ? max(dot(vNormal / len, -uLightDir), 0.0) : 1.0;
+        c.rgb *= uAmbient + uLightColor * d;
+    }
+    fragColor = c;
+}
+)";
+
+const char* kSpriteVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uMvp;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    gl_Position = uMvp * vec4(aPos, 1.0);
+    vUv = aUv;
+    vColor = aColor;
+}
+)";
+
+// uMode 0: overlay and particles (2 x tint x texture), 1: text (tint with the glyph's coverage).
+const char* kSpriteFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+uniform int uMode;
+out vec4 fragColor;
+void main() {
+    vec4 t = texture(uTex, vUv);
+    if (uMode == 1) fragColor = vec4(vColor.rgb, vColor.a * t.r);
+    else fragColor = clamp(2.0 * vColor * t, 0.0, 1.0);
+}
+)";
+
+void Locate(GLuint id, GLint& slot, const char* name) { slot = glGetUniformLocation(id, name); }
+
+}  // namespace
+
+GlRenderer::~GlRenderer() {
+    if (!ready_) return;
+    ForgetResources();
+    glDeleteTextures(1, &white_);
+    glDeleteVertexArrays(1, &dynVao_);
+    glDeleteBuffers(1, &dynVbo_);
+    glDeleteProgram(mesh_.id);
+    glDeleteProgram(sprite_.id);
+}
+
+void GlRenderer::ForgetResources() {
+    for (auto& [key, t] : textures_) glDeleteTextures(1, &t.id);
+    textures_.clear();
+    for (auto& [key, a] : atlases_)
+        for (auto& [size, t] : a.sizes) glDeleteTextures(1, &t.id);
+    atlases_.clear();
+    for (auto& [key, m] : meshes_) Release(m);
+    meshes_.clear();
+}
+
+bool GlRenderer::BuildPrograms(std::string* error) {
+    mesh_.id = gl::BuildProgram(kMeshVertex, kMeshFragment, error);
+    if (!mesh_.id) return false;
+    sprite_.id = gl::BuildProgram(kSpriteVertex, kSpriteFragment, error);
+    if (!sprite_.id) return false;
+    for (Program* p : {&mesh_, &sprite_}) {
+        Locate(p->id, p->mvp, "uMvp");
+        Locate(p->id, p->model, "uModel");
+        Locate(p->id, p->color, "uColor");
+        Locate(p->id, p->tex, "uTex");
+        Locate(p->id, p->uvTransform, "uUvTransform");
+        Locate(p->id, p->lit, "uLit");
+        Locate(p->id, p->lightDir, "uLightDir");
+        Locate(p->id, p->lightColor, "uLightColor");
+        Locate(p->id, p->ambient, "uAmbient");
+        Locate(p->id, p->mode, "uMode");
+    }
+    return true;
+}
+
+bool GlRenderer::Init(std::string* error) {
+    if (!BuildPrograms(error)) return false;
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    glGenVertexArrays(1, &dynVao_);
+    glGenBuffers(1, &dynVbo_);
+    glBindVertexArray(dynVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, dynVbo_);
+    const auto stride = static_cast<GLsizei>(sizeof(DynamicVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DynamicVertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DynamicVertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DynamicVertex, r)));
+    glBindVertexArray(0);
+    const std::string err = gl::TakeError();
+    if (!err.empty()) {
+        if (error) *error = "renderer set-up: " + err;
+        return false;
+    }
+    ready_ = true;
+    return true;
+}
+
+GLuint GlRenderer::TextureId(const Texture* texture) {
+    if (!texture || texture->width <= 0 || texture->height <= 0 ||
+        texture->pixels.size() != static_cast<size_t>(texture->width) * static_cast<size_t>(texture->height) * 4)
+        return white_;
+    auto& slot = textures_[texture];
+    slot.lastUsed = frame_;
+    const bool stale = slot.version != texture->version || slot.storage != texture->pixels.data() ||
+                       slot.width != texture->width || slot.height != texture->height;
+    if (slot.id == 0 || stale) {
+        if (slot.id == 0) glGenTextures(1, &slot.id);
+        glBindTexture(GL_TEXTURE_2D, slot.id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     texture->pixels.data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        slot.version = texture->version;
+        slot.storage = texture->pixels.data();
+        slot.width = texture->width;
+        slot.height = texture->height;
+    }
+    return slot.id;
+}
+
+GLuint GlRenderer::AtlasTexture(const std::shared_ptr<FontFace>& font, int pixelSize) {
+    GlyphAtlas& atlas = font->Atlas(pixelSize);
+    auto& entry = atlases_[font.get()];
+    if (entry.font.expired() || entry.font.lock() != font) {
+        for (auto& [size, t] : entry.sizes) glDeleteTextures(1, &t.id);
+        entry.sizes.clear();
+        entry.font = font;
+    }
+    auto& slot = entry.sizes[atlas.pixelSize];
+    if (slot.id == 0 || slot.version != atlas.version) {
+        if (slot.id == 0) glGenTextures(1, &slot.id);
+        glBindTexture(GL_TEXTURE_2D, slot.id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width, atlas.height, 0, GL_RED, GL_UNSIGNED_BYTE, atlas.alpha.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        slot.version = atlas.version;
+    }
+    return slot.id;
+}
+
+void GlRenderer::Release(GpuMesh& mesh) {
+    for (auto& sub : mesh.subs) {
+        glDeleteVertexArrays(1, &sub.vao);
+        glDeleteBuffers(1, &sub.vbo);
+        glDeleteBuffers(1, &sub.ibo);
+    }
+    mesh.subs.clear();
+}
+
+GlRenderer::GpuMesh* GlRenderer::MeshFor(const Mesh* mesh) {
+    if (!mesh || mesh->positions.empty()) return nullptr;
+    auto& slot = meshes_[mesh];
+    slot.lastUsed = frame_;
+    const bool stale = slot.version != mesh->version || slot.storage != mesh->positions.data() ||
+                       slot.vertices != mesh->positions.size();
+    if (!slot.subs.empty() && !stale) return &slot;
+    Release(slot);
+    const size_t n = mesh->positions.size();
+    std::vector<float> interleaved;
+    interleaved.reserve(n * 8);
+    for (size_t i = 0; i < n; ++i) {
+        const glm::vec3 p = mesh->positions[i];
+        const glm::vec3 nr = i < mesh->normals.size() ? mesh->normals[i] : glm::vec3(0.0f);
+        const glm::vec2 uv = i < mesh->uvs.size() ? mesh->uvs[i] : glm::vec2(0.0f);
+        interleaved.insert(interleaved.end(), {p.x, p.y, p.z, nr.x, nr.y, nr.z, uv.x, uv.y});
+    }
+    GLuint vbo = 0;
+    glGenBuffers(1, &vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(), GL_STATIC_DRAW);
+    bool first = true;
+    for (const auto& sub : mesh->subMeshes) {
+        GpuSubMesh g;
+        std::vector<uint32_t> indices;
+        indices.reserve(sub.indices.size());
+        for (uint32_t i : sub.indices)
+            if (i < n) indices.push_back(i);
+        indices.resize(indices.size() - indices.size() % 3);
+        glGenVertexArrays(1, &g.vao);
+        glBindVertexArray(g.vao);
+        // Sub-meshes share one vertex buffer; the first owns it.
+        if (first) g.vbo = vbo;
+        first = false;
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glGenBuffers(1, &g.ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(), GL_STATIC_DRAW);
+        const GLsizei stride = 8 * sizeof(float);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+        glBindVertexArray(0);
+        g.count = static_cast<GLsizei>(indices.size());
+        slot.subs.push_back(g);
+    }
+    if (first) glDeleteBuffers(1, &vbo);
+    slot.version = mesh->version;
+    slot.storage = mesh->positions.data();
+    slot.vertices = n;
+    return slot.subs.empty() ? nullptr : &slot;
+}
+
+void GlRenderer::Draw(const Frame& frame) {
+    drawCalls_ = 0;
+    glViewport(0, 0, frame.width, frame.height);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (const auto& camera : frame.cameras) DrawCamera(camera, frame);
+    glViewport(0, 0, frame.width, frame.height);
+    glDisable(GL_SCISSOR_TEST);
+    DrawOverlays(frame);
+    Prune();
+}
+
+void GlRenderer::DrawCamera(const CameraDraw& camera, const Frame& frame) {
+    const float W = static_cast<float>(frame.width), H = static_cast<float>(frame.height);
+    const GLint x = static_cast<GLint>(camera.rect.x * W), y = static_cast<GLint>(camera.rect.y * H);
+    const GLsizei w = static_cast<GLsizei>(camera.rect.z * W), h = static_cast<GLsizei>(camera.rect.w * H);
+    if (w <= 0 || h <= 0) return;
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    glDepthMask(GL_TRUE);
+    if (camera.clear == ClearMode::SkyboxOrColor) {
+        glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, camera.clearColor.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (camera.clear == ClearMode::DepthOnly) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);  // scenes mix mirrored transforms; both faces are drawn
+    const glm::mat4 viewProj = camera.projection * camera.view;
+
+    glUseProgram(mesh_.id);
+    glUniform1i(mesh_.tex, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_BLEND);
+    std::vector<std::pair<float, const MeshDraw*>> transparent;
+    for (const auto& draw : camera.meshes) {
+        if (IsTransparent(draw.material.shader)) {
+            const glm::vec4 eye = camera.view * draw.model * glm::vec4(0, 0, 0, 1);
+            transparent.emplace_back(eye.z, &draw);
+            continue;
+        }
+        DrawMesh(draw, viewProj, frame.light);
+    }
+    // Farthest first: eye-space z is more negative further away.
+    std::stable_sort(transparent.begin(), transparent.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const auto& [z, draw] : transparent) {
+        if (draw->material.shader == ShaderKind::ParticleAdditive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        DrawMesh(*draw, viewProj, frame.light);
+    }
+    for (const auto& batch : camera.particles) DrawParticles(batch, camera);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void GlRenderer::DrawMesh(const MeshDraw& draw, const glm::mat4& viewProj, const Light& light) {
+    GpuMesh* gpu = MeshFor(draw.mesh);
+    if (!gpu) return;
+    glUseProgram(mesh_.id);
+    const glm::mat4 mvp = viewProj * draw.model;
+    glUniformMatrix4fv(mesh_.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
+    // Normals go through the inverse transpose so non-uniform scale keeps them perpendicular.
+    const glm::mat4 normalMatrix = glm::mat4(glm::transpose(glm::inverse(glm::mat3(draw.model))));
+    glUniformMatrix4fv(mesh_.model, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    const auto& m = draw.material;
+    glUniform4f(mesh_.color, m.color.r, m.color.g, m.color.b, m.color.a);
+    glUniform4f(mesh_.uvTransform, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
+    const bool lit = m.shader == ShaderKind::Diffuse || m.shader == ShaderKind::TransparentDiffuse;
+    glUniform1i(mesh_.lit, lit ? 1 : 0);
+    glUniform3fv(mesh_.lightDir, 1, glm::value_ptr(light.direction));
+    glUniform3fv(mesh_.lightColor, 1, glm::value_ptr(light.color));
+    glUniform3fv(mesh_.ambient, 1, glm::value_ptr(light.ambient));
+    glBindTexture(GL_TEXTURE_2D, TextureId(m.texture));
+    for (size_t i = 0; i < gpu->subs.size(); ++i) {
+        if (draw.subMesh >= 0 && static_cast<size_t>(draw.subMesh) != i) continue;
+        const auto& s = gpu->subs[i];
+        glBindVertexArray(s.vao);
+        glDrawElements(GL_TRIANGLES, s.count, GL_UNSIGNED_INT, nullptr);
+        ++drawCalls_;
+    }
+    glBindVertexArray(0);
+}
+
+void GlRenderer::FlushDynamic(GLenum mode) {
+    if (dyn_.empty()) return;
+    glBindVertexArray(dynVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, dynVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dyn_.size() * sizeof(DynamicVertex)), dyn_.data(), GL_STREAM_DRAW);
+    glDrawArrays(mode, 0, static_cast<GLsizei>(dyn_.size()));
+    ++drawCalls_;
+    glBindVertexArray(0);
+    dyn_.clear();
+}
+
+void GlRenderer::DrawParticles(const ParticleBatch& batch, const CameraDraw& camera) {
+    if (batch.particles.empty()) return;
+    glUseProgram(sprite_.id);
+    const glm::mat4 viewProj = camera.projection * camera.view;
+    glUniformMatrix4fv(sprite_.mvp, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform1i(sprite_.tex, 0);
+    glUniform1i(sprite_.mode, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, TextureId(batch.material.texture));
+    glEnable(GL_BLEND);
+    if (batch.material.shader == ShaderKind::ParticleAlpha || batch.material.shader == ShaderKind::UnlitTransparent)
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    else
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    // Camera-facing squares: the view matrix's rows are the camera axes in world space.
+    const glm::vec3 right(camera.view[0][0], camera.view[1][0], camera.view[2][0]);
+    const glm::vec3 up(camera.view[0][1], camera.view[1][1], camera.view[2][1]);
+    const glm::vec4 mc = batch.material.color;
+    for (const auto& p : batch.particles) {
+        const float c = std::cos(p.rotation) * 0.5f * p.size, s = std::sin(p.rotation) * 0.5f * p.size;
+        const glm::vec3 ax = right * c + up * s, ay = up * c - right * s;
+        const glm::vec4 col = p.color * mc;
+        const glm::vec3 corners[4] = {p.position - ax - ay, p.position + ax - ay, p.position + ax + ay, p.position - ax + ay};
+        const glm::vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (int k : {0, 1, 2, 0, 2, 3})
+            dyn_.push_back({corners[k].x, corners[k].y, corners[k].z, uvs[k].x, uvs[k].y, col.r, col.g, col.b, col.a});
+    }
+    FlushDynamic(GL_TRIANGLES);
+}
+
+void GlRenderer::DrawOverlays(const Frame& frame) {
+    if (frame.overlays.empty()) return;
+    std::vector<const OverlayDraw*> order;
+    order.reserve(frame.overlays.size());
+    for (const auto& o : frame.overlays) order.push_back(&o);
+    std::stable_sort(order.begin(), order.end(), [](const OverlayDraw* a, const OverlayDraw* b) { return a->order < b->order; });
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(sprite_.id);
+    const glm::mat4 ortho = glm::ortho(0.0f, static_cast<float>(frame.width), 0.0f, static_cast<float>(frame.height), -1.0f, 1.0f);
+    glUniformMatrix4fv(sprite_.mvp, 1, GL_FALSE, glm::value_ptr(ortho));
+    glUniform1i(sprite_.tex, 0);
+    glActiveTexture(GL_TEXTURE0);
+    for (const OverlayDraw* o : order) {
+        const glm::vec4 t = o->tint;
+        if (o->font) {
+            glUniform1i(sprite_.mode, 1);
+            glBindTexture(GL_TEXTURE_2D, AtlasTexture(o->font, o->fontSize));
+            const float left = o->rect.x, top = o->rect.y + o->rect.w;
+            for (const auto& q : o->layout.quads) {
+                const float x0 = left + q.min.x, x1 = left + q.max.x, y0 = top + q.min.y, y1 = top + q.max.y;
+                const DynamicVertex v[4] = {{x0, y0, 0, q.uvMin.x, q.uvMin.y, t.r, t.g, t.b, t.a},
+                                            {x1, y0, 0, q.uvMax.x, q.uvMin.y, t.r, t.g, t.b, t.a},
+                                            {x1, y1, 0, q.uvMax.x, q.uvMax.y, t.r, t.g, t.b, t.a},
+                                            {x0, y1, 0, q.uvMin.x, q.uvMax.y, t.r, t.g, t.b, t.a}};
+                for (int k : {0, 1, 2, 0, 2, 3}) dyn_.push_back(v[k]);
+            }
+        } else {
+            glUniform1i(sprite_.mode, 0);
+            glBindTexture(GL_TEXTURE_2D, TextureId(o->texture));
+            const float x0 = o->rect.x, y0 = o->rect.y, x1 = x0 + o->rect.z, y1 = y0 + o->rect.w;
+            const DynamicVertex v[4] = {{x0, y0, 0, 0, 0, t.r, t.g, t.b, t.a},
+                                        {x1, y0, 0, 1, 0, t.r, t.g, t.b, t.a},
+                                        {x1, y1, 0, 1, 1, t.r, t.g, t.b, t.a},
+                                        {x0, y1, 0, 0, 1, t.r, t.g, t.b, t.a}};
+            for (int k : {0, 1, 2, 0, 2, 3}) dyn_.push_back(v[k]);
+        }
+        FlushDynamic(GL_TRIANGLES);
+    }
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+ImageData GlRenderer::ReadPixels(int width, int height) const {
+    ImageData out;
+    if (width <= 0 || height <= 0) return out;
+    out.width = width;
+    out.height = height;
+    out.rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
+    for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;  // the window is opaque
+    out.version = 1;
+    return out;
+}
+
+void GlRenderer::Prune() {
+    constexpr uint64_t kKeepFrames = 600;
+    ++frame_;
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (frame_ - it->second.lastUsed > kKeepFrames) {
+            glDeleteTextures(1, &it->second.id);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (frame_ - it->second.lastUsed > kKeepFrames) {
+            Release(it->second);
+            it = meshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = atlases_.begin(); it != atlases_.end();) {
+        if (it->second.font.expired()) {
+            for (auto& [size, t] : it->second.sizes) glDeleteTextures(1, &t.id);
+            it = atlases_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace ll::desktop

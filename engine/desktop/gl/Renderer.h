@@ -1,0 +1,92 @@
+#pragma once
+// Draws a Frame with OpenGL (3.3 core here, ES 3.0 on phones). Needs a current GL context for its
+// whole life. Uploads pictures, meshes and glyph atlases on first use and refreshes them when their
+// version, size or storage changes; copies not drawn for a few seconds' worth of frames are released.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/desktop/gl/Frame.h"
+#include "engine/desktop/assets/ImageData.h"
+#include "engine/desktop/gl/Gl.h"
+
+namespace ll::desktop {
+
+class GlRenderer {
+public:
+    GlRenderer() = default;
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Builds the shader programs and buffers; false with `error` set when the context cannot.
+    bool Init(std::string* error);
+    void Draw(const Frame& frame);
+    // Reads back the drawable (bottom row first) after Draw, before the buffers are swapped.
+    ImageData ReadPixels(int width, int height) const;
+    // Releases every uploaded copy (for instance when the resource cache was cleared).
+    void ForgetResources();
+
+    size_t cachedTextures() const { return textures_.size(); }
+    size_t cachedMeshes() const { return meshes_.size(); }
+    size_t drawCalls() const { return drawCalls_; }
+
+private:
+    struct Program {
+        GLuint id = 0;
+        GLint mvp = -1, model = -1, color = -1, tex = -1, uvTransform = -1, lit = -1, lightDir = -1,
+              lightColor = -1, ambient = -1, mode = -1;
+    };
+    struct GpuTexture {
+        uint64_t version = 0;
+        const void* storage = nullptr;  // the pixel vector's data, to notice a replaced vector
+        int width = 0, height = 0;
+        uint64_t lastUsed = 0;
+        GLuint id = 0;
+    };
+    struct GpuSubMesh {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei count = 0;
+    };
+    struct GpuMesh {
+        uint64_t version = 0;
+        const void* storage = nullptr;
+        size_t vertices = 0;
+        uint64_t lastUsed = 0;
+        std::vector<GpuSubMesh> subs;
+    };
+    struct DynamicVertex {
+        float x, y, z, u, v, r, g, b, a;
+    };
+
+    bool BuildPrograms(std::string* error);
+    GLuint TextureId(const Texture* texture);
+    GLuint AtlasTexture(const std::shared_ptr<FontFace>& font, int pixelSize);
+    GpuMesh* MeshFor(const Mesh* mesh);
+    static void Release(GpuMesh& mesh);
+    void DrawCamera(const CameraDraw& camera, const Frame& frame);
+    void DrawMesh(const MeshDraw& draw, const glm::mat4& viewProj, const Light& light);
+    void DrawParticles(const ParticleBatch& batch, const CameraDraw& camera);
+    void DrawOverlays(const Frame& frame);
+    void FlushDynamic(GLenum mode);
+    void Prune();
+
+    Program mesh_, sprite_;
+    GLuint white_ = 0;
+    GLuint dynVao_ = 0, dynVbo_ = 0;
+    std::vector<DynamicVertex> dyn_;
+    std::unordered_map<const Texture*, GpuTexture> textures_;
+    std::unordered_map<const Mesh*, GpuMesh> meshes_;
+    uint64_t frame_ = 0;
+    struct AtlasKey {
+        std::weak_ptr<FontFace> font;
+        std::unordered_map<int, GpuTexture> sizes;
+    };
+    std::unordered_map<const FontFace*, AtlasKey> atlases_;
+    size_t drawCalls_ = 0;
+    bool ready_ = false;
+};
+
+}  // namespace ll::desktop

@@ -1,0 +1,47 @@
+#pragma once
+// An engine on the virtual clock drawing into a real window (the tests run under Xvfb).
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <SDL.h>
+
+#include "engine/core/Engine.h"
+#include "engine/desktop/Desktop.h"
+#include "engine/desktop/DesktopPlatform.h"
+#include "engine/desktop/DesktopVideo.h"
+
+class DesktopFixture : public ::testing::Test {
+protected:
+    void Open(int width = 1280, int height = 800) {
+        ll::desktop::DesktopOptions options;
+        options.width = width;
+        options.height = height;
+        options.audio = false;
+        options.vsync = false;
+        options.dpi = 240;
+        auto backends = ll::desktop::CreateBackends(options);
+        ASSERT_TRUE(backends.ok()) << backends.error;
+        video_ = static_cast<ll::desktop::DesktopVideo*>(backends.video.get());
+        platform_ = static_cast<ll::desktop::DesktopPlatform*>(backends.platform.get());
+        ll::EngineConfig config;
+        backends.MoveInto(config);
+        config.realClock = false;
+        engine_ = std::make_unique<ll::Engine>(std::move(config));
+        // Let the window settle (shown, focused, pointer entered), then drop what that queued, so
+        // a test sees only the events it sends.
+        for (int i = 0; i < 3; ++i) engine_->Step();
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    ll::GameObject* Create(const std::string& name, ll::Vec3 position = ll::Vec3(0), ll::Vec3 scale = ll::Vec3(1)) {
+        ll::GameObject* o = engine_->CreateObject(name);
+        o->transform().localPosition = position;
+        o->transform().localScale = scale;
+        return o;
+    }
+
+    std::unique_ptr<ll::Engine> engine_;
+    ll::desktop::DesktopVideo* video_ = nullptr;
+    ll::desktop::DesktopPlatform* platform_ = nullptr;
+};

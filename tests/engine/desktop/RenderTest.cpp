@@ -1,0 +1,194 @@
+// What the window shows: a screenshot of a small scene has the expected colours at known pixels,
+// and an overlay covers exactly the pixel rectangle that hit tests use for it.
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+#include "DesktopFixture.h"
+#include "engine/core/render/RenderComponents.h"
+#include "engine/desktop/assets/ImageData.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::unique_ptr<ll::Texture> Solid(std::vector<glm::u8vec4> texels, int width, int height) {
+    auto t = std::make_unique<ll::Texture>();
+    t->width = width;
+    t->height = height;
+    for (auto c : texels) t->pixels.insert(t->pixels.end(), {c.r, c.g, c.b, c.a});
+    t->version = 1;
+    return t;
+}
+
+// A 1 m square in the z = 0 plane facing -z, u along +x, v along +y.
+std::unique_ptr<ll::Mesh> Square() {
+    auto m = std::make_unique<ll::Mesh>();
+    m->positions = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
+    m->normals.assign(4, ll::Vec3(0, 0, -1));
+    m->uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    m->subMeshes.push_back({{0, 1, 2, 0, 2, 3}, 0});
+    m->version = 1;
+    return m;
+}
+
+// Where a world point in the z = 0 plane lands, for the fixture's camera at (0, 0, -10) looking
+// along +z with a 60 degree vertical field of view.
+glm::ivec2 Project(ll::Vec2 world, int W, int H) {
+    const float t = 10.0f * std::tan(glm::radians(30.0f));
+    const float aspect = static_cast<float>(W) / static_cast<float>(H);
+    return {static_cast<int>((world.x / (t * aspect) + 1) * 0.5f * W), static_cast<int>((world.y / t + 1) * 0.5f * H)};
+}
+
+class RenderTest : public DesktopFixture {
+protected:
+    ll::desktop::ImageData Shoot() {
+        const fs::path file = fs::temp_directory_path() / ("ll_shot_" + std::to_string(::getpid()) + ".png");
+        std::string error;
+        EXPECT_TRUE(video_->SaveScreenshot(file.string(), error)) << error;
+        ll::desktop::ImageData image;
+        EXPECT_TRUE(ll::desktop::LoadImageFile(file.string(), image, &error)) << error;
+        fs::remove(file);
+        return image;
+    }
+    ll::Camera* AddCamera(ll::Color background, float depth = 0) {
+        auto* camera = Create("Camera" + std::to_string(static_cast<int>(depth)), {0, 0, -10})->AddComponent<ll::Camera>();
+        camera->backgroundColor = background;
+        camera->depth = depth;
+        return camera;
+    }
+    ll::MeshRenderer* AddSquare(ll::Vec3 at, ll::Vec3 scale, ll::Material* material) {
+        ll::GameObject* o = Create("Square", at, scale);
+        o->AddComponent<ll::MeshFilter>()->mesh = square_.get();
+        auto* r = o->AddComponent<ll::MeshRenderer>();
+        r->sharedMaterials = {material};
+        return r;
+    }
+    static glm::ivec3 Rgb(const ll::desktop::ImageData& image, glm::ivec2 p) {
+        const auto c = image.At(p.x, p.y);
+        return {c.r, c.g, c.b};
+    }
+
+    std::unique_ptr<ll::Mesh> square_ = Square();
+};
+
+MATCHER_P2(NearColour, expected, tolerance, "") {
+    const glm::ivec3 d = glm::abs(arg - expected);
+    *result_listener << "is (" << arg.x << ", " << arg.y << ", " << arg.z << ")";
+    return d.x <= tolerance && d.y <= tolerance && d.z <= tolerance;
+}
+
+TEST_F(RenderTest, SceneShowsTexturedMeshOverlayAndTextWhereTheyArePlaced) {
+    Open(1280, 800);
+    const int W = 1280, H = 800;
+    const glm::ivec3 background(26, 51, 77);
+    AddCamera({26 / 255.0f, 51 / 255.0f, 77 / 255.0f, 1});
+
+    // Textured mesh: a green texel on the left, yellow on the right, at x 2..4 of the world.
+    auto texture = Solid({{0, 255, 0, 255}, {255, 255, 0, 255}}, 2, 1);
+    ll::Material unlit;
+    unlit.shader = "Unlit/Texture";
+    unlit.mainTexture = texture.get();
+    AddSquare({3, 0, 0}, {2, 2, 1}, &unlit);
+
+    // The transparent shader: half-clear white, lit, over the background.
+    ll::Material glass;
+    glass.shader = "Transparent/Diffuse";
+    glass.color = {1, 1, 1, 0.5f};
+    AddSquare({-2, -1, 0}, {1, 1, 1}, &glass);
+
+    // Overlay: red at neutral tint; the placement of the touch kit's worked example.
+    auto red = Solid({{255, 0, 0, 255}}, 1, 1);
+    ll::GameObject* button = Create("Button", {0.5f, 0.5f, 1}, {0.2f, 0.1f, 1});
+    auto* overlay = button->AddComponent<ll::GUITexture>();
+    overlay->texture = red.get();
+    overlay->color = {0.5f, 0.5f, 0.5f, 1};
+
+    // Text: yellow, centred on (0.5, 0.85).
+    auto* text = Create("Title", {0.5f, 0.85f, 2})->AddComponent<ll::GUIText>();
+    text->text = "HELLO";
+    text->fontSize = 48;
+    text->color = {1, 1, 0, 1};
+
+    engine_->Step();
+    const auto shot = Shoot();
+    ASSERT_EQ(shot.width, W);
+    ASSERT_EQ(shot.height, H);
+
+    // Mesh: left texel on the left (u = 0.25), right texel on the right: not mirrored.
+    EXPECT_THAT(Rgb(shot, Project({2.5f, 0}, W, H)), NearColour(glm::ivec3(0, 255, 0), 3));
+    EXPECT_THAT(Rgb(shot, Project({3.5f, 0}, W, H)), NearColour(glm::ivec3(255, 255, 0), 3));
+    EXPECT_THAT(Rgb(shot, Project({4.3f, 0}, W, H)), NearColour(background, 2));
+
+    // Transparent/Diffuse: (lit white) * 0.5 + background * 0.5.
+    const ll::desktop::Light light;
+    const float lit = light.ambient.x + light.color.x * std::max(0.0f, glm::dot(glm::vec3(0, 0, -1), -light.direction));
+    const glm::ivec3 blended = glm::ivec3(glm::vec3(lit * 255.0f * 0.5f) + glm::vec3(background) * 0.5f + 0.5f);
+    EXPECT_THAT(Rgb(shot, Project({-2, -1}, W, H)), NearColour(blended, 3));
+
+    // Overlay: the hit rectangle of (0.5, 0.5) scaled (0.2, 0.1) on 1280 x 800 is x 512, y 360,
+    // 256 x 80 (bottom-left origin). Its edge pixels are red, their neighbours outside are not.
+    const ll::Rect rect = overlay->ScreenRect();
+    EXPECT_EQ(rect, (ll::Rect{512, 360, 256, 80}));
+    const glm::ivec3 red3(255, 0, 0);
+    for (glm::ivec2 inside : {glm::ivec2(512, 360), glm::ivec2(767, 360), glm::ivec2(512, 439), glm::ivec2(767, 439), glm::ivec2(640, 400)})
+        EXPECT_THAT(Rgb(shot, inside), NearColour(red3, 1)) << inside.x << "," << inside.y;
+    for (glm::ivec2 outside : {glm::ivec2(511, 400), glm::ivec2(768, 400), glm::ivec2(640, 359), glm::ivec2(640, 440)})
+        EXPECT_THAT(Rgb(shot, outside), NearColour(background, 2)) << outside.x << "," << outside.y;
+
+    // Text: yellow glyph pixels around its anchor, none beyond its block.
+    int yellow = 0, stray = 0;
+    for (int y = 600; y < 760; ++y)
+        for (int x = 400; x < 880; ++x) {
+            const glm::ivec3 c = Rgb(shot, {x, y});
+            const bool isYellow = c.r > 200 && c.g > 200 && c.b < 60;
+            const bool nearAnchor = std::abs(x - 640) < 110 && std::abs(y - 680) < 30;
+            if (isYellow) (nearAnchor ? yellow : stray)++;
+        }
+    EXPECT_GT(yellow, 300);
+    EXPECT_EQ(stray, 0);
+}
+
+TEST_F(RenderTest, CamerasDrawInDepthOrderIntoTheirViewports) {
+    Open(640, 400);
+    // Created first but deeper: draws last, into the right half only.
+    ll::Camera* right = AddCamera({1, 0, 0, 1}, 5);
+    right->rect = {0.5f, 0, 0.5f, 1};
+    AddCamera({0, 0, 1, 1}, -1);
+    ll::Camera* off = AddCamera({0, 1, 0, 1}, 9);
+    off->SetEnabled(false);
+    engine_->Step();
+    const auto shot = Shoot();
+    EXPECT_THAT(Rgb(shot, {100, 200}), NearColour(glm::ivec3(0, 0, 255), 1));
+    EXPECT_THAT(Rgb(shot, {319, 200}), NearColour(glm::ivec3(0, 0, 255), 1));
+    EXPECT_THAT(Rgb(shot, {320, 200}), NearColour(glm::ivec3(255, 0, 0), 1));
+    EXPECT_THAT(Rgb(shot, {600, 10}), NearColour(glm::ivec3(255, 0, 0), 1));
+}
+
+TEST_F(RenderTest, OverlaysStackByDrawOrderAndTintAtTwiceTheColour) {
+    Open(640, 400);
+    AddCamera({0, 0, 0, 1});
+    auto white = Solid({{255, 255, 255, 255}}, 1, 1);
+    // Drawn on top (higher z) although created first; tinted to half of white's double.
+    auto* top = Create("Top", {0.5f, 0.5f, 3}, {0.2f, 0.2f, 1})->AddComponent<ll::GUITexture>();
+    top->texture = white.get();
+    top->color = {0.25f, 0.5f, 0.25f, 1};
+    auto* under = Create("Under", {0.5f, 0.5f, 1}, {0.5f, 0.5f, 1})->AddComponent<ll::GUITexture>();
+    under->texture = white.get();
+    under->color = {0.5f, 0.5f, 0.5f, 1};
+    engine_->Step();
+    auto shot = Shoot();
+    EXPECT_THAT(Rgb(shot, {320, 200}), NearColour(glm::ivec3(128, 255, 128), 2));
+    EXPECT_THAT(Rgb(shot, {200, 200}), NearColour(glm::ivec3(255, 255, 255), 1));
+
+    // A disabled overlay is not drawn; changing the picture's pixels shows on the next frame.
+    under->SetEnabled(false);
+    white->pixels = {0, 0, 255, 255};
+    ++white->version;
+    engine_->Step();
+    shot = Shoot();
+    EXPECT_THAT(Rgb(shot, {200, 200}), NearColour(glm::ivec3(0, 0, 0), 1));
+    EXPECT_THAT(Rgb(shot, {320, 200}), NearColour(glm::ivec3(0, 0, 128), 2));
+}
+
+}  // namespace
