@@ -65,6 +65,9 @@ def main():
     out.mkdir(parents=True, exist_ok=True)
     needed = dict((w, words.PICTURES[w]) for w in words.all_words())
     needed[words.THEMED_MOUSE_CARD] = words.THEMED_MOUSE_PICTURE
+    for old in out.glob("*.png"):
+        if old.stem not in needed:
+            old.unlink()
     for key, seq in sorted(needed.items()):
         card(font, key, seq).save(out / f"{key}.png", optimize=True)
     print(f"drew {len(needed)} cards in {out}")

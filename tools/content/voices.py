@@ -115,6 +115,11 @@ def jobs():
 def main():
     only = set(sys.argv[1:])
     todo = [(t, d) for t, d in jobs() if not only or d.stem in only]
+    if not only:  # a full run also clears voices of words no longer in any level
+        keep = {d for _, d in todo}
+        for old in (ASSETS / "Voice").glob("*.ogg"):
+            if old not in keep:
+                old.unlink()
     with concurrent.futures.ThreadPoolExecutor(max_workers=min(8, os.cpu_count() or 2)) as pool:
         for d in pool.map(lambda j: speak(*j), todo):
             pass

@@ -57,7 +57,7 @@ for w, e in [
     ("Sun", "☀" + VS), ("Hat", "👒"), ("Bus", "🚌"), ("Car", "🚗"), ("Cup", "☕"), ("Bed", "🛏" + VS),
     ("Key", "🔑"), ("Map", "🗺" + VS), ("Ice", "🧊"), ("Cap", "🧢"), ("Van", "🚐"), ("Web", "🕸" + VS),
     ("Gem", "💎"), ("Axe", "🪓"), ("Saw", "🪚"), ("Toy", "🪀"), ("Box", "📦"), ("Bag", "👜"),
-    ("Log", "🪵"), ("Hut", "🛖"), ("Tie", "👔"), ("Bow", "🎀"), ("Jet", "🛩" + VS), ("Sea", "🌊"),
+    ("Log", "🪵"), ("Hut", "🛖"), ("Tie", "👔"), ("Bow", "🏹"), ("Jet", "🛩" + VS), ("Sea", "🌊"),
     ("Boat", "⛵"), ("Ship", "🚢"), ("Bike", "🚲"), ("Taxi", "🚕"), ("Tram", "🚊"), ("Moon", "🌙"),
     ("Star", "⭐"), ("Tree", "🌳"), ("Leaf", "🍃"), ("Rose", "🌹"), ("Ball", "⚽"), ("Kite", "🪁"),
     ("Drum", "🥁"), ("Doll", "🪆"), ("Sock", "🧦"), ("Bell", "🔔"), ("Book", "📕"), ("Coin", "🪙"),
@@ -71,11 +71,11 @@ for w, e in [
     ("Candle", "🕯" + VS), ("Guitar", "🎸"), ("Trumpet", "🎺"), ("Teddy Bear", "🧸"), ("Fire Truck", "🚒"),
     # Christmas
     ("Elf", "🧝"), ("Gift", "🎁"), ("Sled", "🛷"), ("Pine", "🌲"), ("Santa", "🎅"), ("Angel", "👼"),
-    ("Scarf", "🧣"), ("Gloves", "🧤"), ("Ribbon", "🎗" + VS), ("Skate", "⛸" + VS), ("Snowman", "⛄"),
+    ("Scarf", "🧣"), ("Gloves", "🧤"), ("Ribbon", "🎀"), ("Skate", "⛸" + VS), ("Snowman", "⛄"),
     ("Present", "🎁"), ("Sleigh", "🛷"), ("Reindeer", "🦌"), ("Snowflake", "❄" + VS), ("Fireworks", "🎆"),
     ("Mountain", "🏔" + VS), ("Stocking", "🧦"), ("Skier", "⛷" + VS), ("Confetti", "🎊"),
     ("Christmas Tree", "🎄"), ("Mrs Claus", "🤶"), ("Snowboard", "🏂"), ("Shooting Star", "🌠"),
-    ("Sparkler", "🎇"), ("Santa Claus", "🎅"), ("Hot Chocolate", "☕"), ("Wool Hat", "🧢"),
+    ("Sparkler", "🎇"), ("Santa Claus", "🎅"), ("Hot Chocolate", "☕"), ("Party Hat", "🥳"),
     ("Sparkle", "✨"), ("Church", "⛪"),
     # body parts
     ("Ear", "👂"), ("Eye", "👁" + VS), ("Leg", "🦵"), ("Arm", "💪"), ("Lip", "🫦"), ("Hand", "✋"),
@@ -106,7 +106,7 @@ for w, e in [
     ("Fountain", "⛲"), ("Ferris Wheel", "🎡"), ("Carousel", "🎠"), ("Scooter", "🛴"), ("Motorbike", "🏍" + VS),
     ("Bus Stop", "🚏"), ("Station", "🚉"), ("Parking", "🅿" + VS), ("Petrol", "⛽"), ("Roadwork", "🚧"),
     ("Circus", "🎪"), ("Cinema", "🎦"), ("Cafe", "☕"), ("City", "🏙" + VS), ("Night", "🌃"),
-    ("Crane", "🏗" + VS), ("Bank", "🏦"), ("Hotel", "🏨"), ("Post Office", "🏣"), ("Tunnel", "🚇"),
+    ("Crane", "🏗" + VS), ("Bank", "🏦"), ("Hotel", "🏨"), ("Post Office", "🏣"), ("Playground", "🛝"),
     # appliances
     ("Radio", "📻"), ("Watch", "⌚"), ("Plug", "🔌"), ("Fax", "📠"), ("Bulb", "💡"), ("Timer", "⏲" + VS),
     ("Laptop", "💻"), ("Camera", "📷"), ("Pager", "📟"), ("Toilet", "🚽"), ("Shower", "🚿"), ("Razor", "🪒"),
@@ -121,10 +121,10 @@ for w, e in [
     ("Doctor", person("⚕" + VS)), ("Farmer", person("🌾")), ("Singer", person("🎤")),
     ("Artist", person("🎨")), ("Dancer", "💃"), ("Cowboy", "🤠"), ("Barber", "💈"),
     ("Police", "👮"), ("Builder", "👷"), ("Teacher", person("🏫")), ("Student", person("🎓")),
-    ("Painter", "🖌" + VS), ("Firefighter", person("🚒")), ("Mechanic", person("🔧")),
+    ("Painter", "👩" + ZWJ + "🎨"), ("Firefighter", person("🚒")), ("Mechanic", person("🔧")),
     ("Scientist", person("🔬")), ("Detective", "🕵" + VS), ("Astronaut", person("🚀")),
     ("Juggler", "🤹"), ("Fisherman", "🎣"), ("Worker", person("🏭")), ("Clerk", person("💼")),
-    ("Baker", "🥐"), ("Waiter", "🍽" + VS), ("Postman", "📮"), ("Sailor", "⚓"), ("Vet", "🐾"),
+    ("Baker", "🥐"), ("Lifeguard", "🛟"), ("Postman", "📮"), ("Sailor", "⚓"), ("Vet", "🐾"),
     # buildings
     ("Tent", "⛺"), ("Home", "🏡"), ("Mall", "🏬"), ("Store", "🏪"), ("Brick", "🧱"), ("School", "🏫"),
     ("Castle", "🏰"), ("Temple", "🛕"), ("Mosque", "🕌"), ("Office", "🏢"), ("Palace", "🏯"),
@@ -149,7 +149,7 @@ for w, e in [
     ("Briefcase", "💼"), ("Bookmark", "🔖"), ("Label", "🏷" + VS), ("Memo", "📝"), ("Scroll", "📜"),
     ("Newspaper", "📰"), ("Abacus", "🧮"), ("Magnifier", "🔍"), ("Triangle", "📐"), ("Fountain Pen", "🖋" + VS),
     ("Chart", "📊"), ("Books", "📚"), ("Ledger", "📒"), ("File Box", "🗃" + VS), ("Bin", "🗑" + VS),
-    ("Map Pin", "📍"), ("Stamp", "📮"),
+    ("Map Pin", "📍"), ("Notepad", "🗒" + VS),
 ]:
     pic(w, e)
 
@@ -216,7 +216,7 @@ REGULAR = {
         ("11211", "Reindeer, Snowflake, Chocolate, Fireworks, Mountain"),
         ("12121", "Polar Bear, Stocking, Lollipop, Skier, Confetti"),
         ("21212", "Mrs Claus, Snowboard, Shooting Star, Sparkler, Sparkle"),
-        ("22222", "Santa Claus, Christmas Tree, Hot Chocolate, Wool Hat, Dove")],
+        ("22222", "Santa Claus, Christmas Tree, Hot Chocolate, Party Hat, Dove")],
 }
 
 THEMES = [
@@ -238,7 +238,7 @@ THEMES = [
      ("11111", "Bridge, Statue, Circus, Cinema, Petrol"),
      ("11211", "Scooter, Station, Parking, Bus Stop, Roadwork"),
      ("12121", "Fountain, Carousel, Motorbike, Ambulance, Police Car"),
-     ("21212", "Skyscraper, Fire Truck, Post Office, Tunnel, Museum"),
+     ("21212", "Skyscraper, Fire Truck, Post Office, Playground, Museum"),
      ("22222", "Traffic Light, Ferris Wheel, Police Car, Bus Stop, Skyscraper")],
     # 2 Appliances
     [("00000", "Fax, Plug, Bulb, Radio, Watch"),
@@ -255,7 +255,7 @@ THEMES = [
      ("00100", "Judge, Guard, Clown, Coder, Clerk"),
      ("01010", "Baker, Doctor, Farmer, Singer, Artist"),
      ("10101", "Dancer, Cowboy, Barber, Police, Sailor"),
-     ("11111", "Waiter, Worker, Builder, Teacher, Student"),
+     ("11111", "Lifeguard, Worker, Builder, Teacher, Student"),
      ("11211", "Painter, Postman, Juggler, Mechanic, Doctor"),
      ("12121", "Scientist, Detective, Astronaut, Fisherman, Teacher"),
      ("21212", "Firefighter, Mechanic, Scientist, Farmer, Builder"),
@@ -293,7 +293,7 @@ THEMES = [
     # 7 Stationary
     [("00000", "Pen, Pin, Bin, Card, Memo"),
      ("00100", "Book, Ruler, Paper, Label, Chart"),
-     ("01010", "Books, Stamp, Globe, Pencil, Crayon"),
+     ("01010", "Books, Notepad, Globe, Pencil, Crayon"),
      ("10101", "Folder, Scroll, Abacus, Ledger, Map Pin"),
      ("11111", "Notebook, Envelope, Calendar, Backpack, Bookmark"),
      ("11211", "Scissors, Triangle, File Box, Clipboard, Paperclip"),
