@@ -1,0 +1,137 @@
+#include "sdk/bridge/serialization/TypeRegistry.h"
+
+#include <map>
+#include <mutex>
+#include <shared_mutex>
+#include <stdexcept>
+#include <unordered_map>
+
+#include "sdk/bridge/jni/DebugUtil.h"
+#include "sdk/bridge/jni/JniHelper.h"
+#include "sdk/bridge/json/JsonValue.h"
+
+namespace vantor::bridge {
+
+namespace {
+
+constexpr std::string_view kBridgeClass = "vantor.bridgehelper.Bridge";
+
+struct Registry {
+    std::shared_mutex lock;
+    std::map<std::string, BridgeTypeInfo, std::less<>> nativeClassToType;    // sNativeClassToType
+    std::map<std::string, BridgeTypeInfo, std::less<>> managedNameToType;   // sTypeToNativeClass
+    std::unordered_map<std::type_index, CallbackProxyFactory> callbackTypeToProxyType;
+    bool started = false;
+};
+
+Registry& TheRegistry() {
+    static Registry registry;
+    return registry;
+}
+
+// Caller holds the write lock.
+void RegisterLocked(Registry& r, const BridgeTypeInfo& type) {
+    r.nativeClassToType.insert_or_assign(std::string(type.nativeClass), type);
+    r.managedNameToType.insert_or_assign(std::string(type.managedName), type);
+}
+
+// Tells the Java side about native class names: {"value0":[names...]}.
+void AnnounceNames(const std::vector<std::string>& names) {
+    JsonArray list;
+    list.reserve(names.size());
+    for (const auto& n : names) list.emplace_back(n);
+    std::string text = JsonObject{{"value0", std::move(list)}}.ToString();
+    DebugUtil::Log("Initialializing native VantorBridge");
+    JniHelper::CallStatic(kBridgeClass, "registerWrapperClasses", {BridgeArg(text)});
+}
+
+// Runs once, before the first lookup or registration.
+Registry& Started() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        Registry& r = TheRegistry();
+        try {
+            DebugUtil::Log("Initialializing type Vantor.Bridge.TypeRegistry");
+            std::vector<std::string> names;
+            {
+                std::unique_lock guard(r.lock);
+                for (const BridgeTypeInfo& type : ExceptionTypeTable()) RegisterLocked(r, type);
+                for (const auto& [name, type] : r.nativeClassToType) names.push_back(name);
+                r.started = true;
+            }
+            AnnounceNames(names);
+        } catch (const std::exception& e) {
+            std::unique_lock guard(r.lock);
+            r.started = true;
+            DebugUtil::LogException(e);
+        }
+    });
+    return TheRegistry();
+}
+
+}  // namespace
+
+const BridgeTypeInfo* TypeRegistry::GetType(std::string_view nativeClass) {
+    Registry& r = Started();
+    std::shared_lock guard(r.lock);
+    auto it = r.nativeClassToType.find(nativeClass);
+    return it == r.nativeClassToType.end() ? nullptr : &it->second;
+}
+
+const BridgeTypeInfo* TypeRegistry::GetTypeByManagedName(std::string_view managedName) {
+    Registry& r = Started();
+    std::shared_lock guard(r.lock);
+    auto it = r.managedNameToType.find(managedName);
+    return it == r.managedNameToType.end() ? nullptr : &it->second;
+}
+
+std::optional<std::string> TypeRegistry::GetNativeClassName(std::string_view managedName) {
+    const BridgeTypeInfo* type = GetTypeByManagedName(managedName);
+    if (!type) return std::nullopt;
+    return std::string(type->nativeClass);
+}
+
+void TypeRegistry::Register(const BridgeTypeInfo& type) { AddTable(std::span<const BridgeTypeInfo>(&type, 1)); }
+
+void TypeRegistry::AddTable(std::span<const BridgeTypeInfo> table) {
+    Registry& r = Started();
+    std::vector<std::string> added;
+    {
+        std::unique_lock guard(r.lock);
+        for (const BridgeTypeInfo& type : table) {
+            if (!r.nativeClassToType.count(type.nativeClass)) added.emplace_back(type.nativeClass);
+            RegisterLocked(r, type);
+        }
+    }
+    if (!added.empty()) {
+        try {
+            AnnounceNames(added);
+        } catch (const std::exception& e) {
+            DebugUtil::LogException(e);
+        }
+    }
+}
+
+void TypeRegistry::RegisterCallbackProxyType(std::type_index callbackType, CallbackProxyFactory makeProxy) {
+    Registry& r = Started();
+    std::unique_lock guard(r.lock);
+    if (!r.callbackTypeToProxyType.emplace(callbackType, makeProxy).second)
+        throw std::logic_error(std::string("A proxy type is already registered for callback type ") + callbackType.name());
+}
+
+CallbackProxyFactory TypeRegistry::GetCallbackProxyType(std::type_index callbackType) {
+    Registry& r = Started();
+    std::shared_lock guard(r.lock);
+    auto it = r.callbackTypeToProxyType.find(callbackType);
+    return it == r.callbackTypeToProxyType.end() ? nullptr : it->second;
+}
+
+std::vector<std::string> TypeRegistry::NativeClassNames() {
+    Registry& r = Started();
+    std::shared_lock guard(r.lock);
+    std::vector<std::string> names;
+    for (const auto& [name, type] : r.nativeClassToType) names.push_back(name);
+    return names;
+}
+
+}  // namespace vantor::bridge
