@@ -182,6 +182,14 @@ def normalise(x, peak=0.89):
     return x * (peak / max(1e-9, np.max(np.abs(x))))
 
 
+def level(x, rms_db, peak=0.89):
+    """Scales to the given RMS level (dBFS), never letting the peak pass `peak`."""
+    x = x - np.mean(x)
+    rms = np.sqrt(np.mean(x ** 2)) or 1e-9
+    gain = min(10 ** (rms_db / 20) / rms, peak / max(1e-9, np.max(np.abs(x))))
+    return x * gain
+
+
 def write(path, x, rate, quality=3):
     path.parent.mkdir(parents=True, exist_ok=True)
     with tempfile.TemporaryDirectory() as tmp:
@@ -250,7 +258,8 @@ def effects():
         pop = bandpass(noise(0.02, r, int(at * 1000)), 2000, 9000, r) * np.exp(-np.arange(int(0.02 * r)) / r * 200)
         crackle[i:i + len(pop)] += pop[:len(crackle) - i] * 0.5
     out["firework"] = np.concatenate([whistle, boom + crackle])
-    out = {k: fade_edges(normalise(v, 0.8), r) for k, v in out.items()}
+    # even with the voices (about -18 dBFS RMS): short effects a little under them
+    out = {k: fade_edges(level(v, -19.0), r) for k, v in out.items()}
 
     # Loops: whole cycles only, so they repeat without a click.
     loop_len = 1.0
@@ -261,12 +270,12 @@ def effects():
     # filtered over three periods and the middle one kept, so the filter has settled at both ends
     eng.add(0, one_pole_lowpass(np.tile(rumble, 3), 900, r)[len(tt):2 * len(tt)], 1.0)
     eng.add(0, bandpass(np.tile(noise(0.1, r, 40), 10)[:len(tt)], 200, 1500, r), 0.15)
-    out["bus_engine"] = normalise(eng.buf, 0.7)
+    out["bus_engine"] = level(eng.buf, -22.0)  # under everything: it runs all through a level
     turn = Loop(0.5, r)
     for k in range(4):
         click = bandpass(noise(0.03, r, 50 + k), 1500, 6000, r) * np.exp(-np.arange(int(0.03 * r)) / r * 150)
         turn.add(k * 0.125, click, 1.0)
-    out["garage_turn"] = normalise(turn.buf, 0.6)
+    out["garage_turn"] = level(turn.buf, -24.0)
     return out
 
 
