@@ -22,10 +22,28 @@ bool OnRealDisplay() {
     return wanted && name == wanted;
 }
 
+// No display server named in the environment, and no driver asked for: nothing to try (and
+// probing would let the display libraries print their own complaints).
+bool NothingToTry() {
+#if defined(__linux__)
+    auto set = [](const char* name) {
+        const char* v = SDL_getenv(name);
+        return v && *v;
+    };
+    return !set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER");
+#else
+    return false;
+#endif
+}
+
 }  // namespace
 
 bool DisplayAvailable(std::string* message) {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && OnRealDisplay()) return true;
+    if (NothingToTry()) {
+        if (message) *message = NoDisplayMessage();
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (message) *message = NoDisplayMessage();
         return false;
@@ -40,7 +58,7 @@ Window::~Window() { Close(); }
 
 bool Window::Open(const WindowOptions& options, std::string* error) {
     Close();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (NothingToTry() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (error) *error = NoDisplayMessage();
         return false;
     }

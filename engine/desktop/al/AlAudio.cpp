@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
+
 namespace ll::desktop {
 
 bool LoadClipFile(const std::string& path, ClipData& out, std::string* error) {
@@ -78,6 +80,7 @@ struct AlAudio::Impl {
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
     SNDFILE* capture = nullptr;
+    bool loopback = false;  // mixed by Advance (into the capture file, or into nothing)
     std::string capturePath;
     int sampleRate = 44100;
     double pendingFrames = 0;
@@ -131,7 +134,7 @@ struct AlAudio::Impl {
             const uint64_t n = std::min<uint64_t>(frames, 1024);
             renderBlock.resize(static_cast<size_t>(n) * 2);
             renderSamples(device, renderBlock.data(), static_cast<ALCsizei>(n));
-            sf_writef_short(capture, renderBlock.data(), static_cast<sf_count_t>(n));
+            if (capture) sf_writef_short(capture, renderBlock.data(), static_cast<sf_count_t>(n));
             capturedFrames += n;
             frames -= n;
         }
@@ -152,22 +155,42 @@ bool AlAudio::Open(const AudioOptions& options, std::string* error) {
     Close();
     auto& m = *impl_;
     m.sampleRate = options.sampleRate > 0 ? options.sampleRate : 44100;
-    if (!options.capturePath.empty()) {
-        if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
-            if (error) *error = "OpenAL has no loopback device; cannot write " + options.capturePath;
-            return false;
-        }
-        auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-        m.renderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
-        m.device = openLoopback ? openLoopback(nullptr) : nullptr;
-        if (!m.device || !m.renderSamples) {
-            if (error) *error = "cannot open OpenAL's loopback device";
+    if (options.capturePath.empty()) {
+        m.device = alcOpenDevice(nullptr);
+        if (m.device) {
+            m.context = alcCreateContext(m.device, nullptr);
+            if (m.context && alcMakeContextCurrent(m.context) == ALC_TRUE) {
+                alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+                return true;
+            }
             Close();
-            return false;
         }
-        const ALCint attrs[] = {ALC_FREQUENCY, m.sampleRate, ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
-                                ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT, 0};
-        m.context = alcCreateContext(m.device, attrs);
+        // No sound device (a server, a container): mix into nothing on the loopback device, so
+        // sources still start, advance and end as they would with a speaker.
+        Debug::LogWarning("no sound device; sound is mixed silently");
+    }
+    if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
+        if (error) *error = "OpenAL has no loopback device";
+        return false;
+    }
+    auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    m.renderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    m.device = openLoopback ? openLoopback(nullptr) : nullptr;
+    if (!m.device || !m.renderSamples) {
+        if (error) *error = "cannot open OpenAL's loopback device";
+        Close();
+        return false;
+    }
+    const ALCint attrs[] = {ALC_FREQUENCY, m.sampleRate, ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
+                            ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT, 0};
+    m.context = alcCreateContext(m.device, attrs);
+    if (!m.context || alcMakeContextCurrent(m.context) != ALC_TRUE) {
+        if (error) *error = "cannot create an OpenAL context";
+        Close();
+        return false;
+    }
+    m.loopback = true;
+    if (!options.capturePath.empty()) {
         SF_INFO info{};
         info.channels = 2;
         info.samplerate = m.sampleRate;
@@ -179,18 +202,6 @@ bool AlAudio::Open(const AudioOptions& options, std::string* error) {
             return false;
         }
         m.capturePath = options.capturePath;
-    } else {
-        m.device = alcOpenDevice(nullptr);
-        if (!m.device) {
-            if (error) *error = "cannot open the sound device";
-            return false;
-        }
-        m.context = alcCreateContext(m.device, nullptr);
-    }
-    if (!m.context || alcMakeContextCurrent(m.context) != ALC_TRUE) {
-        if (error) *error = "cannot create an OpenAL context";
-        Close();
-        return false;
     }
     alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
     return true;
@@ -222,6 +233,7 @@ void AlAudio::Close() {
         alcCloseDevice(m.device);
         m.device = nullptr;
     }
+    m.loopback = false;
 }
 
 AlAudio::SourceId AlAudio::CreateSource() {
@@ -385,7 +397,7 @@ void AlAudio::SetPaused(bool paused) {
 void AlAudio::Advance(double seconds) {
     auto& m = *impl_;
     if (!m.context) return;
-    if (m.capture && seconds > 0) {
+    if (m.loopback && seconds > 0) {
         m.pendingFrames += seconds * m.sampleRate;
         const auto whole = static_cast<uint64_t>(m.pendingFrames);
         m.pendingFrames -= static_cast<double>(whole);
