@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <cstdint>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -46,21 +47,96 @@ std::string ReadAll(const fs::path& p) {
   return s.str();
 }
 
-// The file a resource path resolves to, or nothing; a file whose first bytes are not of its
-// format does not count (an empty or mislabelled file would load as nothing in the game).
-std::optional<fs::path> Resolve(Kind kind, const std::string& path) {
+uint32_t Le32(const std::string& b, size_t at) {
+  return static_cast<uint32_t>(static_cast<unsigned char>(b[at])) |
+         static_cast<uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
+         static_cast<uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16 |
+         static_cast<uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
+}
+
+uint32_t Be32(const std::string& b, size_t at) {
+  return static_cast<uint32_t>(static_cast<unsigned char>(b[at])) << 24 |
+         static_cast<uint32_t>(static_cast<unsigned char>(b[at + 1])) << 16 |
+         static_cast<uint32_t>(static_cast<unsigned char>(b[at + 2])) << 8 |
+         static_cast<uint32_t>(static_cast<unsigned char>(b[at + 3]));
+}
+
+// What is wrong with the bytes of a file of the given extension, as far as the asset formats the
+// game reads go (audio mono or stereo at 22.05 or 44.1 kHz, 16-bit PCM for WAV; 8-bit RGB or RGBA
+// PNG; binary glTF 2.0); empty when they are sound. Other extensions only need their magic bytes.
+std::string FormatError(const std::string& ext, const std::string& b) {
+  auto rateOk = [](uint32_t r) { return r == 22050 || r == 44100; };
+  if (ext == ".ogg") {
+    // first page: 27-byte header, segment table, then the identification packet
+    if (b.size() < 28 || b.compare(0, 4, "OggS") != 0) return "not an Ogg stream";
+    size_t body = 27 + static_cast<unsigned char>(b[26]);
+    if (b.size() < body + 16 || b.compare(body, 7, "\x01vorbis") != 0) return "not Ogg Vorbis";
+    unsigned channels = static_cast<unsigned char>(b[body + 11]);
+    uint32_t rate = Le32(b, body + 12);
+    if (channels < 1 || channels > 2) return "channels " + std::to_string(channels);
+    if (!rateOk(rate)) return "sample rate " + std::to_string(rate);
+    return {};
+  }
+  if (ext == ".wav") {
+    if (b.size() < 36 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0) return "not WAVE";
+    if (b.compare(12, 4, "fmt ") != 0) return "no fmt chunk first";
+    unsigned format = static_cast<unsigned char>(b[20]) | static_cast<unsigned char>(b[21]) << 8;
+    unsigned channels = static_cast<unsigned char>(b[22]);
+    unsigned bits = static_cast<unsigned char>(b[34]);
+    if (format != 1 || bits != 16) return "not 16-bit PCM";
+    if (channels < 1 || channels > 2) return "channels " + std::to_string(channels);
+    if (!rateOk(Le32(b, 24))) return "sample rate " + std::to_string(Le32(b, 24));
+    return {};
+  }
+  if (ext == ".png") {
+    if (b.size() < 33 || b.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || b.compare(12, 4, "IHDR") != 0)
+      return "not PNG";
+    unsigned depth = static_cast<unsigned char>(b[24]);
+    unsigned colour = static_cast<unsigned char>(b[25]);
+    if (depth != 8 || (colour != 2 && colour != 6)) return "not 8-bit RGB or RGBA";
+    if (Be32(b, 16) == 0 || Be32(b, 20) == 0) return "empty image";
+    return {};
+  }
+  if (ext == ".glb") {
+    if (b.size() < 20 || b.compare(0, 4, "glTF") != 0) return "not binary glTF";
+    if (Le32(b, 4) != 2) return "not glTF 2.0";
+    if (Le32(b, 8) != b.size()) return "length field does not match the file";
+    uint32_t jsonLength = Le32(b, 12);
+    if (b.compare(16, 4, "JSON") != 0 || 20 + static_cast<size_t>(jsonLength) > b.size()) return "no JSON chunk";
+    nlohmann::json doc = nlohmann::json::parse(b.substr(20, jsonLength), nullptr, false);
+    if (doc.is_discarded() || doc.value("/asset/version"_json_pointer, std::string()) != "2.0") return "bad JSON chunk";
+    if (!doc.contains("meshes") || doc["meshes"].empty()) return "no mesh";
+    return {};
+  }
+  return {};
+}
+
+// The file a resource path resolves to, or nothing; a file whose bytes are not of its format does
+// not count (an empty or mislabelled file would load as nothing in the game).
+std::optional<fs::path> Resolve(Kind kind, const std::string& path, std::string* why = nullptr) {
   const KindInfo& info = Info(kind);
   for (size_t i = 0; i < info.extensions.size(); ++i) {
     fs::path p = fs::path(LL_TEST_ASSET_DIR) / (path + info.extensions[i]);
     if (!fs::is_regular_file(p)) continue;
-    std::string head = ReadAll(p).substr(0, 4);
-    if (head.empty() || head.compare(0, info.magic[i].size(), info.magic[i]) != 0) return std::nullopt;
+    std::string bytes = ReadAll(p);
+    std::string err = bytes.compare(0, info.magic[i].size(), info.magic[i]) != 0 || bytes.empty()
+                          ? "wrong magic bytes"
+                          : FormatError(info.extensions[i], bytes);
+    if (!err.empty()) {
+      if (why) *why = p.string() + ": " + err;
+      return std::nullopt;
+    }
     return p;
   }
+  if (why) *why = "missing: " + path;
   return std::nullopt;
 }
 
-#define EXPECT_RESOURCE(kind, path) EXPECT_TRUE(Resolve(kind, path).has_value()) << "missing: " << (path)
+#define EXPECT_RESOURCE(kind, path)                                 \
+  do {                                                              \
+    std::string why_;                                               \
+    EXPECT_TRUE(Resolve(kind, path, &why_).has_value()) << why_;     \
+  } while (0)
 
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -221,11 +297,7 @@ TEST(ContentPaths, EveryLetterHasItsVoiceAndModel) {
   for (char c = 'a'; c <= 'z'; ++c) {
     std::string letter(1, c);
     EXPECT_RESOURCE(Kind::Audio, "Voice/" + letter);
-    auto model = Resolve(Kind::Model, "FBXs/Letter/letter01_" + letter);
-    ASSERT_TRUE(model.has_value()) << "missing letter model " << letter;
-    std::string glb = ReadAll(*model);
-    ASSERT_GE(glb.size(), 20u);
-    EXPECT_EQ(static_cast<unsigned char>(glb[4]), 2u) << "letter model " << letter << " is not glTF 2.0";
+    EXPECT_RESOURCE(Kind::Model, "FBXs/Letter/letter01_" + letter);
   }
   // The letters the levels collect are exactly those above (a space is skipped in play).
   for (const Level& lv : AllLevels())
