@@ -16,6 +16,7 @@ import wave
 import numpy as np
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import oggfile  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 A = ROOT / "assets"
@@ -200,7 +201,7 @@ def write(path, x, rate, quality=3):
             w.setsampwidth(2)
             w.setframerate(rate)
             w.writeframes(pcm.tobytes())
-        subprocess.run(["sox", str(wav), "-C", str(quality), str(path)], check=True)
+        oggfile.encode(wav, path, quality)
 
 
 def fade_edges(x, rate, ms=8):

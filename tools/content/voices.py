@@ -14,6 +14,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import oggfile  # noqa: E402
 import words  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
@@ -78,7 +79,7 @@ def run(cmd, **kw):
 
 
 def stats(path):
-    out = run(["sox", str(path), "-n", "stats"]).stderr
+    out = run(["sox", "-R", str(path), "-n", "stats"]).stderr
     rms = float(re.search(r"RMS lev dB\s+(-?[\d.]+|-inf)", out).group(1))
     peak = float(re.search(r"Pk lev dB\s+(-?[\d.]+|-inf)", out).group(1))
     return rms, peak
@@ -91,15 +92,20 @@ def speak(text, dest):
         faded = pathlib.Path(tmp) / "fade.wav"
         run(["text2wave", "-eval", VOICE, "-o", str(raw)], input=text)
         # Silence off both ends (reverse trick), 22.05 kHz mono, a short fade so edges never click.
-        run(["sox", str(raw), "-c", "1", str(trimmed),
+        run(["sox", "-R", str(raw), "-c", "1", str(trimmed),
              "silence", "1", "0.02", "0.4%", "reverse", "silence", "1", "0.02", "0.4%", "reverse",
              "rate", "-v", "22050", "tempo", "-s", str(TEMPO)])
         # The trimmed length is known now, so the fade-out can end at the end.
-        run(["sox", str(trimmed), str(faded), "fade", "t", "0.01", "-0", "0.03", "pad", "0.03", "0.05"])
+        run(["sox", "-R", str(trimmed), str(faded), "fade", "t", "0.01", "-0", "0.03", "pad", "0.03", "0.05"])
         rms, peak = stats(faded)
         gain = min(TARGET_RMS_DB - rms, PEAK_CEIL_DB - peak)
         dest.parent.mkdir(parents=True, exist_ok=True)
-        run(["sox", str(faded), "-C", "2", str(dest), "gain", f"{gain:.2f}"])
+        levelled = pathlib.Path(tmp) / "level.wav"
+        run(["sox", "-R", str(faded), str(levelled), "gain", f"{gain:.2f}"])
+        if dest.suffix == ".ogg":
+            oggfile.encode(levelled, dest, 2)
+        else:
+            levelled.replace(dest)
     return dest
 
 
