@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/particles/ParticleEmitter.h"
 #include "engine/core/render/RenderComponents.h"
 
 namespace ll::desktop {
@@ -70,6 +71,20 @@ Frame DesktopVideo::BuildFrame(Engine& engine, int width, int height, FontCache&
         }
     }
 
+    std::vector<ParticleBatch> particles;
+    for (ParticleEmitter* e : engine.FindObjectsOfType<ParticleEmitter>()) {
+        if (!e->enabled() || e->particles().empty()) continue;
+        ParticleBatch batch;
+        batch.material = ToDraw(e->material);
+        if (!IsParticleShader(batch.material.shader)) batch.material.shader = ShaderKind::Particle;
+        const glm::mat4 local = e->useWorldSpace ? glm::mat4(1.0f) : e->transform().localToWorldMatrix();
+        batch.particles.reserve(e->particles().size());
+        for (const Particle& p : e->particles())
+            batch.particles.push_back({glm::vec3(local * glm::vec4(p.position, 1.0f)), p.size, 0.0f,
+                                       {p.color.r, p.color.g, p.color.b, p.color.a}});
+        particles.push_back(std::move(batch));
+    }
+
     std::vector<Camera*> cameras;
     for (Camera* c : engine.FindObjectsOfType<Camera>())
         if (c->enabled()) cameras.push_back(c);
@@ -84,6 +99,7 @@ Frame DesktopVideo::BuildFrame(Engine& engine, int width, int height, FontCache&
         cd.clearColor = {c->backgroundColor.r, c->backgroundColor.g, c->backgroundColor.b, c->backgroundColor.a};
         for (const auto& item : meshes)
             if (c->cullingMask & (1 << (item.layer & 31))) cd.meshes.push_back(item.draw);
+        cd.particles = particles;
         f.cameras.push_back(std::move(cd));
     }
 

@@ -22,11 +22,13 @@ enum class ShaderKind {
     UnlitTransparent,    // colour x texture, alpha blended
     ParticleAdditive,    // 2 x tint x texture, added
     ParticleAlpha,       // 2 x tint x texture, alpha blended
+    Particle,            // colour x texture, alpha blended ("Particles")
 };
 
-// Maps an engine shader name ("Diffuse", "Transparent/Diffuse", "Unlit/Texture", ...) to a kind;
-// unknown names draw as Diffuse.
+// Maps an engine shader name ("Diffuse", "Transparent/Diffuse", "Unlit/Texture", "Particles", ...)
+// to a kind; unknown names draw as Diffuse.
 ShaderKind ShaderKindFromName(const std::string& name);
+bool IsParticleShader(ShaderKind kind);
 bool IsTransparent(ShaderKind kind);
 
 struct MaterialDraw {

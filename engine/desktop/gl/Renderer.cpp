@@ -14,12 +14,16 @@ ShaderKind ShaderKindFromName(const std::string& name) {
     if (name == "Unlit/Transparent" || name == "Transparent/Unlit") return ShaderKind::UnlitTransparent;
     if (name == "Particles/Additive") return ShaderKind::ParticleAdditive;
     if (name == "Particles/Alpha Blended") return ShaderKind::ParticleAlpha;
+    if (name == "Particles") return ShaderKind::Particle;
     return ShaderKind::Diffuse;
 }
 
+bool IsParticleShader(ShaderKind kind) {
+    return kind == ShaderKind::ParticleAdditive || kind == ShaderKind::ParticleAlpha || kind == ShaderKind::Particle;
+}
+
 bool IsTransparent(ShaderKind kind) {
-    return kind == ShaderKind::TransparentDiffuse || kind == ShaderKind::UnlitTransparent ||
-           kind == ShaderKind::ParticleAdditive || kind == ShaderKind::ParticleAlpha;
+    return kind == ShaderKind::TransparentDiffuse || kind == ShaderKind::UnlitTransparent || IsParticleShader(kind);
 }
 
 namespace {
@@ -75,7 +79,8 @@ void main() {
 }
 )";
 
-// uMode 0: overlay and particles (2 x tint x texture), 1: text (tint with the glyph's coverage).
+// uMode 0: overlays and legacy particles (2 x tint x texture), 1: text (tint with the glyph's
+// coverage), 2: plain particles (tint x texture).
 const char* kSpriteFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -85,6 +90,7 @@ out vec4 fragColor;
 void main() {
     vec4 t = texture(uTex, vUv);
     if (uMode == 1) fragColor = vec4(vColor.rgb, vColor.a * t.r);
+    else if (uMode == 2) fragColor = vColor * t;
     else fragColor = clamp(2.0 * vColor * t, 0.0, 1.0);
 }
 )";
@@ -385,14 +391,13 @@ void GlRenderer::DrawParticles(const ParticleBatch& batch, const CameraDraw& cam
     const glm::mat4 viewProj = camera.projection * camera.view;
     glUniformMatrix4fv(sprite_.mvp, 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform1i(sprite_.tex, 0);
-    glUniform1i(sprite_.mode, 0);
+    const ShaderKind kind = batch.material.shader;
+    glUniform1i(sprite_.mode, kind == ShaderKind::ParticleAdditive || kind == ShaderKind::ParticleAlpha ? 0 : 2);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, TextureId(batch.material.texture));
     glEnable(GL_BLEND);
-    if (batch.material.shader == ShaderKind::ParticleAlpha || batch.material.shader == ShaderKind::UnlitTransparent)
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    else
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    if (kind == ShaderKind::ParticleAdditive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     // Camera-facing squares: the view matrix's rows are the camera axes in world space.
     const glm::vec3 right(camera.view[0][0], camera.view[1][0], camera.view[2][0]);
     const glm::vec3 up(camera.view[0][1], camera.view[1][1], camera.view[2][1]);

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "DesktopFixture.h"
+#include "engine/core/particles/ParticleEmitter.h"
 #include "engine/core/render/RenderComponents.h"
 #include "engine/desktop/assets/ImageData.h"
 
@@ -189,6 +190,31 @@ TEST_F(RenderTest, OverlaysStackByDrawOrderAndTintAtTwiceTheColour) {
     shot = Shoot();
     EXPECT_THAT(Rgb(shot, {200, 200}), NearColour(glm::ivec3(0, 0, 0), 1));
     EXPECT_THAT(Rgb(shot, {320, 200}), NearColour(glm::ivec3(0, 0, 128), 2));
+}
+
+TEST_F(RenderTest, ParticlesDrawAsCameraFacingSquaresInTheirColour) {
+    Open(640, 400);
+    const glm::ivec3 background(0, 0, 0);
+    AddCamera({0, 0, 0, 1});
+    auto white = Solid({{255, 255, 255, 255}}, 1, 1);
+    ll::Material spark;
+    spark.shader = "Particles";
+    spark.mainTexture = white.get();
+    auto* emitter = Create("Sparks", {1, 0, 0})->AddComponent<ll::ParticleEmitter>();
+    emitter->material = &spark;
+    emitter->emit = false;
+    emitter->minSize = emitter->maxSize = 1.0f;
+    emitter->minEnergy = emitter->maxEnergy = 10;
+    emitter->colorAnimation.assign(2, ll::Color(1, 0.5f, 0, 1));
+    emitter->Emit(1);
+    engine_->Step();
+    ASSERT_EQ(emitter->particleCount(), 1u);
+    const auto shot = Shoot();
+    // A 1 m square around (1, 0, 0): its centre and a point 0.4 m off it are orange, 0.6 m off is not.
+    EXPECT_THAT(Rgb(shot, Project({1, 0}, 640, 400)), NearColour(glm::ivec3(255, 128, 0), 2));
+    EXPECT_THAT(Rgb(shot, Project({1.4f, 0.4f}, 640, 400)), NearColour(glm::ivec3(255, 128, 0), 2));
+    EXPECT_THAT(Rgb(shot, Project({1.6f, 0}, 640, 400)), NearColour(background, 1));
+    EXPECT_THAT(Rgb(shot, Project({1, -0.6f}, 640, 400)), NearColour(background, 1));
 }
 
 }  // namespace
