@@ -306,6 +306,8 @@ def main():
     save(title("Letter Lanes", ORANGE, 900, 220), f"{t}/logo")
     save(pill(360, 130, GREEN, "Play", "🚌"), f"{t}/button_start")
     save(pill(300, 100, BLUE, "Parents", "👨‍👧"), f"{t}/button_parent")
+    save(pill(300, 100, ORANGE, "More games", "🎮"), f"{t}/button_more_games")
+    save(pill(300, 100, PINK, "New game!", "🚀"), f"{t}/button_sequel")
     save(backdrop((120, 190, 255), (220, 240, 255)), f"{t}/bg")
 
     m = "ModeSelection"
