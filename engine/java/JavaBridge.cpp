@@ -81,33 +81,44 @@ std::string JavaValue::Describe() const {
     }
 }
 
-std::string TypeDescriptor(JavaType type, std::string_view objectClass) {
+void AppendTypeDescriptor(std::string& out, JavaType type, std::string_view objectClass) {
     switch (type) {
-        case JavaType::Void: return "V";
-        case JavaType::Bool: return "Z";
-        case JavaType::Int: return "I";
-        case JavaType::Long: return "J";
-        case JavaType::Double: return "D";
-        case JavaType::String: return "Ljava/lang/String;";
+        case JavaType::Void: out += 'V'; return;
+        case JavaType::Bool: out += 'Z'; return;
+        case JavaType::Int: out += 'I'; return;
+        case JavaType::Long: out += 'J'; return;
+        case JavaType::Double: out += 'D'; return;
+        case JavaType::String: out += "Ljava/lang/String;"; return;
         case JavaType::Object: break;
     }
-    if (objectClass.empty()) return "Ljava/lang/Object;";
-    std::string out;
-    out.reserve(objectClass.size() + 2);
+    if (objectClass.empty()) {
+        out += "Ljava/lang/Object;";
+        return;
+    }
     out += 'L';
     for (char c : objectClass) out += c == '.' ? '/' : c;
     out += ';';
+}
+
+void AppendMethodDescriptor(std::string& out, JavaType result, JavaArgs args) {
+    out += '(';
+    for (const JavaValue& a : args) {
+        const JavaObjectPtr& obj = a.AsObject();
+        AppendTypeDescriptor(out, a.Type(), obj ? std::string_view(obj->TypeName()) : std::string_view());
+    }
+    out += ')';
+    AppendTypeDescriptor(out, result, {});
+}
+
+std::string TypeDescriptor(JavaType type, std::string_view objectClass) {
+    std::string out;
+    AppendTypeDescriptor(out, type, objectClass);
     return out;
 }
 
 std::string MethodDescriptor(JavaType result, JavaArgs args) {
-    std::string out = "(";
-    for (const JavaValue& a : args) {
-        const JavaObjectPtr& obj = a.AsObject();
-        out += TypeDescriptor(a.Type(), obj ? std::string_view(obj->TypeName()) : std::string_view());
-    }
-    out += ')';
-    out += TypeDescriptor(result);
+    std::string out;
+    AppendMethodDescriptor(out, result, args);
     return out;
 }
 

@@ -100,6 +100,9 @@ private:
 // JNI descriptors built from types: "(JI)Ljava/lang/String;". Class names may use dots or slashes.
 std::string TypeDescriptor(JavaType type, std::string_view objectClass = {});
 std::string MethodDescriptor(JavaType result, JavaArgs args);
+// The same, appended to `out` (no allocation once `out` has grown).
+void AppendTypeDescriptor(std::string& out, JavaType type, std::string_view objectClass = {});
+void AppendMethodDescriptor(std::string& out, JavaType result, JavaArgs args);
 
 // A reference to a live Java object held by C++. Releasing the last C++ handle lets Java collect it.
 class JavaObject {

@@ -86,8 +86,12 @@ static void AppendUtf8(std::string& out, char32_t cp) {
 
 std::string Utf16ToUtf8(std::u16string_view s) {
     std::string out;
-    out.reserve(s.size());
-    for (size_t i = 0; i < s.size(); ++i) {
+    size_t ascii = 0;
+    while (ascii < s.size() && s[ascii] < 0x80) ++ascii;
+    if (ascii == s.size()) return std::string(s.begin(), s.end());
+    out.reserve(s.size() + 8);
+    out.assign(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(ascii));
+    for (size_t i = ascii; i < s.size(); ++i) {
         char32_t c = s[i];
         if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
             c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
@@ -226,7 +230,7 @@ struct JniJavaBridge::Impl {
     jclass runtimeException = nullptr;
     jclass stringClass = nullptr, integerClass = nullptr, longClass = nullptr, booleanClass = nullptr,
            doubleClass = nullptr;
-    jmethodID intValue = nullptr, longValue = nullptr, booleanValue = nullptr, doubleValue = nullptr;
+    jfieldID integerField = nullptr, longField = nullptr, booleanField = nullptr, doubleField = nullptr;
     jmethodID integerOf = nullptr, longOf = nullptr, booleanOf = nullptr, doubleOf = nullptr;
     jclass handlerClass = nullptr;
     jmethodID handlerCreate = nullptr;
@@ -295,6 +299,7 @@ struct JniJavaBridge::Impl {
     }
 
     std::shared_ptr<JniClass> Class(std::string_view name);
+    std::shared_ptr<JniClass> LoadAndCache(std::string_view name);
 
     void ToJValues(JNIEnv* env, JavaArgs args, jvalue* out, LocalRefs& locals);
     JavaValue Unbox(JNIEnv* env, jobject obj);
@@ -429,20 +434,61 @@ public:
     }
 
     jmethodID StaticMethod(JNIEnv* env, std::string_view method, JavaType result, JavaArgs args) {
+        // Each thread keeps a small direct-mapped memo of ids, indexed by where the caller keeps the
+        // method name and by the argument types, and checked by content: a repeated call hashes no
+        // text, builds no descriptor and takes no lock.
+        uint64_t shape = ShapeOf(result, args);
+        struct Slot {
+            const JniClass* cls = nullptr;
+            uint64_t shape = 0;
+            std::string name;
+            jmethodID mid = nullptr;
+        };
+        thread_local Slot slots[64];
+        Slot* slot = nullptr;
+        if (shape != 0) {
+            size_t h = reinterpret_cast<uintptr_t>(method.data()) ^ (method.size() << 7) ^ (shape * 0x9E3779B97F4A7C15ull) ^
+                       (reinterpret_cast<uintptr_t>(this) >> 4);
+            slot = &slots[(h ^ (h >> 17)) & 63];
+            if (slot->cls == this && slot->shape == shape && slot->name == method) return slot->mid;
+        }
         thread_local std::string key;
         key.assign(method);
-        key += MethodDescriptor(result, args);
+        const size_t descriptorAt = key.size();
+        AppendMethodDescriptor(key, result, args);
+        jmethodID mid = nullptr;
         {
             std::shared_lock lock(mutex_);
-            if (auto it = methods_.find(key); it != methods_.end()) return it->second;
+            if (auto it = methods_.find(key); it != methods_.end()) mid = it->second;
         }
-        std::string name(method);
-        std::string descriptor = key.substr(name.size());
-        jmethodID mid = env->GetStaticMethodID(cls_, name.c_str(), descriptor.c_str());
-        impl_.ThrowIfPending(env);
-        std::unique_lock lock(mutex_);
-        methods_.emplace(key, mid);
+        if (!mid) {
+            std::string name(method);
+            std::string descriptor = key.substr(descriptorAt);
+            mid = env->GetStaticMethodID(cls_, name.c_str(), descriptor.c_str());
+            impl_.ThrowIfPending(env);
+            std::unique_lock lock(mutex_);
+            methods_.emplace(key, mid);
+        }
+        if (slot) {
+            slot->cls = this;
+            slot->shape = shape;
+            slot->name.assign(method);
+            slot->mid = mid;
+        }
         return mid;
+    }
+
+    // The result and argument types packed four bits each; 0 when they do not fit or an argument
+    // is an object (whose type name would be part of the descriptor).
+    static uint64_t ShapeOf(JavaType result, JavaArgs args) {
+        if (args.size() > 14) return 0;
+        uint64_t shape = static_cast<uint64_t>(result) + 1;
+        for (const JavaValue& a : args) {
+            JavaType t = a.Type();
+            if (t == JavaType::Object || t == JavaType::Void) return 0;
+            shape = (shape << 4) | (static_cast<uint64_t>(t) + 1);
+        }
+        return shape | (static_cast<uint64_t>(args.size()) << 60);
     }
 
 private:
@@ -474,7 +520,7 @@ private:
 JavaValue JniObject::Call(std::string_view method, JavaType result, JavaArgs args) {
     JNIEnv* env = impl_.EnvOrThrow();
     std::string key(method);
-    key += MethodDescriptor(result, args);
+    AppendMethodDescriptor(key, result, args);
     jmethodID mid = nullptr;
     {
         std::lock_guard lock(mutex_);
@@ -504,14 +550,20 @@ jobject JNICALL ProxyInvoke(JNIEnv* env, jclass, jlong handlerPtr, jstring metho
     try {
         auto& handler = *reinterpret_cast<JavaInterfaceHandlerPtr*>(handlerPtr);
         std::string name = JniJavaBridge::Impl::FromJString(env, method);
-        std::vector<JavaValue> values;
-        values.reserve(static_cast<size_t>(n));
+        constexpr jsize kInline = 8;
+        JavaValue inlineValues[kInline];
+        std::vector<JavaValue> heapValues;
+        JavaValue* values = inlineValues;
+        if (n > kInline) {
+            heapValues.resize(static_cast<size_t>(n));
+            values = heapValues.data();
+        }
         for (jsize i = 0; i < n; ++i) {
             jobject a = env->GetObjectArrayElement(args, i);
-            values.push_back(impl.Unbox(env, a));
+            values[i] = impl.Unbox(env, a);
             env->DeleteLocalRef(a);
         }
-        JavaValue result = handler->Invoke(name, values);
+        JavaValue result = handler->Invoke(name, JavaArgs(values, static_cast<size_t>(n)));
         return env->PopLocalFrame(impl.Box(env, result));
     } catch (const std::exception& e) {
         error = e.what();
@@ -531,6 +583,28 @@ void JNICALL ProxyRelease(JNIEnv*, jclass, jlong handlerPtr) {
 }  // namespace
 
 std::shared_ptr<JniClass> JniJavaBridge::Impl::Class(std::string_view name) {
+    // One bridge per process: a per-thread direct-mapped memo of opened classes, indexed by where
+    // the caller keeps the name and checked by content, avoids hashing and the shared lock.
+    struct Slot {
+        std::string name;
+        std::shared_ptr<JniClass> cls;
+    };
+    thread_local Slot slots[32];
+    size_t h = reinterpret_cast<uintptr_t>(name.data()) ^ (name.size() << 9);
+    Slot& slot = slots[(h ^ (h >> 5) ^ (h >> 13)) & 31];
+    if (slot.cls && slot.name == name) return slot.cls;
+    std::shared_ptr<JniClass> found;
+    {
+        std::shared_lock lock(classesMutex);
+        if (auto it = classes.find(name); it != classes.end()) found = it->second;
+    }
+    if (!found) found = LoadAndCache(name);
+    slot.name.assign(name);
+    slot.cls = found;
+    return found;
+}
+
+std::shared_ptr<JniClass> JniJavaBridge::Impl::LoadAndCache(std::string_view name) {
     {
         std::shared_lock lock(classesMutex);
         if (auto it = classes.find(name); it != classes.end()) return it->second;
@@ -576,13 +650,12 @@ JavaValue JniJavaBridge::Impl::Unbox(JNIEnv* env, jobject a) {
     if (!a) return JavaValue::NullString();
     JavaValue out;
     if (env->IsInstanceOf(a, stringClass)) return JavaValue(FromJString(env, static_cast<jstring>(a)));
-    if (env->IsInstanceOf(a, integerClass)) out = JavaValue(static_cast<int32_t>(env->CallIntMethod(a, intValue)));
-    else if (env->IsInstanceOf(a, longClass)) out = JavaValue(static_cast<int64_t>(env->CallLongMethod(a, longValue)));
-    else if (env->IsInstanceOf(a, booleanClass)) out = JavaValue(env->CallBooleanMethod(a, booleanValue) == JNI_TRUE);
-    else if (env->IsInstanceOf(a, doubleClass)) out = JavaValue(static_cast<double>(env->CallDoubleMethod(a, doubleValue)));
-    else return WrapObject(env, a, {});
-    ThrowIfPending(env);
-    return out;
+    // The boxes' own fields: reading them is much cheaper than calling intValue() and the like.
+    if (env->IsInstanceOf(a, integerClass)) return JavaValue(static_cast<int32_t>(env->GetIntField(a, integerField)));
+    if (env->IsInstanceOf(a, booleanClass)) return JavaValue(env->GetBooleanField(a, booleanField) == JNI_TRUE);
+    if (env->IsInstanceOf(a, longClass)) return JavaValue(static_cast<int64_t>(env->GetLongField(a, longField)));
+    if (env->IsInstanceOf(a, doubleClass)) return JavaValue(static_cast<double>(env->GetDoubleField(a, doubleField)));
+    return WrapObject(env, a, {});
 }
 
 jobject JniJavaBridge::Impl::Box(JNIEnv* env, const JavaValue& v) {
@@ -742,10 +815,18 @@ void JniJavaBridge::InitOnThread(JNIEnv* env, jobject classLoader) {
     m.longClass = global("java/lang/Long");
     m.booleanClass = global("java/lang/Boolean");
     m.doubleClass = global("java/lang/Double");
-    m.intValue = method(m.integerClass, "intValue", "()I", false);
-    m.longValue = method(m.longClass, "longValue", "()J", false);
-    m.booleanValue = method(m.booleanClass, "booleanValue", "()Z", false);
-    m.doubleValue = method(m.doubleClass, "doubleValue", "()D", false);
+    auto field = [&](jclass c, const char* name, const char* sig) {
+        jfieldID id = env->GetFieldID(c, name, sig);
+        if (!id) {
+            env->ExceptionClear();
+            throw JavaException(std::string("missing Java field ") + name);
+        }
+        return id;
+    };
+    m.integerField = field(m.integerClass, "value", "I");
+    m.longField = field(m.longClass, "value", "J");
+    m.booleanField = field(m.booleanClass, "value", "Z");
+    m.doubleField = field(m.doubleClass, "value", "D");
     m.integerOf = method(m.integerClass, "valueOf", "(I)Ljava/lang/Integer;", true);
     m.longOf = method(m.longClass, "valueOf", "(J)Ljava/lang/Long;", true);
     m.booleanOf = method(m.booleanClass, "valueOf", "(Z)Ljava/lang/Boolean;", true);
