@@ -248,24 +248,7 @@ bool Animation::isPlaying() const {
     return std::any_of(states_.begin(), states_.end(), [](const auto& s) { return s->enabled; });
 }
 
-bool Animation::Finished(const AnimationState& s) const {
-    if (!s.enabled) return true;
-    if (s.stopAtZero) return true;  // already fading out
-    return false;
-}
-
 void Animation::Advance(float dt) {
-    // Queued states start once every other state of their layer is done or nearly done.
-    for (auto& q : states_) {
-        if (!q->queued) continue;
-        bool othersDone = true;
-        for (const auto& other : states_) {
-            if (other.get() == q.get() || other->layer != q->layer || !other->enabled || other->stopAtZero) continue;
-            const bool endsSoon = StopsAtEnd(other->wrapMode) && other->time + q->queuedFade >= other->length;
-            if (!endsSoon) othersDone = false;
-        }
-        if (othersDone) CrossFade(q->name, q->queuedFade);
-    }
     for (auto& s : states_) {
         if (!s->enabled) continue;
         s->time += dt * s->speed;
@@ -280,6 +263,18 @@ void Animation::Advance(float dt) {
             continue;
         }
         if (StopsAtEnd(s->wrapMode) && s->time >= s->length) StopState(*s);
+    }
+    // Queued states start once every other state of their layer is done, or ends within the
+    // follow-up's fade.
+    for (auto& q : states_) {
+        if (!q->queued) continue;
+        bool othersDone = true;
+        for (const auto& other : states_) {
+            if (other.get() == q.get() || other->layer != q->layer || !other->enabled || other->stopAtZero) continue;
+            const bool endsSoon = StopsAtEnd(other->wrapMode) && other->time + q->queuedFade >= other->length - 1e-5f;
+            if (!endsSoon) othersDone = false;
+        }
+        if (othersDone) CrossFade(q->name, q->queuedFade);
     }
     ApplyPose();
 }

@@ -96,7 +96,6 @@ public:
 private:
     void StopState(AnimationState& s);
     void FadeOthers(const AnimationState& keep, float fadeLength, PlayMode mode);
-    bool Finished(const AnimationState& s) const;
     void ApplyPose();
 
     std::vector<std::unique_ptr<AnimationState>> states_;

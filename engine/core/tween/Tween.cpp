@@ -7,7 +7,7 @@
 namespace ll::tween {
 
 TweenService::TweenService(Engine& engine) {
-    engine.AddSystem(SystemPhase::Tweens, [this](Engine&, float dt) { list_.Step(dt); });
+    engine.AddSystem(SystemPhase::Tweens, [this](Engine& e, float) { list_.Step(e.time()); });
 }
 
 namespace {
@@ -37,7 +37,7 @@ TweenId AddValueTween(GameObject& object, float duration, const Options& o, Get 
     GameObject* obj = &object;
     t.begin = [obj, start, get] { *start = get(*obj); };
     t.apply = [obj, start, set, target](float f) { set(*obj, glm::mix(*start, target, f)); };
-    return ListOf(object.engine()).Add(std::move(t));
+    return ListOf(object.engine()).Add(std::move(t), object.engine().time());
 }
 
 template <class F>
@@ -71,7 +71,7 @@ TweenId MoveLocalY(GameObject& object, float y, float duration, Options o) {
     GameObject* obj = &object;
     t.begin = [obj, start] { *start = obj->transform().localPosition.y; };
     t.apply = [obj, start, y](float f) { obj->transform().localPosition.y = *start + (y - *start) * f; };
-    return ListOf(object.engine()).Add(std::move(t));
+    return ListOf(object.engine()).Add(std::move(t), object.engine().time());
 }
 
 TweenId Move(GameObject& object, Vec3 target, float duration, Options o) {
@@ -95,7 +95,7 @@ TweenId RotateBy(GameObject& object, Vec3 axis, float degrees, float duration, O
         obj->transform().Rotate(axis, total - *applied, Transform::Space::Self);
         *applied = total;
     };
-    return ListOf(object.engine()).Add(std::move(t));
+    return ListOf(object.engine()).Add(std::move(t), object.engine().time());
 }
 
 void SetAlpha(GameObject& object, float alpha) {
@@ -118,7 +118,7 @@ TweenId Alpha(GameObject& object, float alpha, float duration, Options o) {
     GameObject* obj = &object;
     t.begin = [obj, start] { *start = GetAlpha(*obj); };
     t.apply = [obj, start, alpha](float f) { SetAlpha(*obj, *start + (alpha - *start) * f); };
-    return ListOf(object.engine()).Add(std::move(t));
+    return ListOf(object.engine()).Add(std::move(t), object.engine().time());
 }
 
 void Cancel(Engine& engine, TweenId id) { ListOf(engine).Cancel(id); }

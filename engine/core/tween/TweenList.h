@@ -1,7 +1,8 @@
 #pragma once
-// The timing half of the tween layer: a list of tracks advanced by the frame time.
-// A track waits `delay` seconds, then calls `begin` once (where it captures its start values) and
-// `apply` with the eased fraction every step until `duration` has passed; the last step applies 1.
+// The timing half of the tween layer: a list of tracks on a clock.
+// A track added at time t0 waits until t0 + delay, then calls `begin` once (where it captures its
+// start values) and `apply` with the eased fraction at every step until t0 + delay + duration, where
+// it applies 1 and ends. Times are the game clock's, so timings are exact on the virtual clock.
 // `alive` is asked before each step: a track whose target has gone is dropped without a call.
 #include <cstdint>
 #include <functional>
@@ -26,10 +27,11 @@ struct Track {
 
 class TweenList {
 public:
-    // Adds a track; one with no delay and no duration is applied at once, inside this call.
-    TweenId Add(Track track);
-    // Advances every track by dt seconds. Tracks added during the step wait for the next one.
-    void Step(float dt);
+    // Adds a track starting at `now`; one with no delay and no duration is applied at once, inside
+    // this call.
+    TweenId Add(Track track, double now);
+    // Brings every track to time `now`. Tracks added during the step wait for the next one.
+    void Step(double now);
     void Cancel(TweenId id);
     void CancelOwner(uint64_t owner);
     void Clear() { tracks_.clear(); }
@@ -40,12 +42,12 @@ private:
     struct Entry {
         TweenId id;
         Track track;
-        float elapsed = 0;
+        double startTime = 0;
         bool started = false;
         bool cancelled = false;
     };
     // Runs one entry forward; returns false once it is finished.
-    static bool Advance(Entry& entry, float dt);
+    static bool Advance(Entry& entry, double now);
 
     std::vector<std::unique_ptr<Entry>> tracks_;  // stable addresses while callbacks add tracks
     TweenId nextId_ = 1;

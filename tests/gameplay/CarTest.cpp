@@ -1,0 +1,110 @@
+#include "GameplayFixture.h"
+
+#include "engine/core/physics/Collider.h"
+
+namespace letterlanes::testing {
+
+class CarTest : public GameplayTest {
+protected:
+    // Level 0 of mode 0: the instructions run for 21.5 s, so the road turns and no letter is made
+    // but the ones a test puts there.
+    void StartQuiet() {
+        UseLevels({{"Mode1_Level1", "0,Cat"}});
+        StartLevel(0, 0);
+        engine->Step();
+    }
+    float CarX() const { return car->moveObject->transform().position().x; }
+    void PlaceCar(float x) {
+        ll::Vec3 p = car->moveObject->transform().position();
+        p.x = x;
+        car->moveObject->transform().SetPosition(p);
+    }
+};
+
+// The geometry of the road: a letter made in lane i comes under the car near the top of the drum;
+// a car standing where that letter passes collects it and touches no letter of the lanes beside
+// it; the outer lanes are within the car's reach.
+TEST_F(CarTest, TheCarsBoxMeetsTheLetterOfItsLaneOnly) {
+    StartQuiet();
+    for (int lane = 0; lane < 5; ++lane) {
+        ll::GameObject* letter = director->CreateLetter('A', lane);
+        director->_currentLetterObject = letter;
+        const float laneX = letter->GetComponent<LetterController>()->transform().TransformPoint(LetterController::kColliderCenter).x;
+        const float reach = car->maxHorizontalMoveDistance;
+        PlaceCar(std::clamp(laneX, car->_fDefaultPosX - reach, car->_fDefaultPosX + reach));
+        for (int side : {-1, 1})
+            if (lane + side >= 0 && lane + side < 5) director->CreateLetter('Z', lane + side);
+        const int correct = director->_nTotalCorrectLetter;
+        const double made = Now();
+        ASSERT_TRUE(RunUntil([&] { return director->_nTotalCorrectLetter > correct; }, 3)) << "lane " << lane;
+        EXPECT_NEAR(Now() - made, 1.5, 0.2) << "45 degrees at 30 degrees a second, lane " << lane;
+        RunUntil([&] { return RoadLetters().empty(); }, 4);
+        EXPECT_EQ(director->_nTotalWrongLetter, 0) << "lane " << lane;
+    }
+}
+
+TEST_F(CarTest, TheRightArrowSlidesTheCarToItsLimitAndTheLeftBackAtAQuarterInput) {
+    StartQuiet();
+    const float x0 = CarX();
+    engine->input().FeedKey(ll::KeyCode::RightArrow, true);
+    engine->RunFrames(60);
+    // 0.5 x 0.25 x 3 = 0.375 units a second, towards the screen's right (the car faces -z: -x).
+    EXPECT_NEAR(std::fabs(CarX() - x0), 0.375f, 0.01f);
+    EXPECT_NEAR(car->handle->transform().localEulerAngles().z, 22.5f, 0.01f);
+    engine->RunFrames(120);
+    EXPECT_NEAR(std::fabs(CarX() - x0), 0.5f, 1e-5f);
+    const float rightSide = CarX() - x0;
+    engine->input().FeedKey(ll::KeyCode::RightArrow, false);
+    engine->input().FeedKey(ll::KeyCode::LeftArrow, true);
+    engine->RunFrames(240);
+    EXPECT_NEAR(CarX() - x0, -rightSide, 1e-5f);
+}
+
+TEST_F(CarTest, AFullTiltTurnsTheBodyToItsLimitAndTheRoadTurnsThirtyDegreesASecond) {
+    StartQuiet();
+    engine->input().FeedAcceleration(ll::Vec3(1, -1, 0));
+    const float d0 = car->curDistance;
+    engine->RunFrames(60);
+    float y = car->rotateObject->transform().localEulerAngles().y;
+    if (y > 180) y -= 360;
+    EXPECT_NEAR(y, 30, 1e-3);
+    EXPECT_NEAR(car->handle->transform().localEulerAngles().z, 90, 1e-3);
+    EXPECT_NEAR(car->curDistance - d0, 30, 1e-3);
+    car->ShowPauseMenu(false);
+    engine->RunFrames(30);
+    EXPECT_NEAR(car->curDistance - d0, 30, 1e-3);  // the road stands still while paused
+}
+
+TEST_F(CarTest, TheLeverHoldsTheSpeedBetweenOneAndFive) {
+    StartQuiet();
+    const float height = static_cast<float>(engine->screen().height);
+    for (float drag : {0.2f, -0.3f}) {
+        UITouch down;
+        down.fingerId = 3;
+        down.position = ll::Vec2(car->transmission->transform().position().x * engine->screen().width,
+                                 car->transmission->transform().position().y * height);
+        car->OnTouchBegan(down);
+        UITouch move = down;
+        move.phase = ll::TouchPhase::Moved;
+        move.deltaPosition = ll::Vec2(0, drag * height);
+        car->OnTouchMoved(move);
+        car->OnTouchEnded(move);
+        EXPECT_FLOAT_EQ(car->generalSpeed, drag > 0 ? 5.0f : 1.0f);
+        EXPECT_FLOAT_EQ(car->carEngineAudioSource->pitch, drag > 0 ? 2.0f : 0.5f);
+    }
+}
+
+TEST_F(CarTest, TheApplicationGoingToTheBackgroundOpensThePauseMenu) {
+    StartQuiet();
+    engine->SetPaused(true);
+    engine->Step();
+    engine->SetPaused(false);
+    engine->RunFrames(2);
+    EXPECT_TRUE(car->pause);
+    engine->RunFrames(70);
+    EXPECT_NEAR(car->pauseMenuUp->transform().localPosition.y, 0.0f, 1e-5f);
+    car->HidePauseMenu(true);
+    EXPECT_FALSE(car->pause);
+}
+
+}  // namespace letterlanes::testing
