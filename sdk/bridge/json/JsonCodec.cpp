@@ -514,13 +514,11 @@ void AppendFloating(std::string& out, F v) {
         out += "null";
         return;
     }
-    const size_t old = out.size();
-    out.resize(old + 40);
-    char* begin = out.data() + old;
-    char* end = std::to_chars(begin, begin + 40, v).ptr;
+    char buf[48];
+    char* end = std::to_chars(buf, buf + 40, v).ptr;
     char* e = nullptr;
     bool dot = false;
-    for (char* c = begin; c != end; ++c) {
+    for (char* c = buf; c != end; ++c) {
         dot |= *c == '.';
         if (*c == 'e') e = c;
     }
@@ -530,7 +528,7 @@ void AppendFloating(std::string& out, F v) {
         e[1] = '0';
         end += 2;
     }
-    out.resize(static_cast<size_t>(end - out.data()));
+    out.append(buf, static_cast<size_t>(end - buf));
 }
 
 // Writes into a per-thread buffer that keeps its capacity between calls, then copies out the exact

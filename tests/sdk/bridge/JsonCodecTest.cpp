@@ -30,6 +30,7 @@ struct LenientCase {
     const char* name;
     std::string input;
     std::string expected;
+    friend void PrintTo(const LenientCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class JsonReaderLeniency : public testing::TestWithParam<LenientCase> {};

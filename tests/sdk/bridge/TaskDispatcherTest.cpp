@@ -5,6 +5,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "sdk/bridge/dispatch/TaskDispatcher.h"
 
@@ -97,6 +99,22 @@ TEST_F(TaskDispatcherTest, LogsEachPostAndEachNonEmptyDrainOnly) {
     TaskDispatcher::Drain();
     EXPECT_EQ(log.Lines(), (std::vector<std::string>{"VANTOR_UNITY_BRIDGE: Adding task to main thread queue",
                                                      "VANTOR_UNITY_BRIDGE: Running tasks on main thread"}));
+}
+
+TEST_F(TaskDispatcherTest, EngineComponentDrainsEachFrameFromAPersistentObject) {
+    ll::Engine engine;
+    TaskDispatcher::RunOnMainThread([&] { Record(1); });  // queued before the dispatcher exists
+    TaskDispatcher::Init();
+    TaskDispatcher::Init();  // once per engine
+    ll::GameObject* object = engine.Find("TaskDispatcher");
+    ASSERT_NE(object, nullptr);
+    EXPECT_TRUE(object->isPersistent());
+    EXPECT_EQ(engine.Objects().size(), 1u);
+    engine.Step();
+    EXPECT_EQ(Ran(), (std::vector<int>{1}));
+    std::thread([&] { TaskDispatcher::RunOnMainThread([&] { Record(2); }); }).join();
+    engine.Step();
+    EXPECT_EQ(Ran(), (std::vector<int>{1, 2}));
 }
 
 }  // namespace
