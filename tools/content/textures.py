@@ -284,17 +284,22 @@ def road_tex(snowy):
     d = ImageDraw.Draw(im)
     d.rectangle((0, 0, 10, 256), fill=(240, 240, 240, 255))
     d.rectangle((246, 0, 256, 256), fill=(240, 240, 240, 255))
-    for x in (256 * 0.3, 256 * 0.5, 256 * 0.7):
-        d.rectangle((x - 3, 40, x + 3, 216), fill=(250, 250, 250, 255) if x != 128 else (255, 210, 40, 255))
+    # dashes between the five lanes (lane centres at -9, -4.5, 0, 4.5 and 9 degrees on the drum)
+    for u in (0.23, 0.41, 0.59, 0.77):
+        x = 256 * u
+        d.rectangle((x - 3, 40, x + 3, 216), fill=(250, 250, 250, 255))
     if snowy:
+        # soft snow drifts along both edges, a light dusting in between
+        snow = Image.new("RGBA", (256, 256))
+        sd = ImageDraw.Draw(snow)
         rnd = random.Random(5)
-        for _ in range(220):
-            x = rnd.random() * 256
-            if 40 < x < 216 and rnd.random() < 0.7:
-                x = rnd.choice((rnd.random() * 40, 216 + rnd.random() * 40))
-            y, r = rnd.random() * 256, 2 + rnd.random() * 7
+        for _ in range(160):
+            edge = rnd.random() < 0.8
+            x = rnd.choice((rnd.random() * 36, 220 + rnd.random() * 36)) if edge else rnd.random() * 256
+            y, r = rnd.random() * 256, (3 + rnd.random() * 6) if edge else (1 + rnd.random() * 2)
             for oy in (-256, 0, 256):
-                d.ellipse((x - r, y + oy - r, x + r, y + oy + r), fill=(240, 245, 252, 255))
+                sd.ellipse((x - r, y + oy - r, x + r, y + oy + r), fill=(240, 245, 252, 230))
+        im.alpha_composite(snow.filter(ImageFilter.GaussianBlur(1.5)))
     return im
 
 
@@ -515,12 +520,13 @@ def main():
     material(g + "Rock", texture="Texture/rock")
     material(g + "Hill", texture="Texture/hill")
     material(g + "Cloud", (1, 1, 1, 1))
-    material(g + "Background", texture="Texture/Background/bg_mode0")
+    material(g + "Background", texture="Texture/Background/bg_mode0", shader="Unlit/Texture")
     material(g + "Letter", (1.0, 0.55, 0.15, 1), texture="Texture/letter_paint")
-    material(g + "InstructionControl", texture="Images/Interfaces/Gameplay/instruction_tilt")
-    material(g + "InstructionSpeed", texture="Images/Interfaces/Gameplay/instruction_lever")
-    for kind in ("dust", "spark", "snowflake", "star"):
-        material(f"Materials/Particles/{kind}", texture=f"Texture/Particles/{kind}", shader="Particles")
+    material(g + "InstructionControl", texture="Images/Interfaces/Gameplay/instruction_tilt", shader="Unlit/Transparent")
+    material(g + "InstructionSpeed", texture="Images/Interfaces/Gameplay/instruction_lever", shader="Unlit/Transparent")
+    for kind, blend in (("dust", "Alpha Blended"), ("spark", "Additive"), ("snowflake", "Alpha Blended"),
+                        ("star", "Additive")):
+        material(f"Materials/Particles/{kind}", texture=f"Texture/Particles/{kind}", shader=f"Particles/{blend}")
     material("Materials/Garage/Stage", texture="Texture/garage_stage")
     material("Materials/Garage/StageRim", (0.95, 0.6, 0.15, 1))
     print("wrote textures and materials")
