@@ -36,13 +36,16 @@
 #include "sdk/bridge/callback/CallbackCenter.h"
 #include "sdk/bridge/jni/DebugUtil.h"
 #include "sdk/bridge/jni/JniHelper.h"
+#include "sdk/bridge/serialization/JsonHelper.h"
 
 namespace vantor::bridge {
 
-// How a parameter of declared type P is read from what Java passed. Text and bool are given here;
-// every other type is JSON text, decoded by the definition in BindingCodec.h.
+// How a parameter of declared type P is read from what Java passed: text and bools as they are,
+// every other type from its JSON text.
 template <typename P>
-struct CallbackParam;
+struct CallbackParam {
+    static P Decode(const ll::java::JavaValue& v) { return JsonHelper::Deserialize<P>(v.AsString()); }
+};
 
 template <>
 struct CallbackParam<std::string> {

@@ -1,0 +1,182 @@
+// The game's road through the real JVM and the service emulator, with JNI checking on.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "sdk/bridge/callback/Callbacks.h"
+#include "tests/engine/java/TestVm.h"
+#include "tests/sdk/jvm/RoadBindings.h"
+
+namespace road {
+namespace {
+
+using vantor::bridge::JavaText;
+using vantor::bridge::JniHelper;
+using vantor::bridge::TaskDispatcher;
+
+constexpr const char* kEmulator = "vantor.emulator.Emulator";
+constexpr const char* kConfig = R"({
+  "cargo": {"StageSelectRate": 4},
+  "events": {
+    "mainmenu": {"availableCount": 2, "precise": true, "outcome": "shown", "dismissAfterSeconds": 0},
+    "moreapps": {"outcome": "failed", "exception": "TakeoverWebviewApiFailedException"},
+    "stageselect": {"availableCount": 1, "precise": false, "outcome": "ended"}
+  }
+})";
+
+// Records each stage with the thread it ran on; answers the load at once when asked to.
+struct Recorder : ITakeoverCallback, IDetectEnvarsCargoChangeCallback {
+    explicit Recorder(bool show) : show(show) {}
+    void Note(const std::string& what) {
+        std::lock_guard lock(mutex);
+        stages.push_back(what);
+        onMain.push_back(std::this_thread::get_id() == mainThread);
+    }
+    void onStartTakeoverRequest(std::shared_ptr<TakeoverEvent> e) override { Note("start " + e->getEvent()); }
+    void onLoadTakeover(std::shared_ptr<TakeoverEvent> e, std::shared_ptr<TakeoverResponse> r) override {
+        if (show) r->showBuiltInView();
+        Note("load " + e->getEvent());
+    }
+    void onDismissTakeover(std::shared_ptr<TakeoverEvent> e) override { Note("dismiss " + e->getEvent()); }
+    void onFailTakeover(std::shared_ptr<TakeoverEvent> e, std::shared_ptr<vantor::VantorException> x) override {
+        bool webview = std::dynamic_pointer_cast<vantor::takeover::TakeoverWebviewException>(x) != nullptr;
+        bool notShown = std::dynamic_pointer_cast<vantor::takeover::TakeoverShowNotCalledException>(x) != nullptr;
+        Note("fail " + e->getEvent() + (webview ? " webview" : "") + (notShown ? " show-not-called" : "") + ": " +
+             x->Message());
+    }
+    void onEndTakeoverRequest(std::shared_ptr<TakeoverEvent> e) override { Note("end " + e->getEvent()); }
+    void onDetectEnvarsCargoChange(vantor::JsonObject cargo) override {
+        const vantor::JsonValue* rate = cargo.Find("StageSelectRate");
+        Note("cargo " + std::to_string(rate && rate->IsInt() ? rate->AsInt() : -1));
+    }
+
+    bool show;
+    std::thread::id mainThread = std::this_thread::get_id();
+    std::mutex mutex;
+    std::vector<std::string> stages;
+    std::vector<bool> onMain;
+};
+
+class RoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vm = ll::test::TestVm();
+        ASSERT_TRUE(vm) << "the Java virtual machine did not start";
+        ll::java::SetCurrentBridge(vm);
+        ASSERT_EQ(JniHelper::CallStatic<std::string>(kEmulator, "loadConfigText", {BridgeArg("test config"), BridgeArg(kConfig)}), "");
+    }
+    void TearDown() override {
+        for (auto& cb : vantor::bridge::CallbackCenter::Instance().GetCallbacks())
+            vantor::bridge::CallbackCenter::Instance().RemoveCallback(cb);
+        Settle();
+        EXPECT_EQ(log.Count("JVM: WARNING"), 0u);
+    }
+    using BridgeArg = vantor::bridge::BridgeArg;
+
+    // Waits for the emulator's service thread, then runs the main thread's tasks, twice: wrappers
+    // destroyed by the first drain queue their releases for the second.
+    void Settle() {
+        EXPECT_TRUE(JniHelper::CallStatic<bool>(kEmulator, "awaitIdle", {BridgeArg(int64_t{10000})}));
+        for (int i = 0; i < 3; ++i) TaskDispatcher::Drain();
+    }
+    int32_t ObjectCount() { return JniHelper::CallStatic<int32_t>("vantor.bridgehelper.ObjectManager", "getObjectCount"); }
+
+    ll::ScopedLogCapture log;
+    std::shared_ptr<ll::java::JniJavaBridge> vm;
+};
+
+TEST_F(RoadTest, AShownTakeoverRunsStartLoadDismissEndAndTheCargoArrives) {
+    auto rec = std::make_shared<Recorder>(true);
+    vantor::Callbacks::add({rec});
+    Settle();
+    EXPECT_EQ(rec->stages, std::vector<std::string>{"cargo 4"});
+    auto availability = Takeovers::checkAvailability("mainmenu");
+    ASSERT_TRUE(availability);
+    EXPECT_EQ(availability->getAvailableCount(), 2);
+    EXPECT_TRUE(availability->isPrecise());
+    EXPECT_EQ(Takeovers::checkAvailability("nothing")->getAvailableCount(), 0);
+
+    AppEvents::report("mainmenu")->execute();
+    Settle();
+    EXPECT_EQ(rec->stages, (std::vector<std::string>{"cargo 4", "load mainmenu", "start mainmenu", "dismiss mainmenu",
+                                                     "end mainmenu"}));
+    // Only the load ran on the Java thread, synchronously, before the queued start reached the main thread.
+    EXPECT_EQ(rec->onMain, (std::vector<bool>{true, false, true, true, true}));
+}
+
+TEST_F(RoadTest, FailedTakeoversCarryTheirTypedException) {
+    auto rec = std::make_shared<Recorder>(false);
+    vantor::Callbacks::add({rec});
+    Settle();  // the cargo
+    rec->stages.clear();
+    AppEvents::report("moreapps")->execute();
+    Settle();
+    AppEvents::report("mainmenu")->execute();  // loaded, but showBuiltInView is not called
+    Settle();
+    AppEvents::report("stageselect")->execute();
+    Settle();
+    EXPECT_EQ(rec->stages, (std::vector<std::string>{
+                               "start moreapps", "fail moreapps webview: takeover for \"moreapps\" failed", "end moreapps",
+                               "load mainmenu", "start mainmenu",
+                               "fail mainmenu show-not-called: showBuiltInView was not called for \"mainmenu\"",
+                               "end mainmenu", "start stageselect", "end stageselect"}));
+}
+
+TEST_F(RoadTest, ReleasingWrappersReturnsTheObjectTableToItsSize) {
+    int32_t before = ObjectCount();
+    {
+        auto command = AppEvents::report("stageselect");
+        auto again = command->setParameters({{"level", "3"}});
+        auto availability = Takeovers::checkAvailability("mainmenu");
+        EXPECT_EQ(again->getParameters(), (std::map<std::string, std::string>{{"level", "3"}}));
+        EXPECT_TRUE(command->Equals(again.get()));
+        EXPECT_EQ(ObjectCount(), before + 2);
+    }
+    Settle();
+    EXPECT_EQ(ObjectCount(), before);
+    EXPECT_EQ(log.Count("Failed to release java id"), 0u);
+}
+
+TEST_F(RoadTest, AThrowingJavaMethodYieldsTheDefaultAndOneLogLine) {
+    EXPECT_FALSE(JniHelper::CallStatic<JavaText>("vantor.bridgehelper.Bridge", "toString", {BridgeArg(int64_t{987654321})}));
+    EXPECT_EQ(log.Count("JNI bridge call failed: vantor.bridgehelper.Bridge.toString : "
+                        "java.lang.IllegalArgumentException: no native object with id 987654321"),
+              1u);
+    EXPECT_EQ(JniHelper::CallStatic<int32_t>("vantor.bridgehelper.Bridge", "hashCode", {BridgeArg(int64_t{987654321})}), 0);
+    EXPECT_EQ(log.Count("JNI bridge call failed: "), 2u);
+}
+
+TEST_F(RoadTest, TextMakesTheRoundTripUnchanged) {
+    for (const std::string text : {"\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"}) {
+        auto command = AppEvents::report(text);
+        ASSERT_TRUE(command);
+        EXPECT_EQ(command->getEventName(), text);
+        EXPECT_EQ(command->setParameters({{text, text}})->getParameters(), (std::map<std::string, std::string>{{text, text}}));
+    }
+}
+
+TEST_F(RoadTest, ABadConfigurationIsRefusedNamingTheFileAndTheField) {
+    std::string outcome = JniHelper::CallStatic<std::string>(
+        kEmulator, "loadConfigText", {BridgeArg("bad.json"), BridgeArg(R"({"events":{"mainmenu":{"outcome":"popup"}}})")});
+    EXPECT_EQ(outcome, "bad.json: events.mainmenu.outcome: unknown outcome \"popup\" (expected \"shown\", \"ended\" or \"failed\")");
+    std::string syntax = JniHelper::CallStatic<std::string>(kEmulator, "loadConfigText",
+                                                            {BridgeArg("broken.json"), BridgeArg("{\"cargo\": {\"a\": }")});
+    EXPECT_EQ(syntax, "broken.json: not valid JSON: unexpected character '}' at line 1, column 17");
+    std::string exception = JniHelper::CallStatic<std::string>(
+        kEmulator, "loadConfigText",
+        {BridgeArg("x.json"), BridgeArg(R"({"events":{"e":{"outcome":"failed","exception":"NoSuchException"}}})")});
+    EXPECT_EQ(exception, "x.json: events.e.exception: unknown takeover exception \"NoSuchException\"");
+    std::string missing = JniHelper::CallStatic<std::string>(kEmulator, "loadConfig", {BridgeArg("/nonexistent/sdk.json")});
+    EXPECT_NE(missing.find("/nonexistent/sdk.json: cannot read the file"), std::string::npos);
+    // The refused files changed nothing: the test configuration still applies.
+    EXPECT_EQ(Takeovers::checkAvailability("mainmenu")->getAvailableCount(), 2);
+}
+
+TEST_F(RoadTest, TheShippedSampleConfigurationLoads) {
+    EXPECT_EQ(JniHelper::CallStatic<std::string>(kEmulator, "loadConfig", {BridgeArg(LL_NATIVE_SDK_CONFIG)}), "");
+}
+
+}  // namespace
+}  // namespace road
