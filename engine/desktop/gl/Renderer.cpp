@@ -97,6 +97,37 @@ void main() {
 
 void Locate(GLuint id, GLint& slot, const char* name) { slot = glGetUniformLocation(id, name); }
 
+// Uploads RGBA8 pixels with a full mipmap chain made on the CPU (2 x 2 box filter, odd edges
+// clamped). Software GL drivers compile a shader per size class for glGenerateMipmap, which costs
+// far more at start-up than averaging the pixels here.
+void UploadWithMipmaps(int width, int height, const uint8_t* pixels) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    std::vector<uint8_t> previous(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height) * 4), next;
+    int w = width, h = height;
+    for (GLint level = 1; w > 1 || h > 1; ++level) {
+        const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+        next.resize(static_cast<size_t>(nw) * static_cast<size_t>(nh) * 4);
+        for (int y = 0; y < nh; ++y) {
+            const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+            for (int x = 0; x < nw; ++x) {
+                const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+                for (int c = 0; c < 4; ++c) {
+                    auto at = [&](int px, int py) {
+                        return static_cast<int>(previous[(static_cast<size_t>(py) * static_cast<size_t>(w) + static_cast<size_t>(px)) * 4 + static_cast<size_t>(c)]);
+                    };
+                    const int sum = at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1);
+                    next[(static_cast<size_t>(y) * static_cast<size_t>(nw) + static_cast<size_t>(x)) * 4 + static_cast<size_t>(c)] =
+                        static_cast<uint8_t>((sum + 2) / 4);
+                }
+            }
+        }
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.data());
+        previous.swap(next);
+        w = nw;
+        h = nh;
+    }
+}
+
 }  // namespace
 
 GlRenderer::~GlRenderer() {
@@ -181,9 +212,7 @@ GLuint GlRenderer::TextureId(const Texture* texture) {
         if (slot.id == 0) glGenTextures(1, &slot.id);
         glBindTexture(GL_TEXTURE_2D, slot.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     texture->pixels.data());
-        glGenerateMipmap(GL_TEXTURE_2D);
+        UploadWithMipmaps(texture->width, texture->height, texture->pixels.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
