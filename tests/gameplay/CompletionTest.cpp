@@ -1,6 +1,7 @@
 #include "GameplayFixture.h"
 
 #include "engine/core/particles/ParticleEmitter.h"
+#include "touchkit/UIKit.h"
 
 namespace letterlanes::testing {
 
@@ -114,14 +115,13 @@ TEST_F(CompletionTest, ThePreSchoolLevelEndsAtTheModeSelectionWithoutAGrade) {
 }
 
 TEST_F(CompletionTest, AMemoryWordIsSpokenAtHalfASecondAndAgainOnItsCard) {
-    UseLevels({{"Mode1_Level2", "2,Go\n0,Cat"}});
+    UseLevels({{"Mode1_Level2", "2,Sun\n0,Cat"}});
     StartLevel(0, 1);
     engine->Step();
     const double start = Now();
     auto* audio = engine->recordingAudio();
     ASSERT_NE(audio, nullptr);
-    EXPECT_TRUE(director->IsInvoking("PlayWordVoice"));
-    RunUntil([&] { return !director->IsInvoking("PlayWordVoice"); }, 1);
+    RunUntil([&] { return !PlayedAt("Voice/sun").empty(); }, 1);
     EXPECT_NEAR(Now() - start, 0.5, 1.5 / 60);
     // The preview: shown for the first 3.5 s, then it moves to its corner and may be tapped.
     EXPECT_FALSE(director->bCanPlayPreviewVoice);
@@ -130,6 +130,23 @@ TEST_F(CompletionTest, AMemoryWordIsSpokenAtHalfASecondAndAgainOnItsCard) {
     const ll::Vec3 corner = director->flashCardPreviewContainer->transform().localPosition;
     EXPECT_NEAR(corner.x, 0.075f, 1e-4f);
     EXPECT_NEAR(corner.y, -49.15f, 1e-3f);
+    // A tap on the preview says the word again; a tap elsewhere does not.
+    const auto rect = UIKit::GetScreenRectFromObject(*director->flashCardPreview);
+    UITouch tap;
+    tap.phase = ll::TouchPhase::Ended;
+    tap.position = ll::Vec2(rect.x + rect.width / 2, rect.y + rect.height / 2);
+    director->OnTouchEnded(tap);
+    tap.position = ll::Vec2(rect.x - 5, rect.y - 5);
+    director->OnTouchEnded(tap);
+    engine->Step();
+    EXPECT_EQ(PlayedAt("Voice/sun").size(), 2u);
+    // Collected, each letter says itself as a one-shot; the card says the word once more.
+    CollectWord();
+    engine->Step();
+    for (const char* voice : {"Voice/s", "Voice/u", "Voice/n"}) EXPECT_EQ(PlayedAt(voice).size(), 1u) << voice;
+    RunUntil([&] { return director->flashCard->activeSelf(); }, 2);
+    engine->Step();
+    EXPECT_EQ(PlayedAt("Voice/sun").size(), 3u);
 }
 
 }  // namespace letterlanes::testing

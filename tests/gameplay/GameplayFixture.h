@@ -63,6 +63,10 @@ protected:
         config.assetDir = assetDir.empty() ? std::string(LL_TEST_ASSET_DIR) : assetDir.string();
         config.seed = seed;
         engine = std::make_unique<ll::Engine>(std::move(config));
+        // The first scene's persistent effect player, which every sound effect goes through.
+        ll::GameObject* soundPlayer = engine->CreateObject("SoundPlayer");
+        soundPlayer->AddComponent<ll::AudioSource>();
+        engine->DontDestroyOnLoad(soundPlayer);
         GlobalManager& gm = GlobalManager::Main();
         gm.currentGameMode = mode;
         gm.currentLevel = level;
@@ -92,6 +96,13 @@ protected:
         return out;
     }
     GlobalManager& gm() { return GlobalManager::Main(); }
+    // Game times at which a clip started (effect channel, music or one-shot).
+    std::vector<double> PlayedAt(const std::string& clip) const {
+        std::vector<double> times;
+        for (const auto& e : engine->recordingAudio()->started())
+            if (e.clip == clip) times.push_back(e.time);
+        return times;
+    }
 
     std::filesystem::path assetDir;
     std::unique_ptr<ll::Engine> engine;

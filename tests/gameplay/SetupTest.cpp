@@ -33,6 +33,12 @@ TEST_F(GameplayTest, TheFirstWordStartsAfterTheInstructionsOrAtOnce) {
     EXPECT_NEAR(director->_fWordStartTime - setUp, 21.5, 1e-3);
     EXPECT_FALSE(director->instruction->activeSelf());
     EXPECT_EQ(director->wordGUIText->text, "cat");
+    const double spoken[] = {0.5, 7.0, 13.0, 19.0};
+    for (int n = 1; n <= 4; ++n) {
+        const auto at = PlayedAt("Sfx/instruction" + std::to_string(n));
+        ASSERT_EQ(at.size(), 1u) << n;
+        EXPECT_NEAR(at[0] - setUp, spoken[n - 1], 1.5 / 60) << n;
+    }
 
     for (int mode : {0, 2}) {
         StartLevel(mode, mode == 0 ? 1 : 0);
