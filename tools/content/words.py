@@ -130,7 +130,7 @@ for w, e in [
     ("Castle", "🏰"), ("Temple", "🛕"), ("Mosque", "🕌"), ("Office", "🏢"), ("Palace", "🏯"),
     ("Window", "🪟"), ("Ladder", "🪜"), ("Chapel", "💒"), ("Shrine", "⛩" + VS), ("Factory", "🏭"),
     ("Stadium", "🏟" + VS), ("Museum", "🏛" + VS), ("Hospital", "🏥"), ("Synagogue", "🕍"),
-    ("Skyscraper", "🏙" + VS), ("Houses", "🏘" + VS), ("Old House", "🏚" + VS), ("Lock", "🔒"),
+    ("Skyscraper", "🏙" + VS), ("Houses", "🏘" + VS), ("Old House", "🏚" + VS),
     # sports
     ("Golf", "⛳"), ("Judo", "🥋"), ("Polo", "🤽"), ("Yoga", "🧘"), ("Pool", "🎱"), ("Chess", "♟" + VS),
     ("Darts", "🎯"), ("Rugby", "🏉"), ("Tennis", "🎾"), ("Hockey", "🏑"), ("Soccer", "⚽"),
@@ -262,7 +262,7 @@ THEMES = [
      ("22222", "Astronaut, Detective, Firefighter, Fisherman, Postman")],
     # 4 Building
     [("00000", "Hut, Tent, Door, Bank, Mall"),
-     ("00100", "Home, Lock, House, Hotel, Store"),
+     ("00100", "Home, Shop, House, Hotel, Store"),
      ("01010", "Brick, Crane, Tower, School, Castle"),
      ("10101", "Church, Temple, Mosque, Office, Palace"),
      ("11111", "Window, Ladder, Chapel, Shrine, Houses"),
