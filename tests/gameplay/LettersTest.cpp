@@ -205,3 +205,17 @@ TEST_F(LettersTest, TheLastLetterFadesTheRoadAndCallsTheCardInThreeQuartersOfASe
 }
 
 }  // namespace letterlanes::testing
+
+namespace letterlanes::testing {
+
+// While paused the road stands still: a letter just made at 315 degrees stays on the road and is
+// not counted as missed, however long the pause lasts.
+TEST_F(LettersTest, ALetterOnAStoppedRoadIsNotMissed) {
+    StartWithoutContact("0,Cat");
+    car->ShowPauseMenu(false);
+    engine->RunFrames(180);
+    EXPECT_EQ(RoadLetters().size(), 1u);
+    EXPECT_EQ(director->_nTotalWrongLetter, 0);
+}
+
+}  // namespace letterlanes::testing
