@@ -205,7 +205,8 @@ void Engine::RunTimers() {
     for (auto& t : timers_)
         if (t->due <= time_ + kTimeEpsilon) due.emplace_back(t->due, t->serial);
     std::stable_sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [when, serial] : due) {
+    for (const auto& entry : due) {
+        const uint64_t serial = entry.second;
         auto it = std::find_if(timers_.begin(), timers_.end(), [&](const auto& x) { return x->serial == serial; });
         if (it == timers_.end()) continue;
         Timer& t = **it;

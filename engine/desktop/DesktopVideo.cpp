@@ -9,6 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/particles/ParticleEmitter.h"
+#include "engine/core/render/Gui.h"
 #include "engine/core/render/RenderComponents.h"
 
 namespace ll::desktop {
@@ -133,7 +134,11 @@ DesktopVideo::DesktopVideo(std::shared_ptr<DesktopContext> context) : context_(s
 
 DesktopVideo::~DesktopVideo() {
     if (context_->gui) {
-        if (guiFrameOpen_) ImGui::EndFrame();
+        if (guiFrameOpen_) {
+            GUI::SetBackend(nullptr);
+            gui_.EndFrame();
+            ImGui::EndFrame();
+        }
         ImGui_ImplOpenGL3_Shutdown();
         ImGui_ImplSDL2_Shutdown();
         ImGui::DestroyContext(context_->gui);
@@ -148,6 +153,7 @@ bool DesktopVideo::Init(std::string* error) {
     ImGui::SetCurrentContext(gui);
     ImGui::GetIO().IniFilename = nullptr;  // no layout file next to the program
     ImGui::StyleColorsLight();
+    ImGuiPass::LoadFonts();
     if (!ImGui_ImplSDL2_InitForOpenGL(context_->window.sdl(), context_->window.glContext()) ||
         !ImGui_ImplOpenGL3_Init(gl::VersionLine())) {
         ImGui::DestroyContext(gui);
@@ -164,11 +170,15 @@ void DesktopVideo::BeginGui(Engine&) {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
+    gui_.BeginFrame(ImGui::GetIO().DisplaySize.x, ImGui::GetIO().DisplaySize.y);
+    GUI::SetBackend(&gui_);
     guiFrameOpen_ = true;
 }
 
 void DesktopVideo::EndGui(Engine&) {
     if (!guiFrameOpen_) return;
+    GUI::SetBackend(nullptr);
+    gui_.EndFrame();
     ImGui::Render();
     guiFrameOpen_ = false;
     guiRendered_ = true;

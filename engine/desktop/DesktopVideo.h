@@ -9,6 +9,7 @@
 #include "engine/desktop/Context.h"
 #include "engine/desktop/gl/Frame.h"
 #include "engine/desktop/gl/Renderer.h"
+#include "engine/desktop/gui/ImGuiPass.h"
 
 namespace ll {
 class Font;
@@ -38,6 +39,7 @@ private:
     std::shared_ptr<DesktopContext> context_;
     GlRenderer renderer_;
     FontCache fonts_;
+    ImGuiPass gui_;
     Frame last_;
     bool guiFrameOpen_ = false;
     bool guiRendered_ = false;
