@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "sdk/bridge/jni/DebugUtil.h"
 
 namespace vantor::bridge {
 
@@ -29,14 +30,6 @@ struct Queue {
 Queue& TheQueue() {
     static Queue queue;
     return queue;
-}
-
-void LogTaskFailure(std::string_view what) {
-    std::string line;
-    line.reserve(what.size() + 48);
-    line += "VANTOR_UNITY_BRIDGE: Exception in main thread task: ";
-    line += what;
-    ll::Debug::LogError(line);
 }
 
 }  // namespace
@@ -66,9 +59,9 @@ size_t TaskDispatcher::Drain() {
         try {
             if (task) task();
         } catch (const std::exception& e) {
-            LogTaskFailure(e.what());
+            DebugUtil::LogException(e);
         } catch (...) {
-            LogTaskFailure("unknown exception");
+            DebugUtil::LogError("Unknown exception thrown by a main thread task");
         }
     }
     // Destroy the tasks (and what they captured) before the next drain; keep the storage.

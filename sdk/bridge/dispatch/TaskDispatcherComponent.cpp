@@ -4,7 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "sdk/bridge/jni/DebugUtil.h"
 #include "sdk/bridge/dispatch/TaskDispatcher.h"
 
 namespace vantor::bridge {
@@ -23,7 +23,7 @@ void TaskDispatcher::Init() {
     ll::Engine* engine = ll::Engine::CurrentOrNull();
     if (!engine) return;  // no engine yet: tasks stay queued until one drains them
     if (engine == owner && engine->IsAlive(objectId)) return;
-    ll::Debug::Log("VANTOR_UNITY_BRIDGE: Initializing Vantor.Bridge.TaskDispatcher");
+    DebugUtil::Log("Initializing Vantor.Bridge.TaskDispatcher");
     ll::GameObject* object = engine->CreateObject("TaskDispatcher");
     object->AddComponent<TaskDispatcherComponent>();
     owner = engine;

@@ -74,8 +74,8 @@ TEST_F(TaskDispatcherTest, ThrowingTaskIsLoggedAndTheRestStillRun) {
     TaskDispatcher::RunOnMainThread([&] { Record(2); });
     EXPECT_EQ(TaskDispatcher::Drain(), 4u);
     EXPECT_EQ(Ran(), (std::vector<int>{1, 2}));
-    EXPECT_EQ(log.Count("task went wrong"), 1u);
-    EXPECT_EQ(log.Count("Exception in main thread task"), 2u);
+    EXPECT_EQ(log.Count("runtime_error: task went wrong"), 1u);
+    EXPECT_EQ(log.Count("Unknown exception thrown by a main thread task"), 1u);
 }
 
 TEST_F(TaskDispatcherTest, TaskQueuedByATaskRunsInTheNextDrain) {
