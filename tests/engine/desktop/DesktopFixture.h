@@ -2,7 +2,11 @@
 // An engine on the virtual clock drawing into a real window (the tests run under Xvfb).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
+
+#include <unistd.h>
 
 #include <SDL.h>
 
@@ -10,6 +14,7 @@
 #include "engine/desktop/Desktop.h"
 #include "engine/desktop/DesktopPlatform.h"
 #include "engine/desktop/DesktopVideo.h"
+#include "engine/desktop/assets/ImageData.h"
 
 class DesktopFixture : public ::testing::Test {
 protected:
@@ -33,6 +38,16 @@ protected:
         for (int i = 0; i < 3; ++i) engine_->Step();
         SDL_PumpEvents();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    // The last drawn frame, through the PNG screenshot path (bottom row first).
+    ll::desktop::ImageData Screenshot() {
+        const auto file = std::filesystem::temp_directory_path() / ("ll_shot_" + std::to_string(::getpid()) + ".png");
+        std::string error;
+        EXPECT_TRUE(video_->SaveScreenshot(file.string(), error)) << error;
+        ll::desktop::ImageData image;
+        EXPECT_TRUE(ll::desktop::LoadImageFile(file.string(), image, &error)) << error;
+        std::filesystem::remove(file);
+        return image;
     }
     ll::GameObject* Create(const std::string& name, ll::Vec3 position = ll::Vec3(0), ll::Vec3 scale = ll::Vec3(1)) {
         ll::GameObject* o = engine_->CreateObject(name);

@@ -38,12 +38,7 @@ protected:
     Ink Shoot(int x0 = 0, int y0 = 0, int x1 = 800, int y1 = 600) {
         engine_->Step();
         engine_->Step();  // the scroll position and font reach the frame after they are set
-        const auto file = std::filesystem::temp_directory_path() / ("ll_gui_" + std::to_string(::getpid()) + ".png");
-        std::string error;
-        EXPECT_TRUE(video_->SaveScreenshot(file.string(), error)) << error;
-        ll::desktop::ImageData shot;
-        EXPECT_TRUE(ll::desktop::LoadImageFile(file.string(), shot, &error)) << error;
-        std::filesystem::remove(file);
+        const ll::desktop::ImageData shot = Screenshot();
         Ink ink;
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) {

@@ -60,12 +60,7 @@ TEST_F(OverlayRectTest, DrawnRectangleIsTheTouchKitsRectangle) {
         overlay->color = {0.5f, 0.5f, 0.5f, 1};
         engine_->Step();
 
-        const auto file = std::filesystem::temp_directory_path() / ("ll_rect_" + std::to_string(::getpid()) + ".png");
-        std::string error;
-        ASSERT_TRUE(video_->SaveScreenshot(file.string(), error)) << error;
-        ll::desktop::ImageData shot;
-        ASSERT_TRUE(ll::desktop::LoadImageFile(file.string(), shot, &error)) << error;
-        std::filesystem::remove(file);
+        const ll::desktop::ImageData shot = Screenshot();
 
         // The touch kit's rectangle, clipped to the screen, in whole pixels (pixel centres inside).
         const ll::Rect hit = letterlanes::UIKit::GetScreenRectFromObject(*element);

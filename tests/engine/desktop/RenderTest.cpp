@@ -43,15 +43,7 @@ glm::ivec2 Project(ll::Vec2 world, int W, int H) {
 
 class RenderTest : public DesktopFixture {
 protected:
-    ll::desktop::ImageData Shoot() {
-        const fs::path file = fs::temp_directory_path() / ("ll_shot_" + std::to_string(::getpid()) + ".png");
-        std::string error;
-        EXPECT_TRUE(video_->SaveScreenshot(file.string(), error)) << error;
-        ll::desktop::ImageData image;
-        EXPECT_TRUE(ll::desktop::LoadImageFile(file.string(), image, &error)) << error;
-        fs::remove(file);
-        return image;
-    }
+    ll::desktop::ImageData Shoot() { return Screenshot(); }
     ll::Camera* AddCamera(ll::Color background, float depth = 0) {
         auto* camera = Create("Camera" + std::to_string(static_cast<int>(depth)), {0, 0, -10})->AddComponent<ll::Camera>();
         camera->backgroundColor = background;
