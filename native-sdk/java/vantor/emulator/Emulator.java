@@ -256,15 +256,7 @@ public final class Emulator {
                     ReportAppEventCallbackProxy.NATIVE_CLASS_NAME, ReportAppEventCallbackProxy.UnityProxy.class);
             boolean wanted = callbackId != 0 || CallbackManager.getRetainCount(ReportAppEventCallbackProxy.NATIVE_CLASS_NAME) > 0;
             if (p == null || !wanted) return;
-            StringBuilder pairs = new StringBuilder("{\"value0\":[");
-            boolean first = true;
-            for (Map.Entry<String, String> e : parameters.entrySet()) {
-                if (!first) pairs.append(',');
-                first = false;
-                pairs.append("{\"key\":").append(Json.quote(e.getKey())).append(",\"value\":").append(Json.quote(e.getValue())).append('}');
-            }
-            pairs.append("]}");
-            p.onReportAppEvent(callbackId != 0 ? 1 : 0, callbackId, name, pairs.toString(), context);
+            p.onReportAppEvent(callbackId != 0 ? 1 : 0, callbackId, name, Json.pairsEnvelope(parameters), context);
         });
         EventConfig e = config.events.get(name);
         if (e != null && e.availableCount > 0) {

@@ -231,6 +231,22 @@ public final class Json {
         }
     }
 
+    /** {"value0":[{"key":..,"value":..},...]}: a string map in the bridge's dictionary form. */
+    public static String pairsEnvelope(Map<String, String> map) {
+        StringBuilder sb = new StringBuilder("{\"value0\":[");
+        boolean first = true;
+        for (Map.Entry<String, String> e : map.entrySet()) {
+            if (!first) sb.append(',');
+            first = false;
+            sb.append("{\"key\":");
+            quote(sb, e.getKey());
+            sb.append(",\"value\":");
+            quote(sb, e.getValue());
+            sb.append('}');
+        }
+        return sb.append("]}").toString();
+    }
+
     public static String quote(String s) {
         StringBuilder sb = new StringBuilder();
         quote(sb, s);

@@ -32,14 +32,7 @@ public final class ReportAppEventCommandBridge {
     }
 
     public static String getParameters___Map(long id) {
-        StringBuilder sb = new StringBuilder("{\"value0\":[");
-        boolean first = true;
-        for (Map.Entry<String, String> e : of(id).getParameters().entrySet()) {
-            if (!first) sb.append(',');
-            first = false;
-            sb.append("{\"key\":").append(Json.quote(e.getKey())).append(",\"value\":").append(Json.quote(e.getValue())).append('}');
-        }
-        return sb.append("]}").toString();
+        return Json.pairsEnvelope(of(id).getParameters());
     }
 
     public static String setCallback___ReportAppEventCommand_ReportAppEventCallback(long id, int callbackId) {
