@@ -16,20 +16,29 @@ namespace {
 
 constexpr std::string_view kBridgeClass = "vantor.bridgehelper.Bridge";
 
+// Caller holds the write lock.
+struct Registry;
+void RegisterLocked(Registry& r, const BridgeTypeInfo& type);
+
 struct Registry {
+    Registry() {
+        for (const BridgeTypeInfo& type : ExceptionTypeTable()) RegisterLocked(*this, type);
+    }
     std::shared_mutex lock;
     std::map<std::string, BridgeTypeInfo, std::less<>> nativeClassToType;    // sNativeClassToType
     std::map<std::string, BridgeTypeInfo, std::less<>> managedNameToType;   // sTypeToNativeClass
     std::unordered_map<std::type_index, CallbackProxyFactory> callbackTypeToProxyType;
+    // Set by the start-up; names registered later are announced as they come.
     bool started = false;
 };
 
-Registry& TheRegistry() {
+// Tables may be added during static initialisation, before any Java bridge exists, so adding only
+// stores; the announcement to Java waits for the first lookup.
+Registry& Tables() {
     static Registry registry;
     return registry;
 }
 
-// Caller holds the write lock.
 void RegisterLocked(Registry& r, const BridgeTypeInfo& type) {
     r.nativeClassToType.insert_or_assign(std::string(type.nativeClass), type);
     r.managedNameToType.insert_or_assign(std::string(type.managedName), type);
@@ -45,17 +54,16 @@ void AnnounceNames(const std::vector<std::string>& names) {
     JniHelper::CallStatic(kBridgeClass, "registerWrapperClasses", {BridgeArg(text)});
 }
 
-// Runs once, before the first lookup or registration.
+// The first lookup starts the registry once: log, then announce every name registered so far.
 Registry& Started() {
     static std::once_flag once;
     std::call_once(once, [] {
-        Registry& r = TheRegistry();
+        Registry& r = Tables();
         try {
             DebugUtil::Log("Initialializing type Vantor.Bridge.TypeRegistry");
             std::vector<std::string> names;
             {
                 std::unique_lock guard(r.lock);
-                for (const BridgeTypeInfo& type : ExceptionTypeTable()) RegisterLocked(r, type);
                 for (const auto& [name, type] : r.nativeClassToType) names.push_back(name);
                 r.started = true;
             }
@@ -66,7 +74,7 @@ Registry& Started() {
             DebugUtil::LogException(e);
         }
     });
-    return TheRegistry();
+    return Tables();
 }
 
 }  // namespace
@@ -94,12 +102,12 @@ std::optional<std::string> TypeRegistry::GetNativeClassName(std::string_view man
 void TypeRegistry::Register(const BridgeTypeInfo& type) { AddTable(std::span<const BridgeTypeInfo>(&type, 1)); }
 
 void TypeRegistry::AddTable(std::span<const BridgeTypeInfo> table) {
-    Registry& r = Started();
+    Registry& r = Tables();
     std::vector<std::string> added;
     {
         std::unique_lock guard(r.lock);
         for (const BridgeTypeInfo& type : table) {
-            if (!r.nativeClassToType.count(type.nativeClass)) added.emplace_back(type.nativeClass);
+            if (r.started && !r.nativeClassToType.count(type.nativeClass)) added.emplace_back(type.nativeClass);
             RegisterLocked(r, type);
         }
     }
@@ -113,7 +121,7 @@ void TypeRegistry::AddTable(std::span<const BridgeTypeInfo> table) {
 }
 
 void TypeRegistry::RegisterCallbackProxyType(std::type_index callbackType, CallbackProxyFactory makeProxy) {
-    Registry& r = Started();
+    Registry& r = Tables();
     std::unique_lock guard(r.lock);
     if (!r.callbackTypeToProxyType.emplace(callbackType, makeProxy).second)
         throw std::logic_error(std::string("A proxy type is already registered for callback type ") + callbackType.name());

@@ -7,9 +7,10 @@
 // the managed type by its full dotted name ("Vantor.Takeover.TakeoverEvent") and carry the factories
 // that build it. The strings of an entry must outlive the registry (string literals).
 //
-// First use of any operation starts the registry once: it logs, registers the built-in table and
-// tells the Java side every registered native class name ("registerWrapperClasses"). Names added
-// after that are announced with a second "registerWrapperClasses" call. Thread-safe.
+// Adding entries only stores them (tables may be added during static initialisation). The first
+// lookup starts the registry once: it logs and tells the Java side every native class name
+// registered so far ("registerWrapperClasses"); names added after that are announced with a further
+// "registerWrapperClasses" call. Thread-safe.
 #include <memory>
 #include <optional>
 #include <span>
