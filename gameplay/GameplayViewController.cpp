@@ -86,7 +86,7 @@ float GameplayViewController::SteeringInput() const {
     } else if (ll::Input::GetKey(ll::KeyCode::RightArrow)) {
         input = 0.25f;
     } else {
-        input = ll::Input::acceleration().x;
+        input = tiltOverride ? *tiltOverride : ll::Input::acceleration().x;
     }
     return std::clamp(input, -1.0f, 1.0f);
 }

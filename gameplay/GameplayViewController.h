@@ -2,6 +2,7 @@
 // The car controller of the gameplay scene: turns the road drum, steers the car from the tilt (or the
 // arrow keys), sets the speed from the lever, and owns the engine sound, the horn, the music switch
 // and the pause menu.
+#include <optional>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -73,8 +74,11 @@ public:
     void ShowPauseMenu(bool animated);
     void HidePauseMenu(bool animated);
     void ScaleInterface();
-    // The steering input of this frame, before clamping is applied (-1..1 after).
+    // The steering input of this frame, -1..1.
     float SteeringInput() const;
+    // A hand on the device: while set, this stands in for the device's sideways tilt (the autoplay
+    // bot steers through it, so a platform that simulates tilt from keys cannot override it).
+    std::optional<float> tiltOverride;
 
     static void Describe(ll::Describer<GameplayViewController>& d);
 };

@@ -93,7 +93,7 @@ void AutoplayBot::Update() {
     float input = perInput > 0 && std::fabs(rightX) > 1e-3f ? (targetX - carX) / (perInput * rightX) : 0;
     input = std::clamp(input, -1.0f, 1.0f);
     if (std::fabs(targetX - carX) < 0.005f) input = 0;
-    engine().input().FeedAcceleration(ll::Vec3(input, -1, 0));
+    car_->tiltOverride = input;
 }
 
 }  // namespace letterlanes

@@ -1,7 +1,7 @@
 #pragma once
-// A bot that drives like a careful child: it tilts the device (fed through the engine's input, as
-// a real accelerometer would be) so that the car runs into the next correct letter, keeps clear of
-// decoys, and waits for a decoy beside the car to pass before crossing its lane.
+// A bot that drives like a careful child: it tilts the device (through the car controller's tilt
+// override, the bot's hand on the device) so that the car runs into the next correct letter, keeps
+// clear of decoys, and waits for a decoy beside the car to pass before crossing its lane.
 #include <vector>
 
 #include "engine/core/Engine.h"
