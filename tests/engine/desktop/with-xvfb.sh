@@ -36,6 +36,13 @@ if [[ ! -s "$dir/display" ]]; then
 fi
 export DISPLAY=":$(tr -d '[:space:]' <"$dir/display")"
 unset WAYLAND_DISPLAY
+# Under AddressSanitizer, leak checking is off for windowed runs: the display stack (D-Bus, Xlib,
+# Mesa's driver, which libGL unloads before the report so its stacks cannot even be named) keeps
+# allocations for the life of the process. Address and undefined-behaviour checks stay on, and the
+# desktop tests without a window still check for leaks.
+if [[ -n "${ASAN_OPTIONS:-}" ]]; then
+  export ASAN_OPTIONS="${ASAN_OPTIONS}:detect_leaks=0"
+fi
 set +e
 "$@"
 status=$?
