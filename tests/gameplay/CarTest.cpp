@@ -1,6 +1,7 @@
 #include "GameplayFixture.h"
 
 #include "engine/core/physics/Collider.h"
+#include "touchkit/UIKit.h"
 
 namespace letterlanes::testing {
 
@@ -105,6 +106,67 @@ TEST_F(CarTest, TheApplicationGoingToTheBackgroundOpensThePauseMenu) {
     EXPECT_NEAR(car->pauseMenuUp->transform().localPosition.y, 0.0f, 1e-5f);
     car->HidePauseMenu(true);
     EXPECT_FALSE(car->pause);
+}
+
+}  // namespace letterlanes::testing
+
+namespace letterlanes::testing {
+
+TEST_F(CarTest, SkidsHornBackKeyAndMusicButton) {
+    StartQuiet();
+    auto skids = [&] { return PlayedAt("Sfx/bus_skid1").size() + PlayedAt("Sfx/bus_skid2").size(); };
+    // A sudden tilt sounds a skid, at most once every 0.8 s.
+    engine->RunFrames(60);
+    engine->input().FeedAcceleration(ll::Vec3(0.5f, -1, 0));
+    engine->RunFrames(2);
+    EXPECT_EQ(skids(), 1u);
+    engine->input().FeedAcceleration(ll::Vec3(0, -1, 0));
+    engine->RunFrames(2);
+    EXPECT_EQ(skids(), 1u);
+    engine->RunFrames(60);
+    engine->input().FeedAcceleration(ll::Vec3(0.5f, -1, 0));
+    engine->RunFrames(2);
+    EXPECT_EQ(skids(), 2u);
+    // No skid while a card is shown.
+    car->bCanControl = false;
+    engine->RunFrames(60);
+    engine->input().FeedAcceleration(ll::Vec3(-0.5f, -1, 0));
+    engine->RunFrames(2);
+    EXPECT_EQ(skids(), 2u);
+    car->bCanControl = true;
+
+    // The horn: the lower three quarters of the screen, outside the buttons.
+    const float h = static_cast<float>(engine->screen().height), w = static_cast<float>(engine->screen().width);
+    UITouch tap;
+    tap.phase = ll::TouchPhase::Ended;
+    tap.position = ll::Vec2(0.5f * w, 0.9f * h);
+    car->OnTouchEnded(tap);
+    engine->Step();
+    EXPECT_TRUE(PlayedAt("Sfx/horn").empty());
+    tap.position = ll::Vec2(0.5f * w, 0.5f * h);
+    car->OnTouchEnded(tap);
+    engine->Step();
+    EXPECT_EQ(PlayedAt("Sfx/horn").size(), 1u);
+
+    // The music button switches the music off and on.
+    const ll::Rect music = UIKit::GetScreenRectFromObject(*car->musicButton);
+    tap.position = ll::Vec2(music.x + music.width / 2, music.y + music.height / 2);
+    car->OnTouchEnded(tap);
+    EXPECT_TRUE(car->mute);
+    EXPECT_EQ(gm().bgmAudioSource()->volume, 0.0f);
+    EXPECT_EQ(car->musicButton->GetComponent<ll::GUITexture>()->texture, car->musicOffTexture);
+    car->OnTouchEnded(tap);
+    EXPECT_FALSE(car->mute);
+    EXPECT_EQ(gm().bgmAudioSource()->volume, 1.0f);
+
+    // The back key opens the pause menu and closes it again.
+    for (bool expected : {true, false}) {
+        engine->input().FeedKey(ll::KeyCode::Escape, true);
+        engine->Step();
+        engine->input().FeedKey(ll::KeyCode::Escape, false);
+        engine->Step();
+        EXPECT_EQ(car->pause, expected);
+    }
 }
 
 }  // namespace letterlanes::testing
