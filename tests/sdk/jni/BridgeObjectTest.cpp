@@ -40,7 +40,6 @@ class IAppProxy final : public Binding<IAppProxy>, public IApp {
 public:
     static constexpr std::string_view kManagedName = "Vantor.IAppProxy";
     static constexpr std::string_view kNativeClass = "vantor.android.App";
-    static constexpr std::string_view _bridgeClassName = "vantor.bridge.AppBridge";
     using Binding::Binding;
 };
 
