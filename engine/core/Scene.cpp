@@ -238,55 +238,42 @@ GameObject* Engine::InstantiatePrefab(const Prefab& prefab, const Vec3* position
 }
 
 GameObject* Engine::Instantiate(const GameObject& original, Vec3 position, Quat rotation, GameObject* parent) {
+    // Staging: every object exists and every field is copied before anything wakes, so the
+    // clones' references can be pointed at their counterparts inside the copy.
     CloneMap map;
     std::vector<std::pair<Component*, const Component*>> pairs;
     std::vector<GameObject*> built;
-    // Staging: every object exists and every field is copied before anything wakes.
-    GameObject* copy = nullptr;
-    {
-        copy = CreateObject(original.name() + "(Clone)");
-        copy->staged_ = true;
-        built.push_back(copy);
-        map[&original] = copy;
-        map[&original.transform()] = &copy->transform();
-        copy->SetTag(original.tag());
-        copy->active_ = original.activeSelf();
-        copy->transform().localScale = original.transform().localScale;
-        for (const auto& c : original.components()) {
-            if (!c->Type().create) continue;
+    auto cloneOne = [&](const GameObject& src, GameObject* copyParent, std::string name) {
+        GameObject* o = CreateObject(std::move(name));
+        o->staged_ = true;
+        built.push_back(o);
+        map[&src] = o;
+        map[&src.transform()] = &o->transform();
+        if (copyParent) o->transform().SetParent(&copyParent->transform(), false);
+        o->SetTag(src.tag());
+        o->active_ = src.activeSelf();
+        o->transform().localPosition = src.transform().localPosition;
+        o->transform().localRotation = src.transform().localRotation;
+        o->transform().localScale = src.transform().localScale;
+        for (const auto& c : src.components()) {
+            if (!c->Type().create || c->destroyed_) continue;
             std::unique_ptr<Component> fresh = c->Type().create();
-            Component* raw = fresh.get();
-            map[c.get()] = raw;
-            pairs.emplace_back(raw, c.get());
-            AttachComponent(*copy, std::move(fresh));
+            map[c.get()] = fresh.get();
+            pairs.emplace_back(fresh.get(), c.get());
+            AttachComponent(*o, std::move(fresh));
         }
-        std::vector<std::pair<const GameObject*, GameObject*>> stack;
-        for (Transform* child : original.transform().children()) stack.emplace_back(&child->gameObject(), copy);
-        while (!stack.empty()) {
-            auto [src, dstParent] = stack.back();
-            stack.pop_back();
-            GameObject* o = CreateObject(src->name());
-            o->staged_ = true;
-            built.push_back(o);
-            map[src] = o;
-            map[&src->transform()] = &o->transform();
-            o->transform().SetParent(&dstParent->transform(), false);
-            o->SetTag(src->tag());
-            o->active_ = src->activeSelf();
-            o->transform().localPosition = src->transform().localPosition;
-            o->transform().localRotation = src->transform().localRotation;
-            o->transform().localScale = src->transform().localScale;
-            for (const auto& c : src->components()) {
-                if (!c->Type().create) continue;
-                std::unique_ptr<Component> fresh = c->Type().create();
-                Component* raw = fresh.get();
-                map[c.get()] = raw;
-                pairs.emplace_back(raw, c.get());
-                AttachComponent(*o, std::move(fresh));
-            }
-            const auto& kids = src->transform().children();
-            for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.emplace_back(&(*it)->gameObject(), o);
-        }
+        return o;
+    };
+    GameObject* copy = cloneOne(original, nullptr, original.name() + "(Clone)");
+    std::vector<std::pair<const GameObject*, GameObject*>> stack;
+    for (Transform* child : original.transform().children()) stack.emplace_back(&child->gameObject(), copy);
+    std::reverse(stack.begin(), stack.end());
+    while (!stack.empty()) {
+        auto [src, copyParent] = stack.back();
+        stack.pop_back();
+        GameObject* o = cloneOne(*src, copyParent, src->name());
+        const auto& kids = src->transform().children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.emplace_back(&(*it)->gameObject(), o);
     }
     for (auto& [dst, src] : pairs) {
         dst->enabled_ = src->enabled_;
