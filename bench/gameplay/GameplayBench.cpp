@@ -61,12 +61,13 @@ void EmptyFrame(benchmark::State& state) {
 }
 BENCHMARK(EmptyFrame)->Name("gameplay/frame/empty_scene");
 
-// One whole level: set-up, the words, the fireworks, up to the level-complete scene.
+// One whole level, the one `--mode 0 --level 1` opens: set-up, the instructions, the words, the
+// fireworks, up to the level-complete scene.
 void WholeLevel(benchmark::State& state) {
     double simulated = 0, wall = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        auto engine = GameplayEngine(0, 1);
+        auto engine = GameplayEngine(0, 0);
         if (!engine) {
             state.SkipWithError("the gameplay scene did not load");
             return;
