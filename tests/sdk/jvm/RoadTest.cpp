@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "sdk/bridge/callback/CallbackContext.h"
 #include "sdk/bridge/callback/Callbacks.h"
 #include "tests/engine/java/TestVm.h"
 #include "tests/sdk/jvm/RoadBindings.h"
@@ -176,6 +177,40 @@ TEST_F(RoadTest, ABadConfigurationIsRefusedNamingTheFileAndTheField) {
 
 TEST_F(RoadTest, TheShippedSampleConfigurationLoads) {
     EXPECT_EQ(JniHelper::CallStatic<std::string>(kEmulator, "loadConfig", {BridgeArg(LL_NATIVE_SDK_CONFIG)}), "");
+}
+
+}  // namespace
+}  // namespace road
+
+namespace road {
+namespace {
+
+TEST_F(RoadTest, ACallbackContextKeepsItsEntriesOnTheJavaSide) {
+    int32_t before = ObjectCount();
+    {
+        vantor::CallbackContext context;
+        EXPECT_NE(context.GetObjectId(), 0);
+        EXPECT_TRUE(context.isEmpty());
+        EXPECT_FALSE(context.put("k", "v").has_value());
+        EXPECT_EQ(context.put("k", "w"), "v");
+        EXPECT_EQ(context.get("k"), "w");
+        EXPECT_TRUE(context.containsKey("k"));
+        EXPECT_TRUE(context.containsValue("w"));
+        EXPECT_EQ(context.size(), 1);
+        vantor::JsonObject cargo;
+        cargo.Set("StageSelectRate", vantor::JsonValue(int64_t{3}));
+        vantor::CallbackContext::bindToCargo(cargo, context);
+        EXPECT_EQ(context.entrySet(), (std::map<std::string, std::string>{{"k", "w"}, {"StageSelectRate", "3"}}));
+        EXPECT_EQ(context.keySet(), (std::set<std::string>{"StageSelectRate", "k"}));
+        EXPECT_EQ(context.remove("k"), "w");
+        EXPECT_EQ(context.toJson().Find("StageSelectRate")->AsString(), "3");
+        vantor::CallbackContext fromJson(cargo);
+        EXPECT_EQ(fromJson.get("StageSelectRate"), "3");
+        fromJson.clear();
+        EXPECT_EQ(fromJson.size(), 0);
+    }
+    Settle();
+    EXPECT_EQ(ObjectCount(), before);
 }
 
 }  // namespace
