@@ -31,6 +31,7 @@ DesktopBackends CreateBackends(const DesktopOptions& options) {
     wo.height = options.height > 0 ? options.height : 800;
     wo.fullscreen = options.fullscreen;
     wo.vsync = options.vsync;
+    wo.gles = options.gles;
     wo.title = options.title;
     if (!context->window.Open(wo, &out.error)) return out;
     float ddpi = 0;

@@ -29,6 +29,7 @@ struct DesktopOptions {
     float dpi = 0;      // screen density reported to the game (--dpi); 0: the display's, else 160
     bool fullscreen = false;
     bool vsync = true;
+    bool gles = false;  // OpenGL ES 3.0 instead of GL 3.3 core (the phones' API; for checking the port)
     std::string title = "Letter Lanes";
     // When set, the sound mix is written to this WAV file (16-bit stereo, 44.1 kHz) in step with the
     // game clock instead of being played on the sound device.

@@ -12,6 +12,8 @@ struct WindowOptions {
     bool fullscreen = false;
     bool resizable = true;
     bool vsync = true;
+    // An OpenGL ES 3.0 context instead of GL 3.3 core: what phones have; the renderer runs on both.
+    bool gles = false;
     std::string title = "Letter Lanes";
 };
 

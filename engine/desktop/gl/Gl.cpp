@@ -4,21 +4,11 @@
 
 namespace ll::desktop::gl {
 
-const char* ShaderHeader() {
-#if defined(LL_GLES)
-    return "#version 300 es\nprecision mediump float;\n";
-#else
-    return "#version 330 core\n";
-#endif
-}
+bool IsGles() { return !epoxy_is_desktop_gl(); }
 
-const char* VersionLine() {
-#if defined(LL_GLES)
-    return "#version 300 es";
-#else
-    return "#version 330 core";
-#endif
-}
+const char* ShaderHeader() { return IsGles() ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n"; }
+
+const char* VersionLine() { return IsGles() ? "#version 300 es" : "#version 330 core"; }
 
 namespace {
 

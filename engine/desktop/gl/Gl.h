@@ -9,7 +9,10 @@
 
 namespace ll::desktop::gl {
 
-// First line of every shader: "#version 330 core" on the desktop, "#version 300 es" on phones.
+// Whether the current context is OpenGL ES (phones, or a desktop asked for ES 3.0).
+bool IsGles();
+// First lines of every shader: "#version 330 core" on desktop GL, "#version 300 es" (with a
+// default float precision) on OpenGL ES.
 const char* ShaderHeader();
 // The bare version line, for code that adds its own precision statements.
 const char* VersionLine();

@@ -25,6 +25,7 @@ protected:
         options.audio = false;
         options.vsync = false;
         options.dpi = 240;
+        options.gles = gles_;
         auto backends = ll::desktop::CreateBackends(options);
         ASSERT_TRUE(backends.ok()) << backends.error;
         video_ = static_cast<ll::desktop::DesktopVideo*>(backends.video.get());
@@ -56,6 +57,7 @@ protected:
         return o;
     }
 
+    bool gles_ = false;  // an OpenGL ES 3.0 context instead of GL 3.3 core
     std::unique_ptr<ll::Engine> engine_;
     ll::desktop::DesktopVideo* video_ = nullptr;
     ll::desktop::DesktopPlatform* platform_ = nullptr;

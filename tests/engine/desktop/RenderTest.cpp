@@ -8,6 +8,7 @@
 #include "engine/core/particles/ParticleEmitter.h"
 #include "engine/core/render/RenderComponents.h"
 #include "engine/desktop/assets/ImageData.h"
+#include "engine/desktop/gl/Gl.h"
 
 namespace {
 
@@ -41,8 +42,10 @@ glm::ivec2 Project(ll::Vec2 world, int W, int H) {
     return {static_cast<int>((world.x / (t * aspect) + 1) * 0.5f * W), static_cast<int>((world.y / t + 1) * 0.5f * H)};
 }
 
-class RenderTest : public DesktopFixture {
+// Every case runs on GL 3.3 core and on OpenGL ES 3.0: the renderer keeps to what both offer.
+class RenderTest : public DesktopFixture, public ::testing::WithParamInterface<bool> {
 protected:
+    void SetUp() override { gles_ = GetParam(); }
     ll::desktop::ImageData Shoot() { return Screenshot(); }
     ll::Camera* AddCamera(ll::Color background, float depth = 0) {
         auto* camera = Create("Camera" + std::to_string(static_cast<int>(depth)), {0, 0, -10})->AddComponent<ll::Camera>();
@@ -71,8 +74,9 @@ MATCHER_P2(NearColour, expected, tolerance, "") {
     return d.x <= tolerance && d.y <= tolerance && d.z <= tolerance;
 }
 
-TEST_F(RenderTest, SceneShowsTexturedMeshOverlayAndTextWhereTheyArePlaced) {
+TEST_P(RenderTest, SceneShowsTexturedMeshOverlayAndTextWhereTheyArePlaced) {
     Open(1280, 800);
+    ASSERT_EQ(ll::desktop::gl::IsGles(), GetParam());
     const int W = 1280, H = 800;
     const glm::ivec3 background(26, 51, 77);
     AddCamera({26 / 255.0f, 51 / 255.0f, 77 / 255.0f, 1});
@@ -142,7 +146,7 @@ TEST_F(RenderTest, SceneShowsTexturedMeshOverlayAndTextWhereTheyArePlaced) {
     EXPECT_EQ(stray, 0);
 }
 
-TEST_F(RenderTest, CamerasDrawInDepthOrderIntoTheirViewports) {
+TEST_P(RenderTest, CamerasDrawInDepthOrderIntoTheirViewports) {
     Open(640, 400);
     // Created first but deeper: draws last, into the right half only.
     ll::Camera* right = AddCamera({1, 0, 0, 1}, 5);
@@ -158,7 +162,7 @@ TEST_F(RenderTest, CamerasDrawInDepthOrderIntoTheirViewports) {
     EXPECT_THAT(Rgb(shot, {600, 10}), NearColour(glm::ivec3(255, 0, 0), 1));
 }
 
-TEST_F(RenderTest, OverlaysStackByDrawOrderAndTintAtTwiceTheColour) {
+TEST_P(RenderTest, OverlaysStackByDrawOrderAndTintAtTwiceTheColour) {
     Open(640, 400);
     AddCamera({0, 0, 0, 1});
     auto white = Solid({{255, 255, 255, 255}}, 1, 1);
@@ -184,7 +188,7 @@ TEST_F(RenderTest, OverlaysStackByDrawOrderAndTintAtTwiceTheColour) {
     EXPECT_THAT(Rgb(shot, {320, 200}), NearColour(glm::ivec3(0, 0, 128), 2));
 }
 
-TEST_F(RenderTest, ParticlesDrawAsCameraFacingSquaresInTheirColour) {
+TEST_P(RenderTest, ParticlesDrawAsCameraFacingSquaresInTheirColour) {
     Open(640, 400);
     const glm::ivec3 background(0, 0, 0);
     AddCamera({0, 0, 0, 1});
@@ -208,5 +212,8 @@ TEST_F(RenderTest, ParticlesDrawAsCameraFacingSquaresInTheirColour) {
     EXPECT_THAT(Rgb(shot, Project({1.6f, 0}, 640, 400)), NearColour(background, 1));
     EXPECT_THAT(Rgb(shot, Project({1, -0.6f}, 640, 400)), NearColour(background, 1));
 }
+
+INSTANTIATE_TEST_SUITE_P(Contexts, RenderTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Gles30" : "Gl33Core"; });
 
 }  // namespace
