@@ -105,6 +105,8 @@ TEST_F(RoadTest, AShownTakeoverRunsStartLoadDismissEndAndTheCargoArrives) {
                                                      "end mainmenu"}));
     // Only the load ran on the Java thread, synchronously, before the queued start reached the main thread.
     EXPECT_EQ(rec->onMain, (std::vector<bool>{true, false, true, true, true}));
+    // The Java side learnt the wrapper classes when the registry was first used.
+    EXPECT_GT(JniHelper::CallStatic<int32_t>("vantor.bridgehelper.Bridge", "getWrapperClassCount"), 40);
 }
 
 TEST_F(RoadTest, FailedTakeoversCarryTheirTypedException) {
