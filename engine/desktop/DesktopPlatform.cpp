@@ -4,6 +4,7 @@
 #include <imgui_impl_sdl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -24,7 +25,26 @@ DesktopPlatform::~DesktopPlatform() {
     if (sensor_) SDL_SensorClose(static_cast<SDL_Sensor*>(sensor_));
 }
 
-bool DesktopPlatform::OpenURL(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }
+bool DesktopPlatform::IsOpenableUrl(const std::string& url) {
+    const size_t colon = url.find(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 >= url.size()) return false;
+    if (!std::isalpha(static_cast<unsigned char>(url[0]))) return false;
+    for (size_t i = 1; i < colon; ++i) {
+        const auto c = static_cast<unsigned char>(url[i]);
+        if (!std::isalnum(c) && c != '+' && c != '-' && c != '.') return false;
+    }
+    for (unsigned char c : url)
+        if (c <= 0x20 || c == 0x7F) return false;
+    return true;
+}
+
+bool DesktopPlatform::OpenURL(const std::string& url) {
+    if (!IsOpenableUrl(url)) {
+        Debug::LogWarning("not opening \"" + url + "\": not a plain absolute URL");
+        return false;
+    }
+    return SDL_OpenURL(url.c_str()) == 0;
+}
 
 Vec2 DesktopPlatform::WindowToPixels(float x, float y) const {
     int ww = 0, wh = 0, dw = 0, dh = 0;

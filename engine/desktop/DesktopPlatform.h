@@ -25,7 +25,11 @@ public:
     ~DesktopPlatform() override;
 
     void PumpEvents(Engine& engine) override;
+    // Hands the URL to the desktop's opener (xdg-open and the like) when it is a plain absolute URL:
+    // a scheme, then no spaces or control characters. Anything else (an option-like "-x", a bare
+    // path) is refused, since the opener takes its argument as a command-line word.
     bool OpenURL(const std::string& url) override;
+    static bool IsOpenableUrl(const std::string& url);
 
     // One event into the engine (PumpEvents calls it for each pending event; tests feed their own).
     void HandleEvent(Engine& engine, const SDL_Event& event);

@@ -18,11 +18,13 @@
 
 class DesktopFixture : public ::testing::Test {
 protected:
-    void Open(int width = 1280, int height = 800) {
+    // With `wavPath`, sound is on and its mix is written there.
+    void Open(int width = 1280, int height = 800, const std::string& wavPath = "") {
         ll::desktop::DesktopOptions options;
         options.width = width;
         options.height = height;
-        options.audio = false;
+        options.audio = !wavPath.empty();
+        options.wavPath = wavPath;
         options.vsync = false;
         options.dpi = 240;
         options.gles = gles_;

@@ -1,7 +1,11 @@
 // SDL events into the engine's input and application state.
 #include <SDL.h>
 
+#include <cmath>
+#include <filesystem>
+
 #include "DesktopFixture.h"
+#include "engine/desktop/al/AlAudio.h"
 
 namespace {
 
@@ -168,6 +172,75 @@ TEST_F(InputTest, TiltKeysSimulateTheAccelerometerWhereThereIsNone) {
     // What the engine reads each frame.
     engine_->Step();
     EXPECT_NEAR(ll::Input::acceleration().z, -1.0f, 1e-3f);
+}
+
+TEST(OpenUrl, OnlyPlainAbsoluteUrlsGoToTheOpener) {
+    const struct {
+        const char* url;
+        bool openable;
+    } cases[] = {
+        {"https://example.org/app?id=1&x=%20", true},
+        {"market://details?id=com.letterlanes.game", true},
+        {"itms-apps://itunes.apple.com/app/id123", true},
+        {"mailto:help@example.org", true},
+        {"-x", false},  // would be an option to the opener
+        {"--help", false},
+        {"", false},
+        {"example.org", false},
+        {"/etc/passwd", false},
+        {"https://a b", false},
+        {"https://a\nb", false},
+        {"1http://x", false},
+        {"http:", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ll::desktop::DesktopPlatform::IsOpenableUrl(c.url), c.openable) << c.url;
+}
+
+class PauseSoundTest : public InputTest {
+protected:
+    void SetUp() override {
+        wav_ = (std::filesystem::temp_directory_path() / ("ll_pause_" + std::to_string(::getpid()) + ".wav")).string();
+        Open(640, 400, wav_);
+    }
+    void TearDown() override { std::filesystem::remove(wav_); }
+    std::string wav_;
+};
+
+TEST_F(PauseSoundTest, MinimisingPausesTheSoundAndRestoringResumesIt) {
+    ll::AudioClip tone;
+    tone.sampleRate = 44100;
+    tone.channels = 1;
+    tone.samples.resize(44100);
+    for (size_t i = 0; i < tone.samples.size(); ++i) tone.samples[i] = 0.5f * std::sin(0.0627f * static_cast<float>(i));
+    tone.lengthSeconds = 1;
+    auto* source = Create("Engine")->AddComponent<ll::AudioSource>();
+    source->clip = &tone;
+    source->loop = true;
+    auto runUntil = [&](double t) {
+        while (engine_->time() < t - 1e-9) engine_->Step();
+    };
+    runUntil(0.5);
+    source->Play();
+    runUntil(1.0);
+    Window(SDL_WINDOWEVENT_MINIMIZED);
+    runUntil(1.5);
+    Window(SDL_WINDOWEVENT_RESTORED);
+    runUntil(2.0);
+    engine_.reset();  // closes the file
+
+    ll::desktop::ClipData mix;
+    std::string error;
+    ASSERT_TRUE(ll::desktop::LoadClipFile(wav_, mix, &error)) << error;
+    auto rms = [&](double from, double to) {
+        double sum = 0;
+        const auto a = static_cast<size_t>(from * 44100), b = static_cast<size_t>(to * 44100);
+        for (size_t i = a; i < b && i < mix.frames(); ++i) sum += std::pow(mix.samples[i * 2] / 32768.0, 2);
+        return std::sqrt(sum / static_cast<double>(b - a));
+    };
+    EXPECT_GT(rms(0.6, 0.95), 0.15);
+    EXPECT_LT(rms(1.1, 1.45), 1e-3);  // minimised
+    EXPECT_GT(rms(1.6, 1.95), 0.15);
 }
 
 }  // namespace
