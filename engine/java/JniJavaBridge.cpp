@@ -770,6 +770,13 @@ void JniJavaBridge::StartVm(JvmOptions options) {
             throw JavaException("JNI_CreateJavaVM failed with status " + std::to_string(rc));
         }
         InitOnThread(env, nullptr);
+        if (options.onReady) {
+            try {
+                options.onReady(*this);
+            } catch (const std::exception& e) {
+                Debug::LogError(std::string("Java virtual machine set-up failed: ") + e.what());
+            }
+        }
         vm_->DetachCurrentThread();
         t_env = ThreadEnv{};
     } catch (const std::exception& e) {

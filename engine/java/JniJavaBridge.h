@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
@@ -30,11 +31,15 @@ namespace ll::java {
 struct JvmOptions {
     // Class path entries; the engine's own jar is always added.
     std::vector<std::string> classPath;
-    // Raw VM options ("-Xcheck:jni", "-Xmx64m"). Empty: ShippedVmOptions().
+    // Raw VM options ("-Xcheck:jni", "-Xmx64m"), after ShippedVmOptions() when useShippedOptions.
     std::vector<std::string> vmOptions;
     bool useShippedOptions = true;
     // Where to find libjvm.so: this folder, else $JAVA_HOME, else the build machine's JDK.
     std::string javaHome;
+    // Runs on the starting thread once the machine is up, before any waiting call proceeds (for
+    // set-up calls that must not hold up the main thread). Calls the bridge directly; exceptions
+    // are logged.
+    std::function<void(class JniJavaBridge&)> onReady;
 };
 
 // The options the program starts its machine with: tuned for a short start and a small footprint.
