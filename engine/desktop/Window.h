@@ -42,6 +42,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool fullscreen_ = false;
+    int windowedWidth_ = 0, windowedHeight_ = 0;
     bool ownsVideo_ = false;
 };
 

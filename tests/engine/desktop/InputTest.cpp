@@ -72,6 +72,27 @@ TEST_F(InputTest, ScreenIsTheWindowsDrawableWithTheChosenDensity) {
     EXPECT_FLOAT_EQ(ll::Screen::dpi(), 240);
 }
 
+TEST_F(InputTest, ResizingAndFullscreenChangeTheScreenSize) {
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+    SDL_SetWindowSize(window, 1000, 600);
+    for (int i = 0; i < 3 && ll::Screen::width() != 1000; ++i) engine_->Step();
+    EXPECT_EQ(ll::Screen::width(), 1000);
+    EXPECT_EQ(ll::Screen::height(), 600);
+
+    // F11 toggles fullscreen: the whole 1280 x 800 virtual display.
+    Key(SDL_KEYDOWN, SDLK_F11);
+    for (int i = 0; i < 5 && ll::Screen::width() != 1280; ++i) engine_->Step();
+    EXPECT_TRUE(ll::Screen::state().fullScreen);
+    EXPECT_EQ(ll::Screen::width(), 1280);
+    EXPECT_EQ(ll::Screen::height(), 800);
+    Key(SDL_KEYUP, SDLK_F11);
+    Key(SDL_KEYDOWN, SDLK_F11);
+    for (int i = 0; i < 60 && ll::Screen::width() == 1280; ++i) engine_->Step();
+    EXPECT_FALSE(ll::Screen::state().fullScreen);
+    EXPECT_EQ(ll::Screen::width(), 1000);
+}
+
 TEST_F(InputTest, MouseCountsFromTheBottomLeftCorner) {
     Mouse(SDL_MOUSEBUTTONDOWN, 100, 50);
     engine_->Step();
