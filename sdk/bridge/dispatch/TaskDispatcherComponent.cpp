@@ -21,7 +21,11 @@ void TaskDispatcher::Init() {
     static uint64_t objectId = 0;
     std::lock_guard guard(lock);
     ll::Engine* engine = ll::Engine::CurrentOrNull();
-    if (!engine) return;  // no engine yet: tasks stay queued until one drains them
+    if (!engine) {
+        // Tasks stay queued until a later Init() (with an engine) or a direct Drain() runs them.
+        DebugUtil::LogWarning("TaskDispatcher: no engine yet, main thread tasks wait for the next Init()");
+        return;
+    }
     if (engine == owner && engine->IsAlive(objectId)) return;
     DebugUtil::Log("Initializing Vantor.Bridge.TaskDispatcher");
     ll::GameObject* object = engine->CreateObject("TaskDispatcher");
