@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <iterator>
 
 #include "engine/core/tween/Tween.h"
 #include "gameplay/GameplayViewController.h"
@@ -553,44 +554,34 @@ void GameManagerController::GotoNextInstruction() {
         Invoke("GotoNextInstruction", 1);
         return;
     }
-    GlobalManager& gm = GlobalManager::Main();
-    auto clip = [&](size_t i) { return i < instructionSfx.size() ? instructionSfx[i] : nullptr; };
-    InstructionViewController* view = instructionViewController;
-    switch (_nInstructionPhase) {
-        case 0:
-            gm.PlayAudioClip(clip(0));
-            Invoke("GotoNextInstruction", 5.5f);
-            break;
-        case 1:
-            if (view) view->FadeInControl(0.5f, 0);
-            Invoke("GotoNextInstruction", 1);
-            break;
-        case 2:
-            gm.PlayAudioClip(clip(1));
-            Invoke("GotoNextInstruction", 5);
-            break;
-        case 3:
-            if (view) view->FadeOutControl(0.5f, 0);
-            Invoke("GotoNextInstruction", 1);
-            break;
-        case 4:
-            if (view) view->FadeInSpeed(0.5f, 0);
-            gm.PlayAudioClip(clip(2));
-            Invoke("GotoNextInstruction", 5);
-            break;
-        case 5:
-            if (view) view->FadeOutSpeed(0.5f, 0);
-            Invoke("GotoNextInstruction", 1);
-            break;
-        case 6:
-            gm.PlayAudioClip(clip(3));
-            Invoke("GotoNextInstruction", 2.5f);
-            break;
-        default:
-            _bShowInstruction = false;
-            if (instruction) instruction->SetActive(false);
-            GotoNextWord();
-            break;
+    // One row per phase: the recording to play (-1: none), the picture fade, the next step's delay.
+    struct Phase {
+        int clip;
+        void (InstructionViewController::*fade)(float duration, float delay);
+        float next;
+    };
+    static constexpr Phase kPhases[] = {
+        {0, nullptr, 5.5f},
+        {-1, &InstructionViewController::FadeInControl, 1},
+        {1, nullptr, 5},
+        {-1, &InstructionViewController::FadeOutControl, 1},
+        {2, &InstructionViewController::FadeInSpeed, 5},
+        {-1, &InstructionViewController::FadeOutSpeed, 1},
+        {3, nullptr, 2.5f},
+    };
+    constexpr int kPhaseCount = static_cast<int>(std::size(kPhases));
+    if (_nInstructionPhase >= 0 && _nInstructionPhase < kPhaseCount) {
+        const Phase& phase = kPhases[_nInstructionPhase];
+        if (phase.fade && instructionViewController) (instructionViewController->*phase.fade)(0.5f, 0);
+        if (phase.clip >= 0) {
+            const size_t clip = static_cast<size_t>(phase.clip);
+            GlobalManager::Main().PlayAudioClip(clip < instructionSfx.size() ? instructionSfx[clip] : nullptr);
+        }
+        Invoke("GotoNextInstruction", phase.next);
+    } else {
+        _bShowInstruction = false;
+        if (instruction) instruction->SetActive(false);
+        GotoNextWord();
     }
     _nInstructionPhase += 1;
 }
