@@ -190,11 +190,11 @@ void Startup(benchmark::State& state, const char* mode) {
 void StartupShipped(benchmark::State& state) { Startup(state, "shipped"); }
 void StartupDefaults(benchmark::State& state) { Startup(state, "defaults"); }
 void StartupBlocks(benchmark::State& state) { Startup(state, "start_returns"); }
-BENCHMARK(StartupShipped)->Name("jni/first_sdk_call/shipped_options")->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(StartupDefaults)->Name("jni/first_sdk_call/jvm_defaults")->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(StartupShipped)->Name("jni/first_sdk_call/shipped_options")->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(StartupDefaults)->Name("jni/first_sdk_call/jvm_defaults")->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 // How long the caller of Start() (the main thread, before its first frame) waits: the machine starts
 // on a thread of its own.
-BENCHMARK(StartupBlocks)->Name("jni/first_sdk_call/start_blocks_caller")->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(StartupBlocks)->Name("jni/first_sdk_call/start_blocks_caller")->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // The child's side of the start-up run, before main(): start, first SDK call, print, exit.
 const bool kStartupProbe = [] {
@@ -222,9 +222,9 @@ const bool kCompared = ll::bench::Compare("jni/call/typed", "jni/call/raw_cached
                        ll::bench::Compare("jni/call/typed", "jni/call/raw_uncached") &&
                        ll::bench::Compare("jni/attach/ours", "jni/attach/GetEnv") &&
                        ll::bench::Compare("jni/upcall/proxy/iterations:30/manual_time", "jni/upcall/direct_native/iterations:30/manual_time", 0.1) &&
-                       ll::bench::Compare("jni/first_sdk_call/shipped_options/iterations:5/manual_time",
-                                         "jni/first_sdk_call/jvm_defaults/iterations:5/manual_time") &&
-                       ll::bench::Compare("jni/first_sdk_call/start_blocks_caller/iterations:5/manual_time",
-                                          "jni/first_sdk_call/shipped_options/iterations:5/manual_time");
+                       ll::bench::Compare("jni/first_sdk_call/shipped_options/iterations:10/manual_time",
+                                         "jni/first_sdk_call/jvm_defaults/iterations:10/manual_time") &&
+                       ll::bench::Compare("jni/first_sdk_call/start_blocks_caller/iterations:10/manual_time",
+                                          "jni/first_sdk_call/shipped_options/iterations:10/manual_time");
 
 }  // namespace

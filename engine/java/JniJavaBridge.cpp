@@ -111,10 +111,11 @@ std::vector<std::string> ShippedVmOptions() {
     return {
         // The game owns the process's signals.
         "-Xrs",
-        // A small heap and the serial collector: the SDK's objects are few and short-lived.
+        // A small heap: the SDK's objects are few and short-lived. The default collector stays: the
+        // class-data archive's heap objects are only mapped with it, and losing them costs more
+        // start-up time than a simpler collector saves.
         "-Xms8m",
         "-Xmx128m",
-        "-XX:+UseSerialGC",
         // Start fast: class data sharing, no performance-data file, the quick compiler tier only.
         "-Xshare:auto",
         "-XX:-UsePerfData",
