@@ -10,9 +10,7 @@
 #include "gameplay/LetterController.h"
 #include "gameplay/autoplay/AutoplayBot.h"
 
-#include "engine/core/animation/Animation.h"
-#include "engine/core/particles/ParticleEmitter.h"
-#include "engine/core/physics/Collider.h"
+#include "engine/core/tween/CoreSystems.h"
 
 namespace letterlanes {
 
@@ -22,9 +20,7 @@ std::atomic<bool> g_autoplay{false};
 
 void RegisterGameplayComponents() {
     // The core's own components that gameplay scenes and prefabs name.
-    ll::RegisterComponent<ll::BoxCollider>();
-    ll::RegisterComponent<ll::Animation>();
-    ll::RegisterComponent<ll::ParticleEmitter>();
+    ll::RegisterCoreSystemComponents();
 
     ll::RegisterComponent<GameManagerController>();
     ll::RegisterComponent<GameplayViewController>();

@@ -15,4 +15,10 @@ void InstallCoreSystems(Engine& engine) {
     engine.Service<physics::TriggerService>();
 }
 
+void RegisterCoreSystemComponents() {
+    RegisterComponent<BoxCollider>();
+    RegisterComponent<Animation>();
+    RegisterComponent<ParticleEmitter>();
+}
+
 }  // namespace ll

@@ -6,4 +6,7 @@
 namespace ll {
 class Engine;
 void InstallCoreSystems(Engine& engine);
+// Registers the components of these folders by name for scene and prefab files: BoxCollider,
+// Animation, ParticleEmitter.
+void RegisterCoreSystemComponents();
 }  // namespace ll
