@@ -649,10 +649,10 @@ void JniJavaBridge::Impl::ToJValues(JNIEnv* env, JavaArgs args, jvalue* out, Loc
 
 JavaValue JniJavaBridge::Impl::Unbox(JNIEnv* env, jobject a) {
     if (!a) return JavaValue::NullString();
-    JavaValue out;
-    if (env->IsInstanceOf(a, stringClass)) return JavaValue(FromJString(env, static_cast<jstring>(a)));
-    // The boxes' own fields: reading them is much cheaper than calling intValue() and the like.
+    // Callbacks pass ints first (callback type and id), then texts. The boxes' own fields are read
+    // directly: much cheaper than calling intValue() and the like.
     if (env->IsInstanceOf(a, integerClass)) return JavaValue(static_cast<int32_t>(env->GetIntField(a, integerField)));
+    if (env->IsInstanceOf(a, stringClass)) return JavaValue(FromJString(env, static_cast<jstring>(a)));
     if (env->IsInstanceOf(a, booleanClass)) return JavaValue(env->GetBooleanField(a, booleanField) == JNI_TRUE);
     if (env->IsInstanceOf(a, longClass)) return JavaValue(static_cast<int64_t>(env->GetLongField(a, longField)));
     if (env->IsInstanceOf(a, doubleClass)) return JavaValue(static_cast<double>(env->GetDoubleField(a, doubleField)));
