@@ -2,6 +2,8 @@
 
 #include "engine/core/physics/Collider.h"
 #include "touchkit/UIKit.h"
+#include "engine/core/animation/Animation.h"
+#include "gameplay/CarController.h"
 
 namespace letterlanes::testing {
 
@@ -167,6 +169,37 @@ TEST_F(CarTest, SkidsHornBackKeyAndMusicButton) {
         engine->Step();
         EXPECT_EQ(car->pause, expected);
     }
+}
+
+}  // namespace letterlanes::testing
+
+namespace letterlanes::testing {
+
+// A decoy under the car counts as wrong, shakes the bus and raises a dust cloud behind it; the
+// right letter makes it jump; either way the run animation is queued to follow.
+TEST_F(CarTest, ContactJumpsOrShakesTheBusAndADecoyRaisesDust) {
+    StartQuiet();
+    auto* carController = car->moveObject->GetComponent<CarController>();
+    ASSERT_NE(carController, nullptr);
+    auto* animation = carController->carObject->GetComponent<ll::Animation>();
+    ASSERT_NE(animation, nullptr);
+    EXPECT_TRUE(animation->IsPlaying("play_run"));
+
+    director->CreateLetter('Q', 2);  // the car stands in lane 2
+    ASSERT_TRUE(RunUntil([&] { return director->_nTotalWrongLetter == 1; }, 3));
+    EXPECT_TRUE(animation->IsPlaying("play_shake"));
+    EXPECT_TRUE(animation->State("play_run")->queued);
+    ll::Transform* dust = car->moveObject->transform().Find("DustEmitter");
+    ASSERT_NE(dust, nullptr);
+    EXPECT_EQ(dust->localPosition, ll::Vec3(0, 0.1f, 0));
+    EXPECT_NEAR(dust->localEulerAngles().y, 180, 1e-3);
+
+    RunUntil([&] { return animation->IsPlaying("play_run") && !animation->IsPlaying("play_shake"); }, 2);
+    director->_currentLetterObject = director->CreateLetter('A', 2);
+    ASSERT_TRUE(RunUntil([&] { return director->_nTotalCorrectLetter == 1; }, 3));
+    EXPECT_TRUE(animation->IsPlaying("play_jump"));
+    ASSERT_TRUE(RunUntil([&] { return !animation->IsPlaying("play_jump"); }, 2));
+    EXPECT_TRUE(animation->IsPlaying("play_run"));
 }
 
 }  // namespace letterlanes::testing

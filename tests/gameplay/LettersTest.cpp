@@ -171,6 +171,9 @@ TEST_F(LettersTest, SixWrongPicksRestartAMemoryWordAndFiveDoNot) {
         EXPECT_EQ(director->_nCurrentLetterIndex, 3);  // nothing is made until the restart
         ASSERT_TRUE(RunUntil([&] { return director->_nCurrentWordIndex == 1; }, 5));
         EXPECT_NEAR(Now() - at, 2.5, 1.5 / 60);
+        size_t restartClips = 0;
+        for (int n = 1; n <= 4; ++n) restartClips += PlayedAt("Sfx/startover" + std::to_string(n)).size();
+        EXPECT_EQ(restartClips, 1u);
         EXPECT_EQ(director->_nCurrentLetterIndex, 0);
         EXPECT_EQ(director->_nCurrentLetterWrongCount, 0);
     }
