@@ -10,8 +10,13 @@ GameObject::GameObject(Engine& engine, uint64_t id, std::string name)
 GameObject::~GameObject() = default;
 
 std::string GameObject::Path() const {
-    std::string path = name_;
-    for (const Transform* p = transform_.parent(); p; p = p->parent()) path = p->gameObject().name() + "/" + path;
+    std::vector<const std::string*> names;
+    for (const Transform* t = &transform_; t; t = t->parent()) names.push_back(&t->gameObject().name());
+    std::string path;
+    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+        if (!path.empty()) path += '/';
+        path += **it;
+    }
     return path;
 }
 
@@ -76,7 +81,11 @@ bool Component::IsInvoking() const { return engine().IsInvoking(*this); }
 bool Component::CallMethod(std::string_view method) {
     const MethodInfo* m = Type().FindMethod(method);
     if (!m) {
-        Debug::LogWarning("'" + std::string(method) + "' is not a method of " + Type().name + " on '" + name() + "'");
+        // Built by appending: GCC 12 at -O3 reports a false -Wrestrict for "literal" + std::string.
+        std::string message;
+        message.append("'").append(method).append("' is not a method of ").append(Type().name);
+        message.append(" on '").append(name()).append("'");
+        Debug::LogWarning(message);
         return false;
     }
     m->call(*this);

@@ -73,6 +73,12 @@ void DesktopPlatform::UpdateScreen(Engine& engine) {
     }
     engine.screen().dpi = context_->dpi;
     engine.screen().fullScreen = context_->window.fullscreen();
+    // The game's screen-sleep time-out: "never sleep" keeps the screen saver away.
+    const bool neverSleep = engine.screen().sleepTimeout == SleepTimeout::NeverSleep;
+    if (neverSleep == (SDL_IsScreenSaverEnabled() == SDL_TRUE)) {
+        if (neverSleep) SDL_DisableScreenSaver();
+        else SDL_EnableScreenSaver();
+    }
 }
 
 namespace {

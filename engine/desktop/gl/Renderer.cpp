@@ -1,6 +1,7 @@
 #include "engine/desktop/gl/Renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -96,6 +97,41 @@ void main() {
 )";
 
 void Locate(GLuint id, GLint& slot, const char* name) { slot = glGetUniformLocation(id, name); }
+
+struct Sphere {
+    glm::vec3 centre{0.0f};
+    float radius = 0;  // 0: unknown extent, never culled
+};
+
+// The sphere around a mesh's bounding box, in world space.
+Sphere WorldBounds(const Mesh& mesh, const glm::mat4& model) {
+    const glm::vec3 half = (mesh.boundsMax - mesh.boundsMin) * 0.5f;
+    Sphere s;
+    s.centre = glm::vec3(model * glm::vec4((mesh.boundsMin + mesh.boundsMax) * 0.5f, 1.0f));
+    if (glm::length(half) <= 0.0f) return s;
+    const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                  glm::length(glm::vec3(model[2]))});
+    s.radius = glm::length(half) * scale;
+    return s;
+}
+
+// The six planes of a view-projection matrix (Gribb and Hartmann), normals pointing inwards.
+class Frustum {
+public:
+    explicit Frustum(const glm::mat4& m) {
+        const glm::mat4 t = glm::transpose(m);
+        planes_ = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+        for (auto& p : planes_) p /= glm::length(glm::vec3(p));
+    }
+    bool Touches(const Sphere& s) const {
+        for (const auto& p : planes_)
+            if (glm::dot(glm::vec3(p), s.centre) + p.w < -s.radius) return false;
+        return true;
+    }
+
+private:
+    std::array<glm::vec4, 6> planes_;
+};
 
 // Uploads RGBA8 pixels with a full mipmap chain made on the CPU (2 x 2 box filter, odd edges
 // clamped). Software GL drivers compile a shader per size class for glGenerateMipmap, which costs
@@ -351,15 +387,19 @@ void GlRenderer::DrawCamera(const CameraDraw& camera, const Frame& frame) {
     glUniform1i(mesh_.tex, 0);
     glActiveTexture(GL_TEXTURE0);
     glDisable(GL_BLEND);
-    std::vector<std::pair<float, const MeshDraw*>> transparent;
+    // Meshes outside the view are skipped; opaque ones draw nearest first so hidden pixels fail
+    // the depth test early, transparent ones farthest first so they blend over what is behind.
+    const Frustum frustum(viewProj);
+    std::vector<std::pair<float, const MeshDraw*>> opaque, transparent;
     for (const auto& draw : camera.meshes) {
-        if (IsTransparent(draw.material.shader)) {
-            const glm::vec4 eye = camera.view * draw.model * glm::vec4(0, 0, 0, 1);
-            transparent.emplace_back(eye.z, &draw);
-            continue;
-        }
-        DrawMesh(draw, viewProj, frame.light);
+        if (!draw.mesh) continue;
+        const Sphere bounds = WorldBounds(*draw.mesh, draw.model);
+        if (bounds.radius > 0 && !frustum.Touches(bounds)) continue;
+        const float z = (camera.view * glm::vec4(bounds.centre, 1.0f)).z;
+        (IsTransparent(draw.material.shader) ? transparent : opaque).emplace_back(z, &draw);
     }
+    std::stable_sort(opaque.begin(), opaque.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [z, draw] : opaque) DrawMesh(*draw, viewProj, frame.light);
     // Farthest first: eye-space z is more negative further away.
     std::stable_sort(transparent.begin(), transparent.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     glEnable(GL_BLEND);

@@ -72,6 +72,15 @@ TEST_F(InputTest, ScreenIsTheWindowsDrawableWithTheChosenDensity) {
     EXPECT_FLOAT_EQ(ll::Screen::dpi(), 240);
 }
 
+TEST_F(InputTest, NeverSleepKeepsTheScreenSaverAway) {
+    ll::Screen::SetSleepTimeout(ll::SleepTimeout::NeverSleep);
+    engine_->Step();
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+    ll::Screen::SetSleepTimeout(ll::SleepTimeout::SystemSetting);
+    engine_->Step();
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+}
+
 TEST_F(InputTest, ResizingAndFullscreenChangeTheScreenSize) {
     SDL_Window* window = SDL_GL_GetCurrentWindow();
     ASSERT_NE(window, nullptr);

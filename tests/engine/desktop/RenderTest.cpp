@@ -30,6 +30,8 @@ std::unique_ptr<ll::Mesh> Square() {
     m->normals.assign(4, ll::Vec3(0, 0, -1));
     m->uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     m->subMeshes.push_back({{0, 1, 2, 0, 2, 3}, 0});
+    m->boundsMin = {-0.5f, -0.5f, 0};
+    m->boundsMax = {0.5f, 0.5f, 0};
     m->version = 1;
     return m;
 }
@@ -211,6 +213,25 @@ TEST_P(RenderTest, ParticlesDrawAsCameraFacingSquaresInTheirColour) {
     EXPECT_THAT(Rgb(shot, Project({1.4f, 0.4f}, 640, 400)), NearColour(glm::ivec3(255, 128, 0), 2));
     EXPECT_THAT(Rgb(shot, Project({1.6f, 0}, 640, 400)), NearColour(background, 1));
     EXPECT_THAT(Rgb(shot, Project({1, -0.6f}, 640, 400)), NearColour(background, 1));
+}
+
+TEST_P(RenderTest, MeshesReachingIntoTheViewAreDrawnAndOnlyThose) {
+    Open(640, 400);
+    AddCamera({0, 0, 0, 1});
+    auto white = Solid({{255, 255, 255, 255}}, 1, 1);
+    ll::Material unlit;
+    unlit.shader = "Unlit/Texture";
+    unlit.mainTexture = white.get();
+    // Centred far off to the right, 20 m wide: its left end (x 2) is in view.
+    AddSquare({12, 0, 0}, {20, 1, 1}, &unlit);
+    engine_->Step();
+    const size_t oneVisible = video_->renderer().drawCalls();
+    EXPECT_THAT(Rgb(Shoot(), Project({3, 0}, 640, 400)), NearColour(glm::ivec3(255, 255, 255), 1));
+    // Behind the camera, and beside the view: not drawn at all.
+    AddSquare({0, 0, -20}, {1, 1, 1}, &unlit);
+    AddSquare({0, 30, 0}, {1, 1, 1}, &unlit);
+    engine_->Step();
+    EXPECT_EQ(video_->renderer().drawCalls(), oneVisible);
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, RenderTest, ::testing::Values(false, true),
