@@ -1,0 +1,90 @@
+// The letterlanes program in a window (under Xvfb): --screenshot, --size, --wav, and the one-line
+// refusal where no display exists.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "engine/desktop/al/AlAudio.h"
+#include "engine/desktop/assets/ImageData.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status = -1;
+    std::string err;
+};
+
+Outcome Letterlanes(const std::string& args, const std::string& envPrefix = "") {
+    const fs::path errFile = fs::temp_directory_path() / ("ll_prog_err_" + std::to_string(::getpid()));
+    const std::string command = envPrefix + " '" + std::string(LETTERLANES_BINARY) + "' " + args + " >/dev/null 2>'" +
+                                errFile.string() + "'";
+    Outcome r;
+    const int raw = std::system(command.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    if (FILE* f = std::fopen(errFile.c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) r.err.append(buf, n);
+        std::fclose(f);
+    }
+    fs::remove(errFile);
+    return r;
+}
+
+class ProgramWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("ll_prog_" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string In(const std::string& name) const { return (dir_ / name).string(); }
+    fs::path dir_;
+};
+
+TEST_F(ProgramWindowTest, ScreenshotOfTheGameplaySceneAtTheChosenSizeAndTheSoundInAWavFile) {
+    const Outcome r = Letterlanes("--start-scene Gameplay --mode 0 --level 1 --seconds 1.5 --size 800x480 --dpi 320"
+                              " --screenshot '" + In("shot.png") + "' --at 1 --wav '" + In("mix.wav") + "' --prefs '" +
+                              In("prefs.db") + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ll::desktop::ImageData shot;
+    std::string error;
+    ASSERT_TRUE(ll::desktop::LoadImageFile(In("shot.png"), shot, &error)) << error;
+    EXPECT_EQ(shot.width, 800);
+    EXPECT_EQ(shot.height, 480);
+    std::set<uint32_t> colours;  // a drawn scene, not a cleared screen
+    for (int y = 0; y < shot.height; y += 4)
+        for (int x = 0; x < shot.width; x += 4) {
+            const auto c = shot.At(x, y);
+            colours.insert((uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b);
+        }
+    EXPECT_GT(colours.size(), 200u);
+
+    ll::desktop::ClipData mix;
+    ASSERT_TRUE(ll::desktop::LoadClipFile(In("mix.wav"), mix, &error)) << error;
+    EXPECT_EQ(mix.sampleRate, 44100);
+    EXPECT_GT(mix.length(), 1.0f);  // real time in a window: about the run's 1.5 s
+    EXPECT_LT(mix.length(), 2.5f);
+    double sum = 0;
+    for (int16_t v : mix.samples) sum += double(v) * v;
+    EXPECT_GT(std::sqrt(sum / static_cast<double>(mix.samples.size())), 100.0) << "the level's music and engine are silent";
+}
+
+TEST_F(ProgramWindowTest, WithoutADisplayItSaysSoInOneLineAndExitsWithAnError) {
+    const Outcome r = Letterlanes("--seconds 1 --prefs '" + In("prefs.db") + "'", "env -u DISPLAY -u WAYLAND_DISPLAY");
+    EXPECT_NE(r.status, 0);
+    ASSERT_FALSE(r.err.empty());
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;  // exactly one line
+    EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+}
+
+}  // namespace
