@@ -1,4 +1,5 @@
 #include "GameplayFixture.h"
+#include "gameplay/autoplay/AutoplayBot.h"
 
 namespace letterlanes::testing {
 
@@ -42,6 +43,32 @@ TEST_F(GameplayTest, AutoplayAvoidsTheDecoysOfRowsAndMemoryWords) {
         EXPECT_EQ(director->_nTotalWrongLetter, 0) << "mode " << mode;
         EXPECT_EQ(gm().nGrade, 3);
     }
+}
+
+}  // namespace letterlanes::testing
+
+namespace letterlanes::testing {
+
+// The bot's choice on its own: x positions of the car and of letters (lanes 0.26 apart), road angles
+// from -45 (just made) through 0 (under the car).
+TEST(AutoplayChoice, GoesForTheLetterWaitsForDecoysBesideItAndDodgesDecoysAhead) {
+    using L = AutoplayBot::RoadLetter;
+    struct Case {
+        const char* what;
+        float carX;
+        std::vector<L> letters;
+        float expected;
+    };
+    const std::vector<Case> cases = {
+        {"straight for the correct letter", 0, {{0.52f, -40, true}, {0.0f, -40, false}, {-0.52f, -40, false}}, 0.5f},
+        {"a passing decoy between car and target: wait", 0, {{-0.52f, -40, true}, {-0.26f, 2, false}}, 0.0f},
+        {"a decoy beside the car but not in the way", 0, {{-0.52f, -40, true}, {0.26f, 2, false}}, -0.5f},
+        {"nothing to collect, a decoy coming in our lane: step aside", 0, {{0.0f, -30, false}}, -0.22f},
+        {"a decoy before the correct one in its lane: dodge first", 0.26f, {{0.26f, -40, true}, {0.26f, -10, false}}, 0.04f},
+        {"letters behind the car do not matter", 0, {{0.0f, 30, false}, {0.26f, -40, true}}, 0.26f},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(AutoplayBot::ChooseTarget(c.carX, c.letters, -0.5f, 0.5f), c.expected, 0.03f) << c.what;
 }
 
 }  // namespace letterlanes::testing
