@@ -62,14 +62,14 @@ struct CallbackParam<bool> {
 enum class Delivery { MainThread, Synchronous };
 
 template <typename I, typename... P>
-struct ProxyMethodSpec {
+struct ProxyMethodInfo {
     std::string_view name;
     void (I::*method)(P...);
     Delivery delivery;
 };
 
 template <typename I, typename... P>
-constexpr ProxyMethodSpec<I, P...> ProxyMethod(std::string_view name, void (I::*method)(P...),
+constexpr ProxyMethodInfo<I, P...> ProxyMethod(std::string_view name, void (I::*method)(P...),
                                                Delivery delivery = Delivery::MainThread) {
     return {name, method, delivery};
 }
@@ -99,7 +99,7 @@ public:
     ll::java::JavaValue Invoke(std::string_view methodName, ll::java::JavaArgs args) override {
         try {
             bool matched = false;
-            std::apply([&](const auto&... spec) { (TryMethod(spec, methodName, args, matched) || ...); },
+            std::apply([&](const auto&... info) { (TryMethod(info, methodName, args, matched) || ...); },
                        Derived::kMethods);
             if (!matched) DebugUtil::Log("Invocation error, no such method:" + std::string(methodName));
         } catch (const std::exception& e) {
@@ -114,32 +114,32 @@ public:
 
 private:
     template <typename... P>
-    static bool TryMethod(const ProxyMethodSpec<I, P...>& spec, std::string_view methodName, ll::java::JavaArgs args,
+    static bool TryMethod(const ProxyMethodInfo<I, P...>& info, std::string_view methodName, ll::java::JavaArgs args,
                           bool& matched) {
-        if (spec.name != methodName) return false;
+        if (info.name != methodName) return false;
         matched = true;
-        DebugUtil::Log("Invoking " + std::string(Derived::kInterfaceName) + "." + std::string(spec.name));
+        DebugUtil::Log("Invoking " + std::string(Derived::kInterfaceName) + "." + std::string(info.name));
         if (args.size() != 2 + sizeof...(P))
             throw std::invalid_argument(" expected " + std::to_string(2 + sizeof...(P)) + " arguments, got " +
                                         std::to_string(args.size()));
         if (args[0].Type() != ll::java::JavaType::Int || args[1].Type() != ll::java::JavaType::Int)
             throw std::invalid_argument(" callback type and id must be ints");
-        CallProxyMethod(spec, args[0].AsInt(), args[1].AsInt(), args.subspan(2), std::index_sequence_for<P...>{});
+        CallProxyMethod(info, args[0].AsInt(), args[1].AsInt(), args.subspan(2), std::index_sequence_for<P...>{});
         return true;
     }
 
     // The proxy method: decode on this thread, then deliver.
     template <typename... P, size_t... K>
-    static void CallProxyMethod(const ProxyMethodSpec<I, P...>& spec, int callbackType, int callbackId,
+    static void CallProxyMethod(const ProxyMethodInfo<I, P...>& info, int callbackType, int callbackId,
                                 ll::java::JavaArgs params, std::index_sequence<K...>) {
-        DebugUtil::Log(std::string(Derived::kProxyName) + "." + std::string(spec.name));
+        DebugUtil::Log(std::string(Derived::kProxyName) + "." + std::string(info.name));
         try {
             auto decoded = std::make_shared<std::tuple<std::decay_t<P>...>>(
                 CallbackParam<std::decay_t<P>>::Decode(params[K])...);
-            auto method = spec.method;
+            auto method = info.method;
             InvokeCallbackDelegate<I> invoke = [decoded, method](I& cb) { (cb.*method)(std::get<K>(*decoded)...); };
             CallbackCenter::InvokeCallback<I>(callbackType, callbackId, std::move(invoke),
-                                              spec.delivery == Delivery::Synchronous);
+                                              info.delivery == Delivery::Synchronous);
         } catch (const std::exception& e) {
             DebugUtil::LogException(e);
         }
