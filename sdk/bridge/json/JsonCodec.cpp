@@ -82,10 +82,19 @@ struct CharTable {
 };
 constexpr CharTable kChars;
 
+// The stacks on which a document's arrays and objects gather their elements before they close.
+struct ReaderScratch {
+    std::vector<JsonValue> values;
+    std::vector<JsonObject::Member> members;
+    std::vector<uint32_t> slots;
+};
+
 template <bool kInternal>
 class Reader {
 public:
-    explicit Reader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+    Reader(std::string_view text, ReaderScratch& scratch)
+        : p_(text.data()), end_(text.data() + text.size()), values_(scratch.values), members_(scratch.members),
+          slots_(scratch.slots) {}
 
     JsonValue ParseValue() { return ParseByToken(NextToken()); }
 
@@ -175,8 +184,17 @@ private:
     // Consumes the character at p_ as the opening quote (whatever it is), then reads to the closing
     // quote or the end of the input.
     std::string ParseString() {
-        std::string s;
         if (p_ != end_) SkipCodePoint();
+        // Most strings hold no escape: one scan, one construction.
+        const char* first = p_;
+        while (p_ != end_ && !(kChars.cls[static_cast<unsigned char>(*p_)] & kQuoteOrEscape)) ++p_;
+        if (p_ != end_ && *p_ == '"') {
+            std::string plain(first, static_cast<size_t>(p_ - first));
+            ++p_;
+            return plain;
+        }
+        p_ = first;
+        std::string s;
         while (p_ != end_) {
             const char* start = p_;
             while (p_ != end_ && !(kChars.cls[static_cast<unsigned char>(*p_)] & kQuoteOrEscape)) ++p_;
@@ -392,15 +410,35 @@ private:
     const char* end_;
     int depth_ = 0;
     // Scratch shared by every level of one document (see ParseArray and ParseObject).
-    std::vector<JsonValue> values_;
-    std::vector<JsonObject::Member> members_;
-    std::vector<uint32_t> slots_;
+    std::vector<JsonValue>& values_;
+    std::vector<JsonObject::Member>& members_;
+    std::vector<uint32_t>& slots_;
 };
 
 template <bool kInternal>
 JsonValue ParseDocument(std::string_view text) {
+    // One scratch per thread keeps its capacity between documents, so that a small document costs
+    // no allocations beyond its own values.
+    thread_local ReaderScratch threadScratch;
+    thread_local bool busy = false;
+    ReaderScratch localScratch;
+    ReaderScratch& scratch = busy ? localScratch : threadScratch;
+    const bool owner = !busy;
+    busy = true;
+    struct Release {
+        ReaderScratch& scratch;
+        bool owner;
+        ~Release() {
+            if (!owner) return;
+            busy = false;
+            // The stacks are empty again; give back what an unusually large document made them hold.
+            if (scratch.values.capacity() > 4096) std::vector<JsonValue>().swap(scratch.values);
+            if (scratch.members.capacity() > 4096) std::vector<JsonObject::Member>().swap(scratch.members);
+            if (scratch.slots.capacity() > 4096) std::vector<uint32_t>().swap(scratch.slots);
+        }
+    } release{scratch, owner};
     try {
-        Reader<kInternal> reader(text);
+        Reader<kInternal> reader(text, scratch);
         return reader.ParseValue();
     } catch (const TooDeep&) {
         return nullptr;
