@@ -82,6 +82,9 @@ struct CharTable {
 };
 constexpr CharTable kChars;
 
+// Entries a thread's scratch stack keeps between documents (a few megabytes at most).
+constexpr size_t kKeptScratch = size_t{1} << 16;
+
 // The stacks on which a document's arrays and objects gather their elements before they close.
 struct ReaderScratch {
     std::vector<JsonValue> values;
@@ -432,9 +435,9 @@ JsonValue ParseDocument(std::string_view text) {
             if (!owner) return;
             busy = false;
             // The stacks are empty again; give back what an unusually large document made them hold.
-            if (scratch.values.capacity() > 4096) std::vector<JsonValue>().swap(scratch.values);
-            if (scratch.members.capacity() > 4096) std::vector<JsonObject::Member>().swap(scratch.members);
-            if (scratch.slots.capacity() > 4096) std::vector<uint32_t>().swap(scratch.slots);
+            if (scratch.values.capacity() > kKeptScratch) std::vector<JsonValue>().swap(scratch.values);
+            if (scratch.members.capacity() > kKeptScratch) std::vector<JsonObject::Member>().swap(scratch.members);
+            if (scratch.slots.capacity() > kKeptScratch) std::vector<uint32_t>().swap(scratch.slots);
         }
     } release{scratch, owner};
     try {
