@@ -6,6 +6,7 @@
 #include <imgui_impl_sdl.h>
 
 #include <algorithm>
+#include <cfloat>
 
 #include "engine/core/Engine.h"
 #include "engine/core/particles/ParticleEmitter.h"
@@ -169,6 +170,17 @@ void DesktopVideo::BeginGui(Engine&) {
     ImGui::SetCurrentContext(context_->gui);
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    // The game lays its GUI out in drawable pixels (the screen size it is told); on high-density
+    // screens those differ from window units, so ImGui works in pixels too.
+    ImGuiIO& io = ImGui::GetIO();
+    int w = 0, h = 0;
+    context_->window.DrawableSize(w, h);
+    if (w > 0 && h > 0 && io.DisplaySize.x > 0 && io.DisplaySize.y > 0) {
+        const float sx = static_cast<float>(w) / io.DisplaySize.x, sy = static_cast<float>(h) / io.DisplaySize.y;
+        if (io.MousePos.x > -FLT_MAX / 2) io.MousePos = ImVec2(io.MousePos.x * sx, io.MousePos.y * sy);
+        io.DisplaySize = ImVec2(static_cast<float>(w), static_cast<float>(h));
+        io.DisplayFramebufferScale = ImVec2(1, 1);
+    }
     ImGui::NewFrame();
     gui_.BeginFrame(ImGui::GetIO().DisplaySize.x, ImGui::GetIO().DisplaySize.y);
     GUI::SetBackend(&gui_);
