@@ -2,6 +2,7 @@
 
 #include "engine/core/Audio.h"
 #include "engine/core/render/RenderComponents.h"
+#include "engine/core/tween/CoreSystems.h"
 
 namespace ll {
 
@@ -9,6 +10,7 @@ void RegisterEngineComponents() {
     RegisterComponent<AudioSource>();
     RegisterComponent<AudioListener>();
     RegisterRenderComponents();
+    RegisterCoreSystemComponents();  // colliders, animation, particles
 }
 
 }  // namespace ll
