@@ -10,6 +10,8 @@
 #include "engine/core/ScriptedInput.h"
 #include "engine/prefs/SqlitePrefsStore.h"
 #include "gameplay/Gameplay.h"
+#include "native-sdk/NativeSdk.h"
+#include "sdk/bridge/dispatch/TaskDispatcher.h"
 #include "shell/GlobalManager.h"
 #include "shell/Shell.h"
 #include "touchkit/TouchKit.h"
@@ -131,7 +133,13 @@ int RunProgram(const Options& o) {
     RegisterEverything();
     SetGameplayAutoplay(o.autoplay);
 
+    // The services emulator's Java machine starts in the background now, so that the first frame
+    // does not wait for it; its callbacks reach the main thread through the task dispatcher.
+    std::shared_ptr<ll::java::JniJavaBridge> services;
+    if (!o.sdkConfigPath.empty()) services = vantor::nativesdk::StartEmulator(o.sdkConfigPath);
+
     ll::Engine engine(std::move(config));
+    if (services) vantor::bridge::TaskDispatcher::Init();
     if (!o.inputPath.empty()) {
         try {
             engine.SetScriptedInput(ll::ScriptedInput::Load(o.inputPath));

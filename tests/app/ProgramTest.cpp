@@ -1,49 +1,9 @@
 // Runs the letterlanes program as a user would and reads what it leaves behind.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 
-namespace fs = std::filesystem;
+#include "ProgramRunner.h"
 
 namespace {
-
-struct RunResult {
-    int exitCode;
-    std::string output;  // stdout and stderr
-};
-
-RunResult RunProgram(const std::string& args) {
-    const std::string command = std::string(LETTERLANES_BINARY) + " " + args + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::string output;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-    const int status = ::pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
-
-class ProgramTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("ll-app-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string Path(const char* name) const { return (dir_ / name).string(); }
-    nlohmann::json State() const {
-        std::ifstream in(dir_ / "s.json");
-        return nlohmann::json::parse(in);
-    }
-    fs::path dir_;
-};
 
 TEST_F(ProgramTest, OneHeadlessSecondEndsOnTheTitle) {
     const RunResult r = RunProgram("--headless --seconds 1 --state-out " + Path("s.json") + " --prefs " + Path("p.sqlite"));
@@ -62,7 +22,7 @@ TEST_F(ProgramTest, PreferencesPersistBetweenRuns) {
     const RunResult r = RunProgram("--headless --frames 2 --state-out " + Path("s.json") + prefs);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(State()["prefs"]["versionChecked"], 1);
-    EXPECT_TRUE(fs::exists(Path("p.sqlite")));
+    EXPECT_TRUE(std::filesystem::exists(Path("p.sqlite")));
 }
 
 TEST_F(ProgramTest, BadArgumentsAndFilesAreRefusedWithAClearMessage) {

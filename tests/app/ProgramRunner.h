@@ -1,0 +1,27 @@
+#pragma once
+// Runs the letterlanes binary with arguments, in a scratch folder per test.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+struct RunResult {
+    int exitCode;
+    std::string output;  // stdout and stderr
+};
+
+RunResult RunProgram(const std::string& args);
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::string Path(const char* name) const { return (dir_ / name).string(); }
+    nlohmann::json State() const {
+        std::ifstream in(dir_ / "s.json");
+        return nlohmann::json::parse(in);
+    }
+    std::filesystem::path dir_;
+};
