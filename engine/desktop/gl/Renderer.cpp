@@ -170,6 +170,8 @@ GlRenderer::~GlRenderer() {
     if (!ready_) return;
     ForgetResources();
     glDeleteTextures(1, &white_);
+    glDeleteSamplers(1, &repeat_);
+    glDeleteSamplers(1, &clamp_);
     glDeleteVertexArrays(1, &dynVao_);
     glDeleteBuffers(1, &dynVbo_);
     glDeleteProgram(mesh_.id);
@@ -214,6 +216,16 @@ bool GlRenderer::Init(std::string* error) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    glGenSamplers(1, &repeat_);
+    glGenSamplers(1, &clamp_);
+    for (GLuint sampler : {repeat_, clamp_}) {
+        const GLint wrap = sampler == repeat_ ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, wrap);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, wrap);
+    }
 
     glGenVertexArrays(1, &dynVao_);
     glGenBuffers(1, &dynVbo_);
@@ -360,6 +372,7 @@ void GlRenderer::Draw(const Frame& frame) {
     glViewport(0, 0, frame.width, frame.height);
     glDisable(GL_SCISSOR_TEST);
     DrawOverlays(frame);
+    glBindSampler(0, 0);  // leave unit 0 plain for the GUI pass
     Prune();
 }
 
@@ -386,6 +399,7 @@ void GlRenderer::DrawCamera(const CameraDraw& camera, const Frame& frame) {
     glUseProgram(mesh_.id);
     glUniform1i(mesh_.tex, 0);
     glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, repeat_);
     glDisable(GL_BLEND);
     // Meshes outside the view are skipped; opaque ones draw nearest first so hidden pixels fail
     // the depth test early, transparent ones farthest first so they blend over what is behind.
@@ -463,6 +477,7 @@ void GlRenderer::DrawParticles(const ParticleBatch& batch, const CameraDraw& cam
     const ShaderKind kind = batch.material.shader;
     glUniform1i(sprite_.mode, kind == ShaderKind::ParticleAdditive || kind == ShaderKind::ParticleAlpha ? 0 : 2);
     glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, clamp_);
     glBindTexture(GL_TEXTURE_2D, TextureId(batch.material.texture));
     glEnable(GL_BLEND);
     if (kind == ShaderKind::ParticleAdditive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
@@ -501,6 +516,7 @@ void GlRenderer::DrawOverlays(const Frame& frame) {
     for (const OverlayDraw* o : order) {
         const glm::vec4 t = o->tint;
         if (o->font) {
+            glBindSampler(0, 0);  // the atlas's own filtering (it has no mipmaps)
             glUniform1i(sprite_.mode, 1);
             glBindTexture(GL_TEXTURE_2D, AtlasTexture(o->font, o->fontSize));
             const float left = o->rect.x, top = o->rect.y + o->rect.w;
@@ -513,6 +529,7 @@ void GlRenderer::DrawOverlays(const Frame& frame) {
                 for (int k : {0, 1, 2, 0, 2, 3}) dyn_.push_back(v[k]);
             }
         } else {
+            glBindSampler(0, clamp_);
             glUniform1i(sprite_.mode, 0);
             glBindTexture(GL_TEXTURE_2D, TextureId(o->texture));
             const float x0 = o->rect.x, y0 = o->rect.y, x1 = x0 + o->rect.z, y1 = y0 + o->rect.w;

@@ -75,6 +75,7 @@ private:
 
     Program mesh_, sprite_;
     GLuint white_ = 0;
+    GLuint repeat_ = 0, clamp_ = 0;  // samplers: meshes tile their pictures, overlays and sprites do not
     GLuint dynVao_ = 0, dynVbo_ = 0;
     std::vector<DynamicVertex> dyn_;
     std::unordered_map<const Texture*, GpuTexture> textures_;

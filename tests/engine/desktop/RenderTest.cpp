@@ -215,6 +215,30 @@ TEST_P(RenderTest, ParticlesDrawAsCameraFacingSquaresInTheirColour) {
     EXPECT_THAT(Rgb(shot, Project({1, -0.6f}, 640, 400)), NearColour(background, 1));
 }
 
+TEST_P(RenderTest, OverlayPicturesDoNotBleedAcrossTheirEdgesWhileMeshPicturesTile) {
+    Open(640, 400);
+    AddCamera({0, 0, 0, 1});
+    auto stripes = Solid({{255, 0, 0, 255}, {0, 0, 255, 255}}, 2, 1);  // red | blue
+    auto* overlay = Create("Stripes", {0.5f, 0.25f, 1}, {0.5f, 0.2f, 1})->AddComponent<ll::GUITexture>();
+    overlay->texture = stripes.get();
+    overlay->color = {0.5f, 0.5f, 0.5f, 1};
+    // A mesh showing the picture twice across (scale 2): its middle is where blue meets red again.
+    ll::Material tiled;
+    tiled.shader = "Unlit/Texture";
+    tiled.mainTexture = stripes.get();
+    tiled.mainTextureScale = {2, 1};
+    AddSquare({0, 2, 0}, {4, 2, 1}, &tiled);
+    engine_->Step();
+    const auto shot = Shoot();
+    const ll::Rect r = overlay->ScreenRect();
+    EXPECT_THAT(Rgb(shot, {static_cast<int>(r.x), static_cast<int>(r.y + 10)}), NearColour(glm::ivec3(255, 0, 0), 3));
+    EXPECT_THAT(Rgb(shot, {static_cast<int>(r.xMax()) - 1, static_cast<int>(r.y + 10)}), NearColour(glm::ivec3(0, 0, 255), 3));
+    // The mesh: red at a quarter of each repeat, blue at three quarters.
+    EXPECT_THAT(Rgb(shot, Project({-1.5f, 2}, 640, 400)), NearColour(glm::ivec3(255, 0, 0), 3));
+    EXPECT_THAT(Rgb(shot, Project({-0.5f, 2}, 640, 400)), NearColour(glm::ivec3(0, 0, 255), 3));
+    EXPECT_THAT(Rgb(shot, Project({0.5f, 2}, 640, 400)), NearColour(glm::ivec3(255, 0, 0), 3));
+}
+
 TEST_P(RenderTest, MeshesReachingIntoTheViewAreDrawnAndOnlyThose) {
     Open(640, 400);
     AddCamera({0, 0, 0, 1});
