@@ -36,33 +36,31 @@ layout(location = 2) in vec2 aUv;
 uniform mat4 uMvp;
 uniform mat4 uModel;
 uniform vec4 uUvTransform;
-out vec3 vNormal;
+uniform int uLit;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec3 vLight;
 out vec2 vUv;
 void main() {
     gl_Position = uMvp * vec4(aPos, 1.0);
-    vNormal = mat3(uModel) * aNormal;
+    vec3 n = mat3(uModel) * aNormal;
+    float len = length(n);
+    float d = len > 0.0 ? max(dot(n / len, -uLightDir), 0.0) : 1.0;
+    vLight = uLit != 0 ? uAmbient + uLightColor * d : vec3(1.0);
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
 }
 )";
 
 const char* kMeshFragment = R"(
-in vec3 vNormal;
+in vec3 vLight;
 in vec2 vUv;
 uniform sampler2D uTex;
 uniform vec4 uColor;
-uniform int uLit;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
 out vec4 fragColor;
 void main() {
     vec4 c = texture(uTex, vUv) * uColor;
-    if (uLit != 0) {
-        float len = length(vNormal);
-        float d = len > 0.0 ? max(dot(vNormal / len, -uLightDir), 0.0) : 1.0;
-        c.rgb *= uAmbient + uLightColor * d;
-    }
-    fragColor = c;
+    fragColor = vec4(c.rgb * vLight, c.a);
 }
 )";
 
