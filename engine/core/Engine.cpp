@@ -428,11 +428,13 @@ GameObject* Engine::Find(std::string_view nameOrPath) const {
     if (isPath) {
         std::string_view path = nameOrPath;
         if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+        // "/Name" names a root object; "A/B" a path below the root A.
         const size_t slash = path.find('/');
         const std::string_view rootName = path.substr(0, slash);
+        const std::string_view below = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
         for (const auto& o : objects_) {
             if (o->staged_ || o->destroyed_ || o->transform().parent() || o->name() != rootName) continue;
-            if (Transform* t = o->transform().Find(path.substr(slash + 1)); t && t->gameObject().activeInHierarchy())
+            if (Transform* t = o->transform().Find(below); t && t->gameObject().activeInHierarchy())
                 return &t->gameObject();
         }
         return nullptr;

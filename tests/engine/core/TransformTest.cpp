@@ -52,6 +52,8 @@ TEST(TransformTest, ReparentingKeepsTheWorldPose) {
     EXPECT_NEAR(p.z, 1, 1e-4);
     EXPECT_NEAR(child->transform().lossyScale().x, 1, 1e-5);
     EXPECT_EQ(engine.Find("parent/child"), child);
+    EXPECT_EQ(engine.Find("/parent"), parent);
+    EXPECT_EQ(engine.Find("/child"), nullptr);  // not a root
     child->transform().SetParent(nullptr, false);
     EXPECT_EQ(child->transform().position(), child->transform().localPosition);
 }
