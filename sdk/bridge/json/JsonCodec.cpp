@@ -1,6 +1,7 @@
 // One reader and one writer serve both codec flavours (vantor::minijson::Json and the bridge-internal
 // one); a compile-time flag selects the two points where they differ.
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -175,7 +176,10 @@ private:
     JsonValue ParseByToken(TOKEN token) {
         switch (token) {
             case TOKEN::STRING: return ParseString();
-            case TOKEN::NUMBER: return ParseNumber();
+            case TOKEN::NUMBER: {
+                Number n = ParseNumber();
+                return n.isDouble ? JsonValue(n.d) : JsonValue(n.i);
+            }
             case TOKEN::CURLY_OPEN: return ParseObject();
             case TOKEN::SQUARED_OPEN: return ParseArray();
             case TOKEN::TRUE: return true;
@@ -246,16 +250,45 @@ private:
         AppendUtf8(s, cp);
     }
 
+    // A number word: a 64-bit integer, or a double when the word holds ".".
+    struct Number {
+        bool isDouble;
+        int64_t i;
+        double d;
+    };
+
+    // Whether a word ends at p: the end of the input, white space or a word-break character.
+    bool WordEndsAt(const char* p) const {
+        if (p == end_) return true;
+        uint8_t cls = kChars.cls[static_cast<unsigned char>(*p)];
+        if (cls & (kSpace | kBreak)) return true;
+        return (cls & kUnicodeLead) && SpaceAt(p);
+    }
+
     // A word without "." is a 64-bit integer, with one a double; a word that does not parse is 0.
-    JsonValue ParseNumber() {
+    Number ParseNumber() {
         const char* b = p_;
+        // Usually the number itself is the whole word: parse it first and check where the word ends.
+        int64_t i = 0;
+        auto ri = std::from_chars(b, end_, i);
+        if (ri.ptr != b) {
+            if (WordEndsAt(ri.ptr)) {
+                p_ = ri.ptr;
+                return {false, ri.ec == std::errc{} ? i : 0, 0};
+            }
+            if (*ri.ptr == '.') {
+                double d = 0;
+                auto rd = std::from_chars(b, end_, d);
+                if (WordEndsAt(rd.ptr)) {
+                    p_ = rd.ptr;
+                    return {true, 0, rd.ec == std::errc{} ? d : 0};
+                }
+            }
+        }
+        // Anything else: the whole word, which must parse entirely.
         bool dot = false;
-        while (p_ != end_) {
-            char c = *p_;
-            uint8_t cls = kChars.cls[static_cast<unsigned char>(c)];
-            if (cls & (kSpace | kBreak)) break;
-            if ((cls & kUnicodeLead) && SpaceAt(p_)) break;
-            dot |= c == '.';
+        while (!WordEndsAt(p_)) {
+            dot |= *p_ == '.';
             ++p_;
         }
         const char* e = p_;
@@ -263,12 +296,12 @@ private:
             int64_t v = 0;
             auto r = std::from_chars(b, e, v);
             if (r.ec != std::errc{} || r.ptr != e) v = 0;
-            return v;
+            return {false, v, 0};
         }
         double d = 0;
         auto r = std::from_chars(b, e, d);
         if (r.ec != std::errc{} || r.ptr != e) d = 0;
-        return d;
+        return {true, 0, d};
     }
 
     struct DepthGuard {
@@ -393,18 +426,22 @@ private:
             switch (token) {
                 case TOKEN::SQUARED_CLOSE: {
                     auto array = std::make_shared<JsonArray>();
-                    array->reserve(values_.size() - base);
-                    for (size_t i = base; i < values_.size(); ++i) array->push_back(std::move(values_[i]));
+                    array->assign(std::make_move_iterator(values_.begin() + static_cast<ptrdiff_t>(base)),
+                                  std::make_move_iterator(values_.end()));
                     return JsonValue(std::move(array));
                 }
                 case TOKEN::NONE: return nullptr;
                 case TOKEN::COMMA: continue;
                 // A colon is never consumed as a value; reading on would loop forever.
                 case TOKEN::COLON: return nullptr;
-                default: {
-                    JsonValue v = ParseByToken(token);
-                    values_.push_back(std::move(v));
+                case TOKEN::NUMBER: {
+                    // Built in place: numbers are most of a large list.
+                    Number n = ParseNumber();
+                    if (n.isDouble) values_.emplace_back(n.d);
+                    else values_.emplace_back(n.i);
+                    break;
                 }
+                default: values_.push_back(ParseByToken(token));
             }
         }
     }
@@ -448,6 +485,339 @@ JsonValue ParseDocument(std::string_view text) {
     }
 }
 
+// The writer's output: a std::string grown ahead of the text (its size is the room in use) and cut
+// back to the text written when the sink goes away, so that each piece costs one bounds check and a
+// copy instead of the string's own bookkeeping. The room grows with what this sink has written, not
+// with what the string held before.
+class Sink {
+public:
+    explicit Sink(std::string& s) : s_(s), start_(s.size()) {
+        s_.resize(start_ + kInitialRoom);
+        Rebase(start_);
+    }
+    ~Sink() { s_.resize(static_cast<size_t>(p_ - s_.data())); }
+    Sink(const Sink&) = delete;
+    Sink& operator=(const Sink&) = delete;
+
+    // Room for `n` more characters at the returned cursor; Commit() the end of what was written there.
+    char* Reserve(size_t n) {
+        if (static_cast<size_t>(end_ - p_) < n) Grow(n);
+        return p_;
+    }
+    void Commit(char* end) { p_ = end; }
+
+    void push_back(char c) {
+        Reserve(1);
+        *p_++ = c;
+    }
+    void append(const char* text, size_t n) {
+        Reserve(n);
+        std::memcpy(p_, text, n);
+        p_ += n;
+    }
+    template <size_t N>
+    void append(const char (&literal)[N]) {
+        append(literal, N - 1);
+    }
+
+private:
+    static constexpr size_t kInitialRoom = 256;
+    void Rebase(size_t used) {
+        p_ = s_.data() + used;
+        end_ = s_.data() + s_.size();
+    }
+    void Grow(size_t n) {
+        const size_t used = static_cast<size_t>(p_ - s_.data());
+        s_.resize(used + std::max(n, used - start_ + kInitialRoom));
+        Rebase(used);
+    }
+
+    std::string& s_;
+    const size_t start_;
+    char* p_ = nullptr;
+    char* end_ = nullptr;
+};
+
+// Room the number formatters below need at their cursor (they may write past the text they return).
+constexpr size_t kNumberRoom = 48;
+
+// ---- shortest digits of a double, for the common plain decimals ----
+//
+// The digits are those std::to_chars picks (the shortest decimal that reads back to the value, the
+// closest such one on a tie), found by scaling the value's rounding interval with one 126-bit power
+// of ten, rounded to odd, and testing the shorter and the nearest candidates against its ends. The
+// powers needed for binary exponents -72..0 are exact, which keeps the table to 23 entries; values
+// outside that range, and those whose shortest text is an integer or takes an exponent, are left to
+// std::to_chars.
+
+struct Pow10Factor {
+    uint64_t hi;  // bits 63..125
+    uint64_t lo;  // bits 0..62
+};
+// floor(10^n * 2^(125 - floor(log2 10^n))) + 1.
+constexpr Pow10Factor MakePow10Factor(int n) {
+    unsigned __int128 p = 1;
+    for (int i = 0; i < n; ++i) p *= 10;
+    const auto high = static_cast<uint64_t>(p >> 64);
+    const int log2 = 127 - (high ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<uint64_t>(p)));
+    const unsigned __int128 g = (p << (125 - log2)) + 1;
+    return {static_cast<uint64_t>(g >> 63), static_cast<uint64_t>(g) & (UINT64_MAX >> 1)};
+}
+constexpr int kMaxScale = 22;
+struct Pow10Table {
+    Pow10Factor g[kMaxScale + 1]{};
+    constexpr Pow10Table() {
+        for (int n = 0; n <= kMaxScale; ++n) g[n] = MakePow10Factor(n);
+    }
+};
+constexpr Pow10Table kPow10Factors;
+
+inline uint64_t MulHigh(uint64_t a, uint64_t b) {
+    return static_cast<uint64_t>((static_cast<unsigned __int128>(a) * b) >> 64);
+}
+// floor(q log10 2), floor(q log10 (3/4 2^q)) and floor(e log2 10) for the small ranges used here.
+inline int FloorLog10Pow2(int q) { return static_cast<int>((q * int64_t{661971961083}) >> 41); }
+inline int FloorLog10ThreeQuartersPow2(int q) { return static_cast<int>((q * int64_t{661971961083} - 274743187321) >> 41); }
+inline int FloorLog2Pow10(int e) { return static_cast<int>((e * int64_t{913124641741}) >> 38); }
+
+// The top bits of g * cp / 2^127, with the lowest bit set when any bit below them is (round to odd).
+inline uint64_t ScaleRoundOdd(Pow10Factor g, uint64_t cp) {
+    const uint64_t x1 = MulHigh(g.lo, cp);
+    const uint64_t y0 = g.hi * cp;
+    const uint64_t y1 = MulHigh(g.hi, cp);
+    const uint64_t z = (y0 >> 1) + x1;
+    return (y1 + (z >> 63)) | (((z & (UINT64_MAX >> 1)) + (UINT64_MAX >> 1)) >> 63);
+}
+
+// For a positive normal double with binary exponent -72..0: digits f and exponent e with
+// f * 10^e the shortest decimal of v (f may end in zeros). False outside that range.
+inline bool ShortestDecimal(double v, uint64_t& f, int& e) {
+    const auto bits = std::bit_cast<uint64_t>(v);
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    const int q = biased - 1075;
+    if (biased == 0 || q < -72 || q > 0) return false;
+    constexpr uint64_t kHidden = uint64_t{1} << 52;
+    const uint64_t c = kHidden | (bits & (kHidden - 1));
+    const uint64_t odd = c & 1;
+    const uint64_t cb = c << 2;
+    const uint64_t cbr = cb + 2;
+    uint64_t cbl;
+    int k;
+    if (c != kHidden) {
+        cbl = cb - 2;
+        k = FloorLog10Pow2(q);
+    } else {  // a power of two: the interval below is half as wide
+        cbl = cb - 1;
+        k = FloorLog10ThreeQuartersPow2(q);
+    }
+    const int h = q + FloorLog2Pow10(-k) + 2;
+    const Pow10Factor g = kPow10Factors.g[-k];
+    const uint64_t vb = ScaleRoundOdd(g, cb << h);
+    const uint64_t vbl = ScaleRoundOdd(g, cbl << h);
+    const uint64_t vbr = ScaleRoundOdd(g, cbr << h);
+    const uint64_t s = vb >> 2;
+    e = k;
+    if (s >= 100) {
+        // One digit fewer: at most one of the two neighbours fits in the interval.
+        const uint64_t sp10 = 10 * MulHigh(s, uint64_t{115292150460684698} << 4);
+        const uint64_t tp10 = sp10 + 10;
+        const bool upin = vbl + odd <= sp10 << 2;
+        const bool wpin = (tp10 << 2) + odd <= vbr;
+        if (upin != wpin) {
+            f = upin ? sp10 : tp10;
+            return true;
+        }
+    }
+    const uint64_t t = s + 1;
+    const bool uin = vbl + odd <= s << 2;
+    const bool win = (t << 2) + odd <= vbr;
+    if (uin != win) {
+        f = uin ? s : t;
+        return true;
+    }
+    // Both fit: the nearer, the even one on a tie.
+    const auto cmp = static_cast<int64_t>(vb - ((s + t) << 1));
+    f = cmp < 0 || (cmp == 0 && (s & 1) == 0) ? s : t;
+    return true;
+}
+
+struct DigitPairs {
+    char c[200]{};
+    constexpr DigitPairs() {
+        for (int i = 0; i < 100; ++i) {
+            c[2 * i] = static_cast<char>('0' + i / 10);
+            c[2 * i + 1] = static_cast<char>('0' + i % 10);
+        }
+    }
+};
+constexpr DigitPairs kDigitPairs;
+
+// Eight digits of v < 10^8, with leading zeros.
+inline void WriteEightDigits(char* out, uint32_t v) {
+    const uint32_t a = v / 10000;
+    const uint32_t b = v % 10000;
+    std::memcpy(out, kDigitPairs.c + 2 * (a / 100), 2);
+    std::memcpy(out + 2, kDigitPairs.c + 2 * (a % 100), 2);
+    std::memcpy(out + 4, kDigitPairs.c + 2 * (b / 100), 2);
+    std::memcpy(out + 6, kDigitPairs.c + 2 * (b % 100), 2);
+}
+
+constexpr uint64_t kPowersOf10[] = {1,
+                                    10,
+                                    100,
+                                    1000,
+                                    10000,
+                                    100000,
+                                    1000000,
+                                    10000000,
+                                    100000000,
+                                    1000000000,
+                                    10000000000,
+                                    100000000000,
+                                    1000000000000,
+                                    10000000000000,
+                                    100000000000000,
+                                    1000000000000000,
+                                    10000000000000000,
+                                    100000000000000000};
+
+// The text std::to_chars gives `v` when that is a plain decimal with a fraction ("-65.61", "0.001");
+// nullptr, with nothing written, for every other value.
+inline char* FormatPlainDecimal(char* p, double v) {
+    uint64_t f;
+    int e;
+    if (!ShortestDecimal(std::fabs(v), f, e)) return nullptr;
+    // f < 10^17: seventeen digits with leading zeros, then the leading zeros and trailing zeros cut.
+    char digits[40];
+    const uint64_t high = f / 100000000;
+    digits[0] = static_cast<char>('0' + high / 100000000);
+    WriteEightDigits(digits + 1, static_cast<uint32_t>(high % 100000000));
+    WriteEightDigits(digits + 9, static_cast<uint32_t>(f % 100000000));
+    const int log10 = ((64 - std::countl_zero(f | 1)) * 1233) >> 12;
+    const int lead = 16 - log10 + (f < kPowersOf10[log10]);
+    int last = 17;
+    while (digits[last - 1] == '0') {
+        --last;
+        ++e;
+    }
+    if (e >= 0) return nullptr;
+    const char* d = digits + lead;
+    const int n = last - lead;
+    const int point = n + e;  // digits before the decimal point
+    // std::to_chars takes the fixed form unless the exponent form is shorter.
+    const int fixedLength = point > 0 ? n + 1 : 2 - point + n;
+    const int exponentLength = n + (n > 1) + 4;  // "d.ddde-05": the exponent has two digits here
+    if (fixedLength > exponentLength) return nullptr;
+    if (std::signbit(v)) *p++ = '-';
+    // Whole blocks are copied; the room at p covers what lies past the text.
+    if (point > 0) {
+        std::memcpy(p, d, 17);
+        p[point] = '.';
+        std::memcpy(p + point + 1, d + point, 17);
+        return p + n + 1;
+    }
+    p[0] = '0';
+    p[1] = '.';
+    std::memset(p + 2, '0', 4);
+    std::memcpy(p + 2 - point, d, 17);
+    return p + fixedLength;
+}
+
+template <class I>
+char* FormatInteger(char* p, I v) {
+    return std::to_chars(p, p + kNumberRoom, v).ptr;
+}
+
+// Shortest round-trip text of a floating-point value, with "." before any exponent; null when the
+// value is not finite.
+template <class F>
+char* FormatFloating(char* p, F v) {
+    if (!std::isfinite(v)) {
+        std::memcpy(p, "null", 4);
+        return p + 4;
+    }
+    if constexpr (std::is_same_v<F, double>) {
+        if (char* end = FormatPlainDecimal(p, v)) return end;
+    }
+    char* end = std::to_chars(p, p + kNumberRoom, v).ptr;
+    // An exponent is always the last four or five characters ("e+20", "e-308").
+    const size_t len = static_cast<size_t>(end - p);
+    char* e = len > 4 && end[-4] == 'e' ? end - 4 : len > 5 && end[-5] == 'e' ? end - 5 : nullptr;
+    if (e && !std::memchr(p, '.', static_cast<size_t>(e - p))) {
+        std::memmove(e + 2, e, static_cast<size_t>(end - e));
+        e[0] = '.';
+        e[1] = '0';
+        end += 2;
+    }
+    return end;
+}
+
+constexpr char kHex[] = "0123456789abcdef";
+void AppendUnit(Sink& out, uint32_t unit) {
+    char esc[6] = {'\\', 'u', kHex[(unit >> 12) & 15], kHex[(unit >> 8) & 15], kHex[(unit >> 4) & 15], kHex[unit & 15]};
+    out.append(esc, 6);
+}
+// Decodes one well-formed UTF-8 sequence at p; returns its length, or 0 when it is malformed.
+size_t DecodeUtf8(const unsigned char* p, size_t left, uint32_t& cp) {
+    unsigned char c = p[0];
+    size_t n;
+    uint32_t min;
+    if (c >= 0xC2 && c <= 0xDF) { n = 2; cp = c & 0x1F; min = 0x80; }
+    else if (c >= 0xE0 && c <= 0xEF) { n = 3; cp = c & 0x0F; min = 0x800; }
+    else if (c >= 0xF0 && c <= 0xF4) { n = 4; cp = c & 0x07; min = 0x10000; }
+    else return 0;
+    if (left < n) return 0;
+    for (size_t i = 1; i < n; ++i) {
+        if ((p[i] & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (p[i] & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return n;
+}
+
+void AppendQuoted(Sink& out, std::string_view s) {
+    out.push_back('"');
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const auto* end = p + s.size();
+    while (p != end) {
+        const auto* start = p;
+        while (p != end && *p >= 32 && *p <= 126 && *p != '"' && *p != '\\') ++p;
+        out.append(reinterpret_cast<const char*>(start), static_cast<size_t>(p - start));
+        if (p == end) break;
+        unsigned char c = *p;
+        switch (c) {
+            case '"': out.append("\\\""); ++p; continue;
+            case '\\': out.append("\\\\"); ++p; continue;
+            case '\b': out.append("\\b"); ++p; continue;
+            case '\f': out.append("\\f"); ++p; continue;
+            case '\n': out.append("\\n"); ++p; continue;
+            case '\r': out.append("\\r"); ++p; continue;
+            case '\t': out.append("\\t"); ++p; continue;
+            default: break;
+        }
+        if (c < 0x80) {
+            AppendUnit(out, c);
+            ++p;
+            continue;
+        }
+        uint32_t cp = 0;
+        size_t n = DecodeUtf8(p, static_cast<size_t>(end - p), cp);
+        if (n == 0) {
+            AppendUnit(out, 0xFFFD);
+            ++p;
+        } else if (cp >= 0x10000) {
+            cp -= 0x10000;
+            AppendUnit(out, 0xD800 + (cp >> 10));
+            AppendUnit(out, 0xDC00 + (cp & 0x3FF));
+            p += n;
+        } else {
+            AppendUnit(out, cp);
+            p += n;
+        }
+    }
+    out.push_back('"');
+}
+
 template <bool kInternal>
 class Writer {
 public:
@@ -456,13 +826,16 @@ public:
     void Write(const JsonValue& value) {
         using K = JsonValue::Kind;
         switch (value.kind()) {
-            case K::Null: out_ += "null"; break;
-            case K::Bool: out_ += value.AsBool() ? "true" : "false"; break;
-            case K::Int: json_detail::AppendInt(out_, value.AsInt()); break;
-            case K::UInt: json_detail::AppendUInt(out_, value.AsUInt()); break;
-            case K::Float: json_detail::AppendFloat(out_, value.AsFloat()); break;
-            case K::Double: json_detail::AppendDouble(out_, value.AsDouble()); break;
-            case K::String: json_detail::AppendQuoted(out_, value.AsString()); break;
+            case K::Null: out_.append("null"); break;
+            case K::Bool:
+                if (value.AsBool()) out_.append("true");
+                else out_.append("false");
+                break;
+            case K::Int: Number(FormatInteger<int64_t>, value.AsInt()); break;
+            case K::UInt: Number(FormatInteger<uint64_t>, value.AsUInt()); break;
+            case K::Float: Number(FormatFloating<float>, value.AsFloat()); break;
+            case K::Double: Number(FormatFloating<double>, value.AsDouble()); break;
+            case K::String: AppendQuoted(out_, value.AsString()); break;
             case K::Array: WriteArray(value.AsArray()); break;
             case K::Object: WriteObject(value.AsObject()); break;
             case K::Map: SerializeDictionary(value.AsMap()); break;
@@ -472,71 +845,76 @@ public:
 
     void WriteArray(const JsonArray& array) {
         Enter();
-        out_ += '[';
+        out_.push_back('[');
         bool first = true;
         for (const auto& v : array) {
-            if (!first) out_ += ',';
+            if (!first) out_.push_back(',');
             first = false;
             Write(v);
         }
-        out_ += ']';
+        out_.push_back(']');
         --depth_;
     }
 
     void WriteObject(const JsonObject& object) {
         Enter();
-        out_ += '{';
+        out_.push_back('{');
         bool first = true;
         for (const auto& [k, v] : object) {
-            if (!first) out_ += ',';
+            if (!first) out_.push_back(',');
             first = false;
-            json_detail::AppendQuoted(out_, k);
-            out_ += ':';
+            AppendQuoted(out_, k);
+            out_.push_back(':');
             Write(v);
         }
-        out_ += '}';
+        out_.push_back('}');
         --depth_;
     }
 
     // Each member's name is the text of its key.
     void SerializeDictionary(const JsonMap& map) {
         Enter();
-        out_ += '{';
+        out_.push_back('{');
         bool first = true;
         for (const auto& [k, v] : map) {
-            if (!first) out_ += ',';
+            if (!first) out_.push_back(',');
             first = false;
             if (k.IsString()) {
-                json_detail::AppendQuoted(out_, k.AsString());
+                AppendQuoted(out_, k.AsString());
             } else if (k.IsContainer()) {
                 std::string text;
                 Writer(text, depth_).Write(k);
-                json_detail::AppendQuoted(out_, text);
+                AppendQuoted(out_, text);
             } else {
-                json_detail::AppendQuoted(out_, k.Text());
+                AppendQuoted(out_, k.Text());
             }
-            out_ += ':';
+            out_.push_back(':');
             Write(v);
         }
-        out_ += '}';
+        out_.push_back('}');
         --depth_;
     }
 
     void WriteOpaque(const JsonOpaque& opaque) {
         if constexpr (kInternal) {
             if (auto identity = opaque.BridgeIdentity()) {
-                out_ += "{\"id\":";
-                json_detail::AppendInt(out_, identity->id);
-                out_ += ",\"class\":";
-                json_detail::AppendQuoted(out_, identity->nativeClass);
-                out_ += '}';
+                out_.append("{\"id\":");
+                Number(FormatInteger<int64_t>, identity->id);
+                out_.append(",\"class\":");
+                AppendQuoted(out_, identity->nativeClass);
+                out_.push_back('}');
                 return;
             }
         }
-        json_detail::AppendQuoted(out_, opaque.ToString());
+        AppendQuoted(out_, opaque.ToString());
     }
 
 private:
+    template <class Format, class T>
+    void Number(Format format, T v) {
+        out_.Commit(format(out_.Reserve(kNumberRoom), v));
+    }
+
     void Enter() {
         if (++depth_ > kMaxDepth) {
             --depth_;
@@ -544,33 +922,9 @@ private:
         }
     }
 
-    std::string& out_;
+    Sink out_;
     int depth_;
 };
-
-// Shortest round-trip text of a floating-point value, with "." before any exponent.
-template <class F>
-void AppendFloating(std::string& out, F v) {
-    if (!std::isfinite(v)) {
-        out += "null";
-        return;
-    }
-    char buf[48];
-    char* end = std::to_chars(buf, buf + 40, v).ptr;
-    char* e = nullptr;
-    bool dot = false;
-    for (char* c = buf; c != end; ++c) {
-        dot |= *c == '.';
-        if (*c == 'e') e = c;
-    }
-    if (e && !dot) {
-        std::memmove(e + 2, e, static_cast<size_t>(end - e));
-        e[0] = '.';
-        e[1] = '0';
-        end += 2;
-    }
-    out.append(buf, static_cast<size_t>(end - buf));
-}
 
 // Writes into a per-thread buffer that keeps its capacity between calls, then copies out the exact
 // text: one allocation per call instead of a chain of growing ones.
@@ -595,90 +949,24 @@ std::string SerializeWithScratch(const JsonValue& value) {
     return std::string(scratch);
 }
 
+template <class T>
+void AppendNumber(std::string& out, char* (*format)(char*, T), T v) {
+    char buf[kNumberRoom];
+    out.append(buf, format(buf, v));
+}
+
 }  // namespace
 
 namespace json_detail {
 
-void AppendInt(std::string& out, int64_t v) {
-    char buf[24];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, r.ptr);
-}
-void AppendUInt(std::string& out, uint64_t v) {
-    char buf[24];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, r.ptr);
-}
-void AppendDouble(std::string& out, double v) { AppendFloating(out, v); }
-void AppendFloat(std::string& out, float v) { AppendFloating(out, v); }
-
-namespace {
-constexpr char kHex[] = "0123456789abcdef";
-void AppendUnit(std::string& out, uint32_t unit) {
-    char esc[6] = {'\\', 'u', kHex[(unit >> 12) & 15], kHex[(unit >> 8) & 15], kHex[(unit >> 4) & 15], kHex[unit & 15]};
-    out.append(esc, 6);
-}
-// Decodes one well-formed UTF-8 sequence at p; returns its length, or 0 when it is malformed.
-size_t DecodeUtf8(const unsigned char* p, size_t left, uint32_t& cp) {
-    unsigned char c = p[0];
-    size_t n;
-    uint32_t min;
-    if (c >= 0xC2 && c <= 0xDF) { n = 2; cp = c & 0x1F; min = 0x80; }
-    else if (c >= 0xE0 && c <= 0xEF) { n = 3; cp = c & 0x0F; min = 0x800; }
-    else if (c >= 0xF0 && c <= 0xF4) { n = 4; cp = c & 0x07; min = 0x10000; }
-    else return 0;
-    if (left < n) return 0;
-    for (size_t i = 1; i < n; ++i) {
-        if ((p[i] & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (p[i] & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return n;
-}
-}  // namespace
+void AppendInt(std::string& out, int64_t v) { AppendNumber(out, FormatInteger<int64_t>, v); }
+void AppendUInt(std::string& out, uint64_t v) { AppendNumber(out, FormatInteger<uint64_t>, v); }
+void AppendDouble(std::string& out, double v) { AppendNumber(out, FormatFloating<double>, v); }
+void AppendFloat(std::string& out, float v) { AppendNumber(out, FormatFloating<float>, v); }
 
 void AppendQuoted(std::string& out, std::string_view s) {
-    out.reserve(out.size() + s.size() + 2);
-    out += '"';
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    const auto* end = p + s.size();
-    while (p != end) {
-        const auto* start = p;
-        while (p != end && *p >= 32 && *p <= 126 && *p != '"' && *p != '\\') ++p;
-        out.append(reinterpret_cast<const char*>(start), static_cast<size_t>(p - start));
-        if (p == end) break;
-        unsigned char c = *p;
-        switch (c) {
-            case '"': out += "\\\""; ++p; continue;
-            case '\\': out += "\\\\"; ++p; continue;
-            case '\b': out += "\\b"; ++p; continue;
-            case '\f': out += "\\f"; ++p; continue;
-            case '\n': out += "\\n"; ++p; continue;
-            case '\r': out += "\\r"; ++p; continue;
-            case '\t': out += "\\t"; ++p; continue;
-            default: break;
-        }
-        if (c < 0x80) {
-            AppendUnit(out, c);
-            ++p;
-            continue;
-        }
-        uint32_t cp = 0;
-        size_t n = DecodeUtf8(p, static_cast<size_t>(end - p), cp);
-        if (n == 0) {
-            AppendUnit(out, 0xFFFD);
-            ++p;
-        } else if (cp >= 0x10000) {
-            cp -= 0x10000;
-            AppendUnit(out, 0xD800 + (cp >> 10));
-            AppendUnit(out, 0xDC00 + (cp & 0x3FF));
-            p += n;
-        } else {
-            AppendUnit(out, cp);
-            p += n;
-        }
-    }
-    out += '"';
+    Sink sink(out);
+    vantor::AppendQuoted(sink, s);
 }
 
 void AppendJson(std::string& out, const JsonArray& array) { Writer<false>(out).WriteArray(array); }

@@ -7,13 +7,9 @@
 
 namespace vantor {
 
-namespace {
-
-[[noreturn]] void ThrowKind(const char* wanted) {
+void JsonValue::ThrowKind(const char* wanted) {
     throw JsonTypeError(std::string("Specified cast is not valid: value is not ") + wanted);
 }
-
-}  // namespace
 
 JsonValue::JsonValue(JsonArray a) : v_(std::make_shared<JsonArray>(std::move(a))) {}
 JsonValue::JsonValue(JsonObject o) : v_(std::make_shared<JsonObject>(std::move(o))) {}
@@ -51,9 +47,7 @@ thread_local int tDestroyDepth = 0;
 constexpr int kRecursiveDepth = 128;
 }  // namespace
 
-JsonValue::~JsonValue() {
-    const size_t index = v_.index();
-    if (index < static_cast<size_t>(Kind::Array) || index > static_cast<size_t>(Kind::Map)) return;
+void JsonValue::ReleaseContainer() noexcept {
     if (tDestroyDepth < kRecursiveDepth) {
         ++tDestroyDepth;
         v_ = std::monostate{};
@@ -142,52 +136,6 @@ void JsonValue::ReleaseDeep() noexcept {
     }
 }
 
-bool JsonValue::AsBool() const {
-    if (auto* p = std::get_if<bool>(&v_)) return *p;
-    ThrowKind("a bool");
-}
-int64_t JsonValue::AsInt() const {
-    if (auto* p = std::get_if<int64_t>(&v_)) return *p;
-    ThrowKind("a 64-bit integer");
-}
-uint64_t JsonValue::AsUInt() const {
-    if (auto* p = std::get_if<uint64_t>(&v_)) return *p;
-    ThrowKind("an unsigned 64-bit integer");
-}
-float JsonValue::AsFloat() const {
-    if (auto* p = std::get_if<float>(&v_)) return *p;
-    ThrowKind("a float");
-}
-double JsonValue::AsDouble() const {
-    if (auto* p = std::get_if<double>(&v_)) return *p;
-    ThrowKind("a double");
-}
-const std::string& JsonValue::AsString() const {
-    if (auto* p = std::get_if<std::string>(&v_)) return *p;
-    ThrowKind("a string");
-}
-std::string& JsonValue::AsString() {
-    if (auto* p = std::get_if<std::string>(&v_)) return *p;
-    ThrowKind("a string");
-}
-const std::shared_ptr<JsonArray>& JsonValue::ArrayPtr() const {
-    if (auto* p = std::get_if<std::shared_ptr<JsonArray>>(&v_)) return *p;
-    ThrowKind("a list");
-}
-const std::shared_ptr<JsonObject>& JsonValue::ObjectPtr() const {
-    if (auto* p = std::get_if<std::shared_ptr<JsonObject>>(&v_)) return *p;
-    ThrowKind("a dictionary");
-}
-const std::shared_ptr<JsonMap>& JsonValue::MapPtr() const {
-    if (auto* p = std::get_if<std::shared_ptr<JsonMap>>(&v_)) return *p;
-    ThrowKind("a value-keyed dictionary");
-}
-const JsonArray& JsonValue::AsArray() const { return *ArrayPtr(); }
-JsonArray& JsonValue::AsArray() { return *ArrayPtr(); }
-const JsonObject& JsonValue::AsObject() const { return *ObjectPtr(); }
-JsonObject& JsonValue::AsObject() { return *ObjectPtr(); }
-const JsonMap& JsonValue::AsMap() const { return *MapPtr(); }
-JsonMap& JsonValue::AsMap() { return *MapPtr(); }
 const std::shared_ptr<const JsonOpaque>& JsonValue::AsOpaque() const {
     if (auto* p = std::get_if<std::shared_ptr<const JsonOpaque>>(&v_)) return *p;
     ThrowKind("an object");

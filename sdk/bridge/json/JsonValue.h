@@ -112,7 +112,10 @@ public:
     JsonValue(JsonValue&&) noexcept = default;
     JsonValue& operator=(const JsonValue& other);
     JsonValue& operator=(JsonValue&& other) noexcept;
-    ~JsonValue();
+    // Scalars are destroyed inline; containers go through ReleaseContainer().
+    ~JsonValue() {
+        if (IsContainer()) ReleaseContainer();
+    }
 
     Kind kind() const noexcept { return static_cast<Kind>(v_.index()); }
     bool IsNull() const noexcept { return kind() == Kind::Null; }
@@ -168,6 +171,9 @@ public:
     static bool SameKey(const JsonValue& a, const JsonValue& b) noexcept;
 
 private:
+    [[noreturn]] static void ThrowKind(const char* wanted);
+    // Frees this value's container: by plain recursion when shallow, without it past a bound.
+    void ReleaseContainer() noexcept;
     using Storage = std::variant<std::monostate, bool, int64_t, uint64_t, float, double, std::string,
                                  std::shared_ptr<JsonArray>, std::shared_ptr<JsonObject>,
                                  std::shared_ptr<JsonMap>, std::shared_ptr<const JsonOpaque>>;
@@ -263,6 +269,53 @@ private:
 };
 
 // ---- inline definitions ----
+
+inline bool JsonValue::AsBool() const {
+    if (auto* p = std::get_if<bool>(&v_)) return *p;
+    ThrowKind("a bool");
+}
+inline int64_t JsonValue::AsInt() const {
+    if (auto* p = std::get_if<int64_t>(&v_)) return *p;
+    ThrowKind("a 64-bit integer");
+}
+inline uint64_t JsonValue::AsUInt() const {
+    if (auto* p = std::get_if<uint64_t>(&v_)) return *p;
+    ThrowKind("an unsigned 64-bit integer");
+}
+inline float JsonValue::AsFloat() const {
+    if (auto* p = std::get_if<float>(&v_)) return *p;
+    ThrowKind("a float");
+}
+inline double JsonValue::AsDouble() const {
+    if (auto* p = std::get_if<double>(&v_)) return *p;
+    ThrowKind("a double");
+}
+inline const std::string& JsonValue::AsString() const {
+    if (auto* p = std::get_if<std::string>(&v_)) return *p;
+    ThrowKind("a string");
+}
+inline std::string& JsonValue::AsString() {
+    if (auto* p = std::get_if<std::string>(&v_)) return *p;
+    ThrowKind("a string");
+}
+inline const std::shared_ptr<JsonArray>& JsonValue::ArrayPtr() const {
+    if (auto* p = std::get_if<std::shared_ptr<JsonArray>>(&v_)) return *p;
+    ThrowKind("a list");
+}
+inline const std::shared_ptr<JsonObject>& JsonValue::ObjectPtr() const {
+    if (auto* p = std::get_if<std::shared_ptr<JsonObject>>(&v_)) return *p;
+    ThrowKind("a dictionary");
+}
+inline const std::shared_ptr<JsonMap>& JsonValue::MapPtr() const {
+    if (auto* p = std::get_if<std::shared_ptr<JsonMap>>(&v_)) return *p;
+    ThrowKind("a value-keyed dictionary");
+}
+inline const JsonArray& JsonValue::AsArray() const { return *ArrayPtr(); }
+inline JsonArray& JsonValue::AsArray() { return *ArrayPtr(); }
+inline const JsonObject& JsonValue::AsObject() const { return *ObjectPtr(); }
+inline JsonObject& JsonValue::AsObject() { return *ObjectPtr(); }
+inline const JsonMap& JsonValue::AsMap() const { return *MapPtr(); }
+inline JsonMap& JsonValue::AsMap() { return *MapPtr(); }
 
 inline bool JsonValue::IsNumber() const noexcept {
     switch (kind()) {

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "sdk/bridge/json/Json.h"
 #include "sdk/bridge/json/JsonInternal.h"
@@ -58,6 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
         LenientCase{"ExponentWithoutDotIsIntegerZero", "1e3", "0"},
         LenientCase{"ExponentWithDotIsDouble", "1.5e3", "1500"},
         LenientCase{"WordThatDoesNotParseIsZero", "[12abc,-]", "[0,0]"},
+        LenientCase{"NumberWordsEndOnlyAtBreaks", "[1.5.2,2.5x,-0.5,99999999999999999999.5,7\xc2\xa0]",
+                    "[0,0,-0.5,1.0e+20,7]"},
         LenientCase{"NamedAndDroppedEscapes", R"("\"\\\/\b\f\n\r\t\q")", R"("\"\\/\b\f\n\r\t")"},
         LenientCase{"SurrogatePairEscapeIsOneCodePoint", R"("\ud83d\ude00")", R"("\ud83d\ude00")"},
         LenientCase{"LoneSurrogateBecomesReplacement", R"("\ud83dx")", R"("\ufffdx")"},
@@ -151,6 +158,50 @@ TEST(JsonWriter, ExponentFormsReadBackToTheSameDouble) {
         ASSERT_TRUE(back.IsDouble()) << d;
         EXPECT_EQ(back.AsDouble(), d);
     }
+}
+
+TEST(JsonWriter, SerializeToAppendsAfterExistingText) {
+    JsonArray list;
+    for (int i = 0; i < 5'000; ++i) list.push_back(i % 2 ? JsonValue("item \"" + std::to_string(i) + "\"") : JsonValue(i * 0.25));
+    const JsonValue value(std::move(list));
+    const std::string prefix(1'000, 'p');
+    std::string out = prefix;
+    Json::Serializer::SerializeTo(value, out);
+    EXPECT_EQ(out, prefix + Json::Serialize(value));
+    out = "x";
+    Json::Serializer::SerializeTo(JsonValue(JsonArray{1, "a"}), out);
+    EXPECT_EQ(out, R"(x[1,"a"])");
+}
+
+// Every double is written as std::to_chars writes it, with ".0" added to a bare exponent mantissa.
+TEST(JsonWriter, DoublesMatchShortestRoundTripText) {
+    auto expected = [](double d) {
+        char buf[64];
+        std::string text(buf, std::to_chars(buf, buf + sizeof buf, d).ptr);
+        size_t e = text.find('e');
+        if (e != std::string::npos && text.find('.') == std::string::npos) text.insert(e, ".0");
+        return text;
+    };
+    std::vector<double> values;
+    std::mt19937_64 rng(20240611);
+    for (int i = 0; i < 200'000; ++i) {
+        // Mostly the magnitudes of coordinates and prices, then any bit pattern.
+        uint64_t bits = rng();
+        if (i % 4 != 0) bits = (bits & ~(uint64_t{0x7FF} << 52)) | ((uint64_t{980} + bits % 110) << 52);
+        double d = std::bit_cast<double>(bits);
+        if (std::isfinite(d)) values.push_back(d);
+    }
+    for (int p = -80; p <= 60; ++p)
+        for (int ulps = -2; ulps <= 2; ++ulps)
+            values.push_back(std::bit_cast<double>(std::bit_cast<uint64_t>(std::ldexp(1.0, p)) + ulps));
+    for (int i = 1; i <= 20'000; ++i) {
+        values.push_back(i / 1000.0);
+        values.push_back(i * 1e-7);
+        values.push_back(-i / 7.0);
+        values.push_back(i * 0.1);
+    }
+    for (double d : {0.001, 0.0001, 0.00001, 1e-7, 123456.7, 4503599627370495.5, 9007199254740991.0, -0.0}) values.push_back(d);
+    for (double d : values) ASSERT_EQ(Json::Serialize(JsonValue(d)), expected(d)) << std::hexfloat << d;
 }
 
 TEST(JsonInternalFlavour, ReadsValueKeysAndWritesBridgeObjects) {
