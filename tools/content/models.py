@@ -7,8 +7,11 @@
 - FBXs/Bus/bus_a (body: sub-mesh 0 the painted body that wears the skin texture, 1 the dark trim,
   2 the lamps, 3 the window glass), FBXs/Bus/bus_a_wheel (one wheel, axle along x) and
   FBXs/Bus/bus_a_handle (the steering wheel, facing +z).
-- FBXs/Road/road_drum: the turning road drum, axis along x, radius 3.2 (sub-mesh 0 road, 1 verge,
-  2 kerbs); FBXs/Scenery/*: trees, pines, a house, a cloud, a rock, a hill; FBXs/Garage/stage.
+- FBXs/Road/road_drum: the turning road drum, axis along x, radius 3.2 (sub-mesh 0 road, 1 kerbs),
+  and FBXs/Road/road_verge, the grass verges either side of it on the same axis (one sub-mesh). The
+  verges are a file of their own so that they can wear their own texture (the snowy one at Christmas).
+- FBXs/Scenery/*: trees, pines, a house (house_walls and house_roof, separate for the same reason;
+  both share the house's origin), a cloud, a rock, a hill; FBXs/Garage/stage.
 """
 import math
 import pathlib
@@ -253,7 +256,8 @@ def road():
     for sx in (-1, 1):
         kerb.cylinder((sx * (ROAD_HALF + 0.03), 0, 0), DRUM_R + 0.015, 0.03, axis="x", segments=seg,
                       uv_side=(0, 0, 48, 1), caps=True, uv_cap=(0, 0, 1, 1))
-    write_glb(OUT / "Road" / "road_drum.glb", [("road_drum", [road_p, verge, kerb], None)])
+    write_glb(OUT / "Road" / "road_drum.glb", [("road_drum", [road_p, kerb], None)])
+    write_glb(OUT / "Road" / "road_verge.glb", [("road_verge", [verge], None)])
 
 
 def _swap_uv(prim):
@@ -293,7 +297,8 @@ def scenery():
         ids = [walls.vertex(c, n, uv) for c, uv in zip([(sx * 0.25, 0.3, -0.2), (sx * 0.25, 0.3, 0.2), (sx * 0.25, 0.46, 0)],
                                                        [(0.5, 0), (1, 0), (0.75, 0)])]
         walls._facing(ids[0], ids[1], ids[2], n)
-    write_glb(out / "house.glb", [("house", [walls, roof], None)])
+    write_glb(out / "house_walls.glb", [("house_walls", [walls], None)])
+    write_glb(out / "house_roof.glb", [("house_roof", [roof], None)])
 
     cloud = Prim((1, 1, 1, 1), "cloud")
     for c, r in (((0, 0, 0), 0.3), ((0.3, -0.05, 0), 0.22), ((-0.3, -0.06, 0), 0.2), ((0.12, 0.14, 0), 0.2)):
@@ -316,15 +321,21 @@ def scenery():
     write_glb(OUT / "Garage" / "stage.glb", [("stage", [stage, rim], None)])
 
 
-def main():
+GROUPS = {"letters": letters, "bus": bus, "road": road, "scenery": scenery}
+
+
+def main(argv):
+    """Writes every group of models, or only the groups named (letters, bus, road, scenery)."""
+    unknown = [a for a in argv if a not in GROUPS]
+    if unknown:
+        sys.exit(f"models.py: unknown group {', '.join(unknown)} (groups: {', '.join(GROUPS)})")
     for sub in ("Letter", "Bus", "Road", "Scenery", "Garage"):
         (OUT / sub).mkdir(parents=True, exist_ok=True)
-    letters()
-    bus()
-    road()
-    scenery()
+    for name, make in GROUPS.items():
+        if not argv or name in argv:
+            make()
     print(f"wrote models under {OUT}")
 
 
 if __name__ == "__main__":
-    main()
+    main(sys.argv[1:])
