@@ -4,7 +4,8 @@
 // The scene is the game's own gameplay scene file with only the engine's drawing components kept
 // (cameras, meshes with their materials, overlays, texts, particles), plus a row of letters on the
 // road; the road drum turns every frame. Vsync is off so the figure is what the renderer can do.
-//   ll_bench_desktop [--seconds S] [--size WxH] [--assets DIR]
+// --screenshot writes the first frame as a PNG, to compare pictures across renderer changes.
+//   ll_bench_desktop [--seconds S] [--size WxH] [--assets DIR] [--screenshot FILE]
 #include <epoxy/gl.h>
 #include <unistd.h>
 
@@ -99,14 +100,15 @@ Counts Count(ll::Engine& engine) {
 int main(int argc, char** argv) {
     double seconds = 5;
     int width = 1280, height = 800;
-    std::string assetDir = LL_BENCH_ASSET_DIR;
+    std::string assetDir = LL_BENCH_ASSET_DIR, screenshot;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--seconds" && i + 1 < argc) seconds = std::atof(argv[++i]);
         else if (a == "--size" && i + 1 < argc) std::sscanf(argv[++i], "%dx%d", &width, &height);
         else if (a == "--assets" && i + 1 < argc) assetDir = argv[++i];
+        else if (a == "--screenshot" && i + 1 < argc) screenshot = argv[++i];
         else {
-            std::fprintf(stderr, "usage: ll_bench_desktop [--seconds S] [--size WxH] [--assets DIR]\n");
+            std::fprintf(stderr, "usage: ll_bench_desktop [--seconds S] [--size WxH] [--assets DIR] [--screenshot FILE]\n");
             return 2;
         }
     }
@@ -171,6 +173,10 @@ int main(int argc, char** argv) {
     glFinish();
     const double firstFrameAge = ProcessAge();
     const auto tFirst = Clock::now();
+    if (!screenshot.empty()) {
+        std::string error;
+        if (!video->SaveScreenshot(screenshot, error)) std::fprintf(stderr, "ll_bench_desktop: %s\n", error.c_str());
+    }
 
     ll::GameObject* drum = engine.Find("Scene");
     int64_t frames = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -131,6 +132,66 @@ private:
     std::array<glm::vec4, 6> planes_;
 };
 
+// Whether every pixel of a mesh draw magnifies its picture (less than one texel per pixel along
+// both screen axes), so the full-size level alone gives the same pixels as filtering between
+// mipmap levels. Checked on meshes of a few triangles only (quads, cards, backdrops); larger ones
+// and any with a corner behind the eye answer false.
+//
+// Per triangle: 1/w and uv/w are affine in window coordinates, so the derivative of uv is
+// N(s) / q(s)^2 with q = 1/w and N affine. On a small piece of the triangle |N| is at most its
+// largest value at the piece's corners and q at least its smallest, which bounds the derivative;
+// the triangle is cut into 16 pieces so the bound stays close where depth varies.
+bool Magnifies(const Mesh& mesh, const std::vector<uint32_t>& indices, const glm::mat4& mvp, glm::vec2 texels,
+               glm::vec2 viewport) {
+    constexpr size_t kMaxTriangles = 32;
+    constexpr int kCuts = 4;
+    constexpr float kMaxTexelsPerPixel = 0.9f;  // a margin for the driver's estimate of the level
+    if (indices.size() / 3 > kMaxTriangles || mesh.uvs.size() < mesh.positions.size()) return false;
+    for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+        glm::vec2 s[3], uv[3];
+        float q[3];
+        for (int k = 0; k < 3; ++k) {
+            const uint32_t i = indices[t + static_cast<size_t>(k)];
+            if (i >= mesh.positions.size()) return false;
+            const glm::vec4 c = mvp * glm::vec4(mesh.positions[i], 1.0f);
+            if (c.w <= 1e-4f) return false;
+            q[k] = 1.0f / c.w;
+            s[k] = (glm::vec2(c) * q[k] * 0.5f + 0.5f) * viewport;
+            uv[k] = mesh.uvs[i] * texels;
+        }
+        const glm::vec2 e1 = s[1] - s[0], e2 = s[2] - s[0];
+        const float det = e1.x * e2.y - e2.x * e1.y;
+        if (std::abs(det) < 1e-6f) continue;  // covers no pixel
+        auto gradient = [&](float f0, float f1, float f2) {
+            const float d1 = f1 - f0, d2 = f2 - f0;
+            return glm::vec2(d1 * e2.y - d2 * e1.y, d2 * e1.x - d1 * e2.x) / det;
+        };
+        const glm::vec2 gq = gradient(q[0], q[1], q[2]);
+        const glm::vec2 gu = gradient(uv[0].x * q[0], uv[1].x * q[1], uv[2].x * q[2]);
+        const glm::vec2 gv = gradient(uv[0].y * q[0], uv[1].y * q[1], uv[2].y * q[2]);
+        glm::vec4 n[3];  // N at the corners: (du/dx, du/dy, dv/dx, dv/dy) times q^2
+        for (int k = 0; k < 3; ++k) n[k] = q[k] * glm::vec4(gu - uv[k].x * gq, gv - uv[k].y * gq);
+        auto at = [&](int i, int j, glm::vec4& nOut) {
+            const float b1 = static_cast<float>(i) / kCuts, b2 = static_cast<float>(j) / kCuts, b0 = 1.0f - b1 - b2;
+            nOut = glm::abs(b0 * n[0] + b1 * n[1] + b2 * n[2]);
+            return b0 * q[0] + b1 * q[1] + b2 * q[2];
+        };
+        auto piece = [&](int i0, int j0, int i1, int j1, int i2, int j2) {
+            glm::vec4 a, b, c;
+            const float qMin = std::min({at(i0, j0, a), at(i1, j1, b), at(i2, j2, c)});
+            const glm::vec4 m = glm::max(a, glm::max(b, c)) / (qMin * qMin);
+            // |du/dx| + |dv/dx| bounds the length of the x derivative (likewise y).
+            return std::max(m.x + m.z, m.y + m.w) <= kMaxTexelsPerPixel;
+        };
+        for (int i = 0; i < kCuts; ++i)
+            for (int j = 0; i + j < kCuts; ++j) {
+                if (!piece(i, j, i + 1, j, i, j + 1)) return false;
+                if (i + j + 1 < kCuts && !piece(i + 1, j, i, j + 1, i + 1, j + 1)) return false;
+            }
+    }
+    return true;
+}
+
 // Uploads RGBA8 pixels with a full mipmap chain made on the CPU (2 x 2 box filter, odd edges
 // clamped). Software GL drivers compile a shader per size class for glGenerateMipmap, which costs
 // far more at start-up than averaging the pixels here.
@@ -168,8 +229,7 @@ GlRenderer::~GlRenderer() {
     if (!ready_) return;
     ForgetResources();
     glDeleteTextures(1, &white_);
-    glDeleteSamplers(1, &repeat_);
-    glDeleteSamplers(1, &clamp_);
+    for (GLuint sampler : {repeat_, clamp_, repeatBase_, clampBase_}) glDeleteSamplers(1, &sampler);
     glDeleteVertexArrays(1, &dynVao_);
     glDeleteBuffers(1, &dynVbo_);
     glDeleteProgram(mesh_.id);
@@ -215,14 +275,14 @@ bool GlRenderer::Init(std::string* error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
-    glGenSamplers(1, &repeat_);
-    glGenSamplers(1, &clamp_);
-    for (GLuint sampler : {repeat_, clamp_}) {
-        const GLint wrap = sampler == repeat_ ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-        glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, wrap);
-        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, wrap);
+    for (GLuint* sampler : {&repeat_, &clamp_, &repeatBase_, &clampBase_}) {
+        glGenSamplers(1, sampler);
+        const GLint wrap = sampler == &repeat_ || sampler == &repeatBase_ ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        const bool levels = sampler == &repeat_ || sampler == &clamp_;
+        glSamplerParameteri(*sampler, GL_TEXTURE_MIN_FILTER, levels ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
+        glSamplerParameteri(*sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glSamplerParameteri(*sampler, GL_TEXTURE_WRAP_S, wrap);
+        glSamplerParameteri(*sampler, GL_TEXTURE_WRAP_T, wrap);
     }
 
     glGenVertexArrays(1, &dynVao_);
@@ -259,7 +319,7 @@ GLuint GlRenderer::TextureId(const Texture* texture) {
         glBindTexture(GL_TEXTURE_2D, slot.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         UploadWithMipmaps(texture->width, texture->height, texture->pixels.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -364,8 +424,15 @@ void GlRenderer::Draw(const Frame& frame) {
     glViewport(0, 0, frame.width, frame.height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Black where no camera draws; not needed when the first camera clears the whole drawable.
+    const CameraDraw* first = frame.cameras.empty() ? nullptr : &frame.cameras.front();
+    const bool covered = first && first->clear == ClearMode::SkyboxOrColor && first->rect.x <= 0 && first->rect.y <= 0 &&
+                         static_cast<int>(first->rect.z * static_cast<float>(frame.width)) >= frame.width &&
+                         static_cast<int>(first->rect.w * static_cast<float>(frame.height)) >= frame.height;
+    if (!covered) {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     for (const auto& camera : frame.cameras) DrawCamera(camera, frame);
     glViewport(0, 0, frame.width, frame.height);
     glDisable(GL_SCISSOR_TEST);
@@ -397,7 +464,6 @@ void GlRenderer::DrawCamera(const CameraDraw& camera, const Frame& frame) {
     glUseProgram(mesh_.id);
     glUniform1i(mesh_.tex, 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindSampler(0, repeat_);
     glDisable(GL_BLEND);
     // Meshes outside the view are skipped; opaque ones draw nearest first so hidden pixels fail
     // the depth test early, transparent ones farthest first so they blend over what is behind.
@@ -411,7 +477,8 @@ void GlRenderer::DrawCamera(const CameraDraw& camera, const Frame& frame) {
         (IsTransparent(draw.material.shader) ? transparent : opaque).emplace_back(z, &draw);
     }
     std::stable_sort(opaque.begin(), opaque.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (const auto& [z, draw] : opaque) DrawMesh(*draw, viewProj, frame.light);
+    const glm::vec2 viewport(static_cast<float>(w), static_cast<float>(h));
+    for (const auto& [z, draw] : opaque) DrawMesh(*draw, viewProj, viewport, frame.light);
     // Farthest first: eye-space z is more negative further away.
     std::stable_sort(transparent.begin(), transparent.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     glEnable(GL_BLEND);
@@ -420,14 +487,14 @@ void GlRenderer::DrawCamera(const CameraDraw& camera, const Frame& frame) {
     for (const auto& [z, draw] : transparent) {
         if (draw->material.shader == ShaderKind::ParticleAdditive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
         else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        DrawMesh(*draw, viewProj, frame.light);
+        DrawMesh(*draw, viewProj, viewport, frame.light);
     }
     for (const auto& batch : camera.particles) DrawParticles(batch, camera);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
 
-void GlRenderer::DrawMesh(const MeshDraw& draw, const glm::mat4& viewProj, const Light& light) {
+void GlRenderer::DrawMesh(const MeshDraw& draw, const glm::mat4& viewProj, glm::vec2 viewport, const Light& light) {
     GpuMesh* gpu = MeshFor(draw.mesh);
     if (!gpu) return;
     glUseProgram(mesh_.id);
@@ -444,10 +511,15 @@ void GlRenderer::DrawMesh(const MeshDraw& draw, const glm::mat4& viewProj, const
     glUniform3fv(mesh_.lightDir, 1, glm::value_ptr(light.direction));
     glUniform3fv(mesh_.lightColor, 1, glm::value_ptr(light.color));
     glUniform3fv(mesh_.ambient, 1, glm::value_ptr(light.ambient));
-    glBindTexture(GL_TEXTURE_2D, TextureId(m.texture));
+    const GLuint texture = TextureId(m.texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
     for (size_t i = 0; i < gpu->subs.size(); ++i) {
         if (draw.subMesh >= 0 && static_cast<size_t>(draw.subMesh) != i) continue;
         const auto& s = gpu->subs[i];
+        const bool base = texture == white_ ||
+                          Magnifies(*draw.mesh, draw.mesh->subMeshes[i].indices, mvp,
+                                    m.textureScale * glm::vec2(m.texture->width, m.texture->height), viewport);
+        glBindSampler(0, base ? repeatBase_ : repeat_);
         glBindVertexArray(s.vao);
         glDrawElements(GL_TRIANGLES, s.count, GL_UNSIGNED_INT, nullptr);
         ++drawCalls_;
@@ -514,7 +586,7 @@ void GlRenderer::DrawOverlays(const Frame& frame) {
     for (const OverlayDraw* o : order) {
         const glm::vec4 t = o->tint;
         if (o->font) {
-            glBindSampler(0, 0);  // the atlas's own filtering (it has no mipmaps)
+            glBindSampler(0, clampBase_);  // the atlas has no mipmaps
             glUniform1i(sprite_.mode, 1);
             glBindTexture(GL_TEXTURE_2D, AtlasTexture(o->font, o->fontSize));
             const float left = o->rect.x, top = o->rect.y + o->rect.w;
@@ -527,9 +599,19 @@ void GlRenderer::DrawOverlays(const Frame& frame) {
                 for (int k : {0, 1, 2, 0, 2, 3}) dyn_.push_back(v[k]);
             }
         } else {
-            glBindSampler(0, clamp_);
+            // Pictures wholly off screen (panels parked outside until shown) are not drawn or uploaded.
+            const glm::vec4 r = o->rect;
+            if (std::max(r.x, r.x + r.z) <= 0 || std::max(r.y, r.y + r.w) <= 0 ||
+                std::min(r.x, r.x + r.z) >= static_cast<float>(frame.width) ||
+                std::min(r.y, r.y + r.w) >= static_cast<float>(frame.height))
+                continue;
             glUniform1i(sprite_.mode, 0);
-            glBindTexture(GL_TEXTURE_2D, TextureId(o->texture));
+            const GLuint texture = TextureId(o->texture);
+            // A screen-aligned picture at no more than one texel per pixel magnifies everywhere.
+            const bool base = texture == white_ || (static_cast<float>(o->texture->width) <= std::abs(o->rect.z) &&
+                                                    static_cast<float>(o->texture->height) <= std::abs(o->rect.w));
+            glBindSampler(0, base ? clampBase_ : clamp_);
+            glBindTexture(GL_TEXTURE_2D, texture);
             const float x0 = o->rect.x, y0 = o->rect.y, x1 = x0 + o->rect.z, y1 = y0 + o->rect.w;
             const DynamicVertex v[4] = {{x0, y0, 0, 0, 0, t.r, t.g, t.b, t.a},
                                         {x1, y0, 0, 1, 0, t.r, t.g, t.b, t.a},

@@ -67,7 +67,7 @@ private:
     GpuMesh* MeshFor(const Mesh* mesh);
     static void Release(GpuMesh& mesh);
     void DrawCamera(const CameraDraw& camera, const Frame& frame);
-    void DrawMesh(const MeshDraw& draw, const glm::mat4& viewProj, const Light& light);
+    void DrawMesh(const MeshDraw& draw, const glm::mat4& viewProj, glm::vec2 viewport, const Light& light);
     void DrawParticles(const ParticleBatch& batch, const CameraDraw& camera);
     void DrawOverlays(const Frame& frame);
     void FlushDynamic(GLenum mode);
@@ -75,7 +75,12 @@ private:
 
     Program mesh_, sprite_;
     GLuint white_ = 0;
-    GLuint repeat_ = 0, clamp_ = 0;  // samplers: meshes tile their pictures, overlays and sprites do not
+    // Samplers: meshes tile their pictures, overlays and sprites do not. The plain ones filter
+    // within the nearest mipmap level (on a software rasteriser blending two levels costs about a
+    // fifth of a gameplay frame, for a difference hardly seen); the "base" ones read the full-size
+    // level only, for draws whose every pixel magnifies (where the result is the same and no level
+    // is chosen per pixel) and for the 1 x 1 white picture.
+    GLuint repeat_ = 0, clamp_ = 0, repeatBase_ = 0, clampBase_ = 0;
     GLuint dynVao_ = 0, dynVbo_ = 0;
     std::vector<DynamicVertex> dyn_;
     std::unordered_map<const Texture*, GpuTexture> textures_;
