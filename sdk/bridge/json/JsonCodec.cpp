@@ -268,20 +268,24 @@ private:
     // A word without "." is a 64-bit integer, with one a double; a word that does not parse is 0.
     Number ParseNumber() {
         const char* b = p_;
-        // Usually the number itself is the whole word: parse it first and check where the word ends.
-        int64_t i = 0;
-        auto ri = std::from_chars(b, end_, i);
-        if (ri.ptr != b) {
-            if (WordEndsAt(ri.ptr)) {
-                p_ = ri.ptr;
-                return {false, ri.ec == std::errc{} ? i : 0, 0};
+        // Usually the number itself is the whole word: find where its digits end and check that the
+        // word ends there too (an integer) or that a fraction follows (a double).
+        const char* digits = b + (*b == '-');
+        const char* q = digits;
+        while (q != end_ && static_cast<unsigned>(*q - '0') < 10) ++q;
+        if (q != digits) {
+            if (WordEndsAt(q)) {
+                int64_t i = 0;
+                auto r = std::from_chars(b, q, i);
+                p_ = q;
+                return {false, r.ec == std::errc{} && r.ptr == q ? i : 0, 0};
             }
-            if (*ri.ptr == '.') {
+            if (*q == '.') {
                 double d = 0;
-                auto rd = std::from_chars(b, end_, d);
-                if (WordEndsAt(rd.ptr)) {
-                    p_ = rd.ptr;
-                    return {true, 0, rd.ec == std::errc{} ? d : 0};
+                auto r = std::from_chars(b, end_, d);
+                if (WordEndsAt(r.ptr)) {
+                    p_ = r.ptr;
+                    return {true, 0, r.ec == std::errc{} ? d : 0};
                 }
             }
         }
