@@ -171,6 +171,9 @@ int RunProgram(const Options& o) {
             screenshotTaken = true;
         }
     }
+    // A run shorter than the Java machine's start-up still lets the start finish, so what it
+    // reports (a refused configuration, say) reaches the log before the process ends.
+    if (services) services->WaitReady();
     if (!o.stateOutPath.empty() && !WriteState(engine, o.stateOutPath)) status = 1;
     ll::Debug::RemoveSink(logSink);
     return status;
