@@ -286,8 +286,7 @@ void Engine::SetFocused(bool focused) {
 GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
     auto object = std::unique_ptr<GameObject>(new GameObject(*this, NextId(), std::move(name)));
     GameObject* raw = object.get();
-    alive_[raw->id()] = raw;
-    aliveIsObject_[raw->id()] = true;
+    alive_[raw->id()] = {raw, nullptr};
     objects_.push_back(std::move(object));
     if (parent) raw->transform().SetParent(&parent->transform(), false);
     return raw;
@@ -297,8 +296,7 @@ void Engine::AttachComponent(GameObject& object, std::unique_ptr<Component> comp
     Component* c = component.get();
     c->owner_ = &object;
     c->id_ = NextId();
-    alive_[c->id_] = c;
-    aliveIsObject_[c->id_] = false;
+    alive_[c->id_] = {nullptr, c};
     object.components_.push_back(std::move(component));
     components_.push_back(c);
     if (!object.staged_) RefreshComponent(*c);
@@ -389,18 +387,15 @@ void Engine::RemoveDestroyed() {
         std::erase_if(components_, [](Component* c) { return c->destroyed_; });
         std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });
         std::erase_if(timers_, [&](const auto& t) {
-            auto it = alive_.find(t->component);
-            return it == alive_.end() || static_cast<Component*>(it->second)->destroyed_;
+            const Component* c = ResolveComponent(t->component);
+            return !c || c->destroyed_;
         });
         for (auto& slot : routines_) {
-            auto it = alive_.find(slot->component);
-            if (it == alive_.end() || static_cast<Component*>(it->second)->destroyed_) slot->routine.Reset();
+            const Component* c = ResolveComponent(slot->component);
+            if (!c || c->destroyed_) slot->routine.Reset();
         }
         std::erase_if(routines_, [](const auto& s) { return s->routine.done(); });
-        for (Component* c : dying) {
-            alive_.erase(c->id_);
-            aliveIsObject_.erase(c->id_);
-        }
+        for (Component* c : dying) alive_.erase(c->id_);
 
         // Components destroyed on their own (the object lives on).
         for (auto& o : objects_) {
@@ -417,7 +412,6 @@ void Engine::RemoveDestroyed() {
             o->transform().parent_ = nullptr;
             o->transform().children_.clear();
             alive_.erase(o->id());
-            aliveIsObject_.erase(o->id());
         }
         std::erase_if(objects_, [](const auto& o) { return o->destroyed_; });
     }
@@ -461,14 +455,12 @@ std::vector<GameObject*> Engine::Roots() const {
 
 GameObject* Engine::ResolveObject(uint64_t id) const {
     auto it = alive_.find(id);
-    if (it == alive_.end() || !aliveIsObject_.at(id)) return nullptr;
-    return static_cast<GameObject*>(it->second);
+    return it == alive_.end() ? nullptr : it->second.object;
 }
 
 Component* Engine::ResolveComponent(uint64_t id) const {
     auto it = alive_.find(id);
-    if (it == alive_.end() || aliveIsObject_.at(id)) return nullptr;
-    return static_cast<Component*>(it->second);
+    return it == alive_.end() ? nullptr : it->second.component;
 }
 
 // ---- delayed calls and routines ----------------------------------------------------------------

@@ -225,8 +225,12 @@ private:
 
     uint64_t nextId_ = 1;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::unordered_map<uint64_t, void*> alive_;  // id -> GameObject* or Component*
-    std::unordered_map<uint64_t, bool> aliveIsObject_;
+    // Every object and component not yet removed, by id: exactly one of the two pointers is set.
+    struct Living {
+        GameObject* object = nullptr;
+        Component* component = nullptr;
+    };
+    std::unordered_map<uint64_t, Living> alive_;
     std::vector<Component*> components_;         // creation order, for the frame passes
     std::vector<Component*> pendingStart_;
     bool anyDestroyed_ = false;

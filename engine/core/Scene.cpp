@@ -165,11 +165,9 @@ void Engine::DiscardBuilt(const std::vector<GameObject*>& built) {
     for (GameObject* o : built) {
         for (auto& c : o->components_) {
             alive_.erase(c->id_);
-            aliveIsObject_.erase(c->id_);
             std::erase(components_, c.get());
         }
         alive_.erase(o->id());
-        aliveIsObject_.erase(o->id());
         o->transform().parent_ = nullptr;
         o->transform().children_.clear();
     }
