@@ -153,24 +153,17 @@ int RunProgram(const Options& o) {
         return 1;
     }
 
-    const double maxSeconds = o.seconds.value_or(-1);
-    const long long maxFrames = o.frames.value_or(-1);
     bool screenshotTaken = o.screenshotPath.empty();
     int status = 0;
-    for (long long frames = 0; !engine.quitRequested(); ++frames) {
-        if (maxFrames >= 0 && frames >= maxFrames) break;
-        if (maxSeconds >= 0 && frames > 0 && engine.time() + (engine.realClock() ? 0 : engine.fixedStep()) > maxSeconds + 1e-9)
-            break;
-        engine.Step();
-        if (!screenshotTaken && engine.time() + 1e-9 >= o.screenshotAt) {
-            std::string error;
-            if (!engine.video().SaveScreenshot(o.screenshotPath, error)) {
-                std::fprintf(stderr, "letterlanes: screenshot failed: %s\n", error.c_str());
-                status = 1;
-            }
-            screenshotTaken = true;
+    engine.Run(o.seconds.value_or(-1), o.frames.value_or(-1), [&] {
+        if (screenshotTaken || engine.time() + 1e-9 < o.screenshotAt) return;
+        std::string error;
+        if (!engine.video().SaveScreenshot(o.screenshotPath, error)) {
+            std::fprintf(stderr, "letterlanes: screenshot failed: %s\n", error.c_str());
+            status = 1;
         }
-    }
+        screenshotTaken = true;
+    });
     // A run shorter than the Java machine's start-up still lets the start finish, so what it
     // reports (a refused configuration, say) reaches the log before the process ends.
     if (services) services->WaitReady();

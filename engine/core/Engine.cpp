@@ -144,25 +144,22 @@ void Engine::RunFrames(int frames) {
     for (int i = 0; i < frames && !app_.quitRequested; ++i) Step();
 }
 
-void Engine::RunFor(double seconds) {
-    if (!realClock_) {
-        const auto frames = static_cast<int64_t>(std::llround(seconds / fixedStep_));
-        for (int64_t i = 0; i < frames && !app_.quitRequested; ++i) Step();
-        return;
-    }
-    const double end = time_ + seconds;
-    while (time_ < end && !app_.quitRequested) Step();
-}
+void Engine::RunFor(double seconds) { Run(seconds); }
 
-int64_t Engine::Run(double maxSeconds, int64_t maxFrames) {
-    int64_t frames = 0;
+int64_t Engine::Run(double maxSeconds, int64_t maxFrames, const std::function<void()>& afterFrame) {
+    // On the virtual clock a time limit is a whole number of frames, so the count never depends
+    // on how the float steps add up.
+    if (maxSeconds >= 0 && !realClock_) {
+        const int64_t byTime = std::llround(maxSeconds / fixedStep_);
+        maxFrames = maxFrames >= 0 ? std::min(maxFrames, byTime) : byTime;
+    }
     const double start = time_;
-    while (!app_.quitRequested) {
-        if (maxFrames >= 0 && frames >= maxFrames) break;
-        if (maxSeconds >= 0 && frames > 0 && time_ - start + (realClock_ ? 0 : fixedStep_) > maxSeconds + kTimeEpsilon)
-            break;
+    int64_t frames = 0;
+    while (!app_.quitRequested && (maxFrames < 0 || frames < maxFrames)) {
+        if (realClock_ && maxSeconds >= 0 && frames > 0 && time_ - start >= maxSeconds) break;
         Step();
         ++frames;
+        if (afterFrame) afterFrame();
     }
     return frames;
 }

@@ -78,8 +78,10 @@ public:
     void Step();                        // one frame
     void RunFrames(int frames);
     void RunFor(double seconds);        // frames until game time has advanced by `seconds`
-    // Runs until Application::Quit, or the limits; returns the number of frames run.
-    int64_t Run(double maxSeconds = -1, int64_t maxFrames = -1);
+    // Runs until Application::Quit or a limit (negative: none), calling `afterFrame` after each
+    // frame; returns the number of frames run. On the virtual clock `maxSeconds` means
+    // round(maxSeconds / fixedStep) frames.
+    int64_t Run(double maxSeconds = -1, int64_t maxFrames = -1, const std::function<void()>& afterFrame = {});
     bool quitRequested() const { return app_.quitRequested; }
 
     // ---- clocks ---------------------------------------------------------------------------
