@@ -1,16 +1,136 @@
 #include "engine/prefs/SqlitePrefsStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <cctype>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include "engine/core/Log.h"
 
 namespace ll {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// An exclusive advisory lock on a side file, held while a store is opened, so that two processes
+// never decide about one file at the same time. Released when the object goes.
+class OpenLock {
+public:
+    OpenLock(const std::string& path, int timeoutMs) {
+        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd_ < 0) return;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        held_ = true;
+    }
+    ~OpenLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    OpenLock(const OpenLock&) = delete;
+    OpenLock& operator=(const OpenLock&) = delete;
+    bool held() const { return held_; }
+
+private:
+    int fd_ = -1;
+    bool held_ = false;
+};
+
+// Renames without replacing: fails with EEXIST when `to` is taken.
+int RenameNoReplace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // A file system without RENAME_NOREPLACE: a hard link refuses an existing name as well.
+    if (::link(from.c_str(), to.c_str()) != 0) return errno;
+    ::unlink(from.c_str());
+    return 0;
+}
+
+// Moves `path` (and its write-ahead log) to a name no earlier copy has. Returns the new name, or
+// empty with `why` set.
+std::string MoveAside(const std::string& path, std::string& why) {
+    const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
+                           std::chrono::system_clock::now().time_since_epoch()).count();
+    const std::string base = path + ".corrupt-" + std::to_string(stamp);
+    for (int n = 1; n < 10000; ++n) {
+        const std::string aside = n == 1 ? base : base + "-" + std::to_string(n);
+        const int err = RenameNoReplace(path, aside);
+        if (err == EEXIST) continue;
+        if (err != 0) {
+            why = std::strerror(err);
+            return {};
+        }
+        RenameNoReplace(path + "-wal", aside + "-wal");
+        ::unlink((path + "-shm").c_str());  // the shared-memory index is rebuilt from the log
+        return aside;
+    }
+    why = "every name for the copy is taken";
+    return {};
+}
+
+// Reads every row of the prefs table into `out`. Rows without a key or a value are counted in
+// `skipped`. Returns SQLITE_OK when everything was read.
+int ReadRows(sqlite3* db, std::map<std::string, PrefValue, std::less<>>& out, int& skipped) {
+    sqlite3_stmt* exists = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs';", -1,
+                                &exists, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(exists);
+    sqlite3_finalize(exists);
+    if (rc == SQLITE_DONE) return SQLITE_OK;  // a new database
+    if (rc != SQLITE_ROW) return rc;
+
+    sqlite3_stmt* all = nullptr;
+    rc = sqlite3_prepare_v2(db, "SELECT key, int_value, text_value FROM prefs;", -1, &all, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
+        if (!key) {
+            ++skipped;
+            continue;
+        }
+        std::string name(key, static_cast<size_t>(sqlite3_column_bytes(all, 0)));
+        if (sqlite3_column_type(all, 2) == SQLITE_TEXT) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(all, 2));
+            out.insert_or_assign(std::move(name), std::string(text, static_cast<size_t>(sqlite3_column_bytes(all, 2))));
+        } else if (sqlite3_column_type(all, 1) == SQLITE_INTEGER) {
+            out.insert_or_assign(std::move(name), static_cast<int64_t>(sqlite3_column_int64(all, 1)));
+        } else {
+            ++skipped;
+        }
+    }
+    sqlite3_finalize(all);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// "file:" URI of a path, with the characters a URI reserves escaped.
+std::string FileUri(const std::string& path) {
+    std::string uri = "file:";
+    for (const unsigned char c : fs::absolute(path).string()) {
+        if (std::isalnum(c) || std::strchr("/-._~", c)) {
+            uri += static_cast<char>(c);
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            uri += escaped;
+        }
+    }
+    return uri;
+}
+
+}  // namespace
 
 std::string SqlitePrefsStore::DefaultPath() {
     fs::path base;
@@ -20,34 +140,41 @@ std::string SqlitePrefsStore::DefaultPath() {
     return (base / "letterlanes" / "prefs.sqlite").string();
 }
 
-std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path) {
-    std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(path));
+std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path, int busyTimeoutMs) {
+    std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(path, busyTimeoutMs));
     std::error_code ec;
     if (const fs::path dir = fs::path(path).parent_path(); !dir.empty()) fs::create_directories(dir, ec);
+    const OpenLock lock(path + ".lock", busyTimeoutMs);
+
     std::string error;
-    if (store->OpenDatabase(error)) return store;
+    Outcome outcome = store->OpenDatabase(error);
+    if (outcome == Outcome::Open) return store;
     store->CloseDatabase();
-    store->values_.clear();
-    // Move the broken file (and its journal) aside so that nothing in it is lost, then start afresh.
-    const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                           std::chrono::system_clock::now().time_since_epoch()).count();
-    const std::string aside = path + ".corrupt-" + std::to_string(stamp);
-    fs::rename(path, aside, ec);
-    for (const char* suffix : {"-wal", "-shm"}) {
-        std::error_code ignored;
-        if (fs::exists(path + suffix, ignored)) fs::rename(path + suffix, aside + suffix, ignored);
-    }
-    std::string retryError;
-    if (!ec && store->OpenDatabase(retryError)) {
-        Debug::LogWarning("preferences file " + path + " could not be read (" + error + "); moved to " + aside +
-                          ", starting with defaults");
+
+    if (outcome == Outcome::Corrupt && lock.held()) {
+        store->values_.clear();
+        std::string why;
+        const std::string aside = MoveAside(path, why);
+        std::string retryError;
+        if (!aside.empty() && store->OpenDatabase(retryError) == Outcome::Open) {
+            Debug::LogWarning("preferences file " + path + " is damaged (" + error + "); moved to " + aside +
+                              ", starting with defaults");
+            return store;
+        }
+        store->CloseDatabase();
+        store->values_.clear();
+        Debug::LogWarning("preferences file " + path + " is damaged (" + error + "); " +
+                          (aside.empty() ? "moving it aside failed: " + why : "a new one cannot be made: " + retryError) +
+                          "; keeping preferences in memory only");
         return store;
     }
-    store->CloseDatabase();
-    store->values_.clear();
-    Debug::LogWarning("preferences file " + path + " could not be read (" + error +
-                      (ec ? "; moving it aside failed: " + ec.message() : "; " + retryError) +
-                      "); keeping preferences in memory only");
+
+    // Locked, full, unreadable or not ours to move: the file stays as it is.
+    if (store->values_.empty()) store->ReadWithoutLocking();
+    if (outcome == Outcome::Corrupt) error += "; another start holds the store";
+    Debug::LogWarning("preferences file " + path + " cannot be used (" + error +
+                      "); it is left as it is and the progress of this session cannot be saved; playing on with the " +
+                      std::to_string(store->values_.size()) + " preferences read from it");
     return store;
 }
 
@@ -61,6 +188,12 @@ void SqlitePrefsStore::CloseDatabase() {
     db_ = nullptr;
 }
 
+SqlitePrefsStore::Outcome SqlitePrefsStore::Failed(int rc, std::string& error) {
+    error = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? Outcome::Corrupt : Outcome::Unavailable;
+}
+
 bool SqlitePrefsStore::Exec(const char* sql, std::string& error) {
     char* message = nullptr;
     if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
@@ -69,54 +202,58 @@ bool SqlitePrefsStore::Exec(const char* sql, std::string& error) {
     return false;
 }
 
-bool SqlitePrefsStore::OpenDatabase(std::string& error) {
-    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
-        SQLITE_OK) {
-        error = db_ ? sqlite3_errmsg(db_) : "out of memory";
-        return false;
-    }
-    sqlite3_busy_timeout(db_, 2000);
-    if (!Exec("PRAGMA journal_mode=WAL;", error) || !Exec("PRAGMA synchronous=FULL;", error) ||
-        !Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, text_value TEXT);",
-              error))
-        return false;
+SqlitePrefsStore::Outcome SqlitePrefsStore::OpenDatabase(std::string& error) {
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    if (rc != SQLITE_OK) return Failed(rc, error);
+    sqlite3_busy_timeout(db_, busyTimeoutMs_);
+
     // quick_check reads every page: a damaged file is caught now, not halfway through a game.
     sqlite3_stmt* check = nullptr;
-    if (sqlite3_prepare_v2(db_, "PRAGMA quick_check;", -1, &check, nullptr) != SQLITE_OK) {
-        error = sqlite3_errmsg(db_);
-        return false;
-    }
-    bool healthy = sqlite3_step(check) == SQLITE_ROW &&
-                   std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
-    if (!healthy) error = "integrity check failed";
+    if ((rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check;", -1, &check, nullptr)) != SQLITE_OK)
+        return Failed(rc, error);
+    rc = sqlite3_step(check);
+    const auto* verdict = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0)) : nullptr;
+    const std::string result = verdict ? verdict : "";
     sqlite3_finalize(check);
-    if (!healthy) return false;
+    if (rc != SQLITE_ROW) return Failed(rc, error);
+    if (result != "ok") {
+        error = "integrity check failed: " + result;
+        return Outcome::Corrupt;
+    }
 
-    sqlite3_stmt* all = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT key, int_value, text_value FROM prefs;", -1, &all, nullptr) != SQLITE_OK) {
-        error = sqlite3_errmsg(db_);
-        return false;
+    int skipped = 0;
+    rc = ReadRows(db_, values_, skipped);
+    if (skipped > 0)
+        Debug::LogWarning("preferences file " + path_ + ": skipped " + std::to_string(skipped) +
+                          " damaged entries (without a key or a value)");
+    if (rc != SQLITE_OK) return Failed(rc, error);
+
+    const char* setup[] = {
+        "PRAGMA journal_mode=WAL;",
+        "PRAGMA synchronous=FULL;",
+        "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, text_value TEXT);",
+    };
+    for (const char* sql : setup)
+        if ((rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr)) != SQLITE_OK) return Failed(rc, error);
+    if ((rc = sqlite3_prepare_v2(db_, "INSERT INTO prefs (key, int_value, text_value) VALUES (?1, ?2, ?3) "
+                                      "ON CONFLICT(key) DO UPDATE SET int_value = ?2, text_value = ?3;",
+                                 -1, &upsert_, nullptr)) != SQLITE_OK ||
+        (rc = sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1;", -1, &erase_, nullptr)) != SQLITE_OK)
+        return Failed(rc, error);
+    return Outcome::Open;
+}
+
+// Reads the file as it lies on disk, taking no locks and writing nothing (not even the journal's
+// index): what a locked or full store can still give this session.
+void SqlitePrefsStore::ReadWithoutLocking() {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2((FileUri(path_) + "?immutable=1").c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                        nullptr) == SQLITE_OK) {
+        int skipped = 0;
+        ReadRows(db, values_, skipped);
     }
-    int rc;
-    while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
-        const std::string key = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
-        if (sqlite3_column_type(all, 2) == SQLITE_TEXT)
-            values_[key] = std::string(reinterpret_cast<const char*>(sqlite3_column_text(all, 2)));
-        else values_[key] = static_cast<int64_t>(sqlite3_column_int64(all, 1));
-    }
-    sqlite3_finalize(all);
-    if (rc != SQLITE_DONE) {
-        error = sqlite3_errmsg(db_);
-        return false;
-    }
-    if (sqlite3_prepare_v2(db_, "INSERT INTO prefs (key, int_value, text_value) VALUES (?1, ?2, ?3) "
-                                "ON CONFLICT(key) DO UPDATE SET int_value = ?2, text_value = ?3;",
-                           -1, &upsert_, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1;", -1, &erase_, nullptr) != SQLITE_OK) {
-        error = sqlite3_errmsg(db_);
-        return false;
-    }
-    return true;
+    sqlite3_close(db);
 }
 
 bool SqlitePrefsStore::Run(sqlite3_stmt* stmt, std::string& error) {
@@ -128,8 +265,30 @@ bool SqlitePrefsStore::Run(sqlite3_stmt* stmt, std::string& error) {
     return false;
 }
 
-void SqlitePrefsStore::Fail(const char* what, const std::string& error) {
-    Debug::LogError(std::string("preferences: ") + what + " failed in " + path_ + ": " + error);
+void SqlitePrefsStore::WriteFailed(const char* what, const std::string& error) {
+    ++failedWrites_;
+    if (failing_) return;
+    failing_ = true;
+    Debug::LogError(std::string("preferences: ") + what + " failed in " + path_ + " (" + error +
+                    "); this progress cannot be saved");
+}
+
+int SqlitePrefsStore::failedWrites() const {
+    std::lock_guard lock(mutex_);
+    return failedWrites_;
+}
+
+std::string SqlitePrefsStore::Setting(const char* pragma) const {
+    std::lock_guard lock(mutex_);
+    if (!db_ || std::strspn(pragma, "abcdefghijklmnopqrstuvwxyz_") != std::strlen(pragma)) return {};
+    sqlite3_stmt* stmt = nullptr;
+    std::string value;
+    if (sqlite3_prepare_v2(db_, ("PRAGMA " + std::string(pragma) + ";").c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW) {
+        if (const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) value = text;
+    }
+    sqlite3_finalize(stmt);
+    return value;
 }
 
 std::optional<PrefValue> SqlitePrefsStore::Get(std::string_view key) const {
@@ -153,7 +312,8 @@ void SqlitePrefsStore::Set(std::string_view key, const PrefValue& value) {
         sqlite3_bind_text(upsert_, 3, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
     }
     std::string error;
-    if (!Run(upsert_, error)) Fail("write", error);
+    if (Run(upsert_, error)) WriteSaved();
+    else WriteFailed("write", error);
 }
 
 void SqlitePrefsStore::Delete(std::string_view key) {
@@ -162,14 +322,17 @@ void SqlitePrefsStore::Delete(std::string_view key) {
     if (!db_) return;
     sqlite3_bind_text(erase_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     std::string error;
-    if (!Run(erase_, error)) Fail("delete", error);
+    if (Run(erase_, error)) WriteSaved();
+    else WriteFailed("delete", error);
 }
 
 void SqlitePrefsStore::DeleteAll() {
     std::lock_guard lock(mutex_);
     values_.clear();
+    if (!db_) return;
     std::string error;
-    if (db_ && !Exec("DELETE FROM prefs;", error)) Fail("delete all", error);
+    if (Exec("DELETE FROM prefs;", error)) WriteSaved();
+    else WriteFailed("delete all", error);
 }
 
 std::map<std::string, PrefValue> SqlitePrefsStore::All() const {
