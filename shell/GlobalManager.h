@@ -59,6 +59,12 @@ public:
     ll::GameObject* managerObject() const { return managerObject_.get(); }
     GlobalController* managerController() const { return managerController_.get(); }
 
+    // Values a screen can work with: modes -1..5 and the eight packs.
+    static bool IsKnownGameMode(int mode) { return mode >= -1 && mode <= 5; }
+    static bool IsKnownTheme(Theme theme) {
+        return static_cast<int>(theme) >= 0 && static_cast<int>(theme) < kThemeCount;
+    }
+
     // ---- scene flow ------------------------------------------------------------------------------
     // Records the request at once (lastScene, currentScene) and hands it to the controller, which
     // loads after `delay` seconds (at once when it is 0 or less).
@@ -77,6 +83,11 @@ public:
     int GetScore(Theme theme, int level) const;
     void SaveScore(int mode, int level, int score);
     void SaveScore(Theme theme, int level, int score);
+    // The stored grade of `level` in `mode`, or, in the themed mode, in the pack in currentTheme.
+    int GetLevelScore(int mode, int level) const;
+    // Stores `grade` as GetLevelScore's value when it beats the stored one (a grade is never
+    // lowered); the pre-school mode stores nothing. Returns whether it wrote.
+    bool SaveBestScore(int mode, int level, int grade);
     bool IsLevelUnlock(int mode, int level) const;
     bool IsSkinUnlock(int index) const;
     static int GetSkinIndex(int mode, int level);

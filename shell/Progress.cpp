@@ -30,6 +30,17 @@ void GlobalManager::SaveScore(Theme theme, int level, int score) {
     ll::Prefs::SetInt(GetScoreKeyForThemedMode(static_cast<int>(theme), level), score);
 }
 
+int GlobalManager::GetLevelScore(int mode, int level) const {
+    return mode == 5 ? GetScore(currentTheme, level) : GetScore(mode, level);
+}
+
+bool GlobalManager::SaveBestScore(int mode, int level, int grade) {
+    if (mode < 0 || GetLevelScore(mode, level) >= grade) return false;
+    if (mode == 5) SaveScore(currentTheme, level, grade);
+    else SaveScore(mode, level, grade);
+    return true;
+}
+
 // Modes 2 and 3 open with the last level of the mode before; inside a mode (or, for the themed
 // mode, inside the pack in currentTheme) each level opens with the one before it.
 bool GlobalManager::IsLevelUnlock(int mode, int level) const {

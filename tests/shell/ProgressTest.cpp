@@ -72,6 +72,32 @@ TEST_F(ProgressTest, ThemedLevelsFollowTheManagersThemeNotTheCaller) {
     EXPECT_FALSE(gm.IsLevelUnlock(0, 3));
 }
 
+TEST_F(ProgressTest, BestScoreIsWrittenOnlyWhenItBeatsTheStoredOne) {
+    struct Step {
+        int grade;
+        bool written;
+        int stored;
+    };
+    for (const Step s : {Step{2, true, 2}, {1, false, 2}, {2, false, 2}, {3, true, 3}, {0, false, 3}})
+        EXPECT_EQ(gm.SaveBestScore(1, 4, s.grade), s.written) << s.grade;
+    EXPECT_EQ(gm.GetScore(1, 4), 3);
+
+    // A damaged value above the grades is kept, never lowered.
+    engine.prefs().Set("SCORE_KEY_MODE0_LEVEL0", ll::PrefValue(int64_t{7}));
+    EXPECT_FALSE(gm.SaveBestScore(0, 0, 3));
+    EXPECT_EQ(gm.GetScore(0, 0), 7);
+
+    // The themed mode writes the pack in currentTheme; the pre-school mode writes nothing.
+    gm.currentTheme = Theme::Building;
+    EXPECT_TRUE(gm.SaveBestScore(5, 6, 1));
+    EXPECT_EQ(ll::Prefs::GetInt("SCORE_KEY_THEME4_LEVEL6", -1), 1);
+    EXPECT_EQ(gm.GetLevelScore(5, 6), 1);
+    EXPECT_EQ(gm.GetLevelScore(0, 6), -1);
+    const size_t before = engine.prefs().All().size();
+    EXPECT_FALSE(gm.SaveBestScore(-1, 0, 3));
+    EXPECT_EQ(engine.prefs().All().size(), before);
+}
+
 TEST_F(ProgressTest, SkinIndexOfEachLevel) {
     struct Case {
         int mode, level, skin;
