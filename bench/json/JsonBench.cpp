@@ -5,6 +5,7 @@
 // is exact).
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <rapidjson/document.h>
@@ -41,7 +42,8 @@ const char kBridgeReply[] =
 
 std::string ReadDocument(const std::string& name) {
     if (name == "bridge_reply") return kBridgeReply;
-    std::string path = std::string(LL_BENCH_DATA_DIR) + "/json/" + name + ".json";
+    const char* dir = std::getenv("LL_BENCH_DATA_DIR");
+    std::string path = std::string(dir && *dir ? dir : LL_BENCH_DATA_DIR) + "/json/" + name + ".json";
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot open " + path);
     std::ostringstream text;

@@ -2,17 +2,20 @@
 // The SDK's small, lenient JSON reader and writer (the MiniJSON codec).
 //
 // Reading follows the bridge's tolerant grammar rather than strict JSON: commas are optional, a
-// repeated member keeps its last value, an unterminated string reads to the end of the input, a
-// number without "." is a 64-bit integer (a word that does not parse gives 0), and text after the
-// first value is ignored. Malformed objects and arrays read as null. Two inputs throw instead:
+// repeated member keeps its last value, an unterminated string reads to the end of the input, text
+// after the first value is ignored and a UTF-8 byte-order mark before it is skipped. A number with
+// "." or an exponent is a double (infinite or zero past the double range); one without is a 64-bit
+// integer, an unsigned one past the signed range, a double past that; a word that does not parse
+// gives 0. Malformed objects and arrays read as null. Two inputs throw instead:
 //   JsonFormatError    "\u" not followed by four hexadecimal digits
 //   JsonOverflowError  the reader looked for a token right at the end of the input (empty text,
 //                      an array or object that ends without white space and without its close)
 // Nesting deeper than kMaxDepth reads as null, like other malformed input.
 //
 // Writing puts no white space anywhere, escapes every UTF-16 code unit outside 32..126 as \uXXXX,
-// writes numbers in their shortest round-trip form, and throws JsonError for values nested deeper than
-// kMaxDepth.
+// writes numbers in their shortest round-trip form (a double never so that it reads back as another
+// value: from 2^63 on, integral doubles take the exponent form), and throws JsonError for values
+// nested deeper than kMaxDepth.
 #include <string>
 #include <string_view>
 

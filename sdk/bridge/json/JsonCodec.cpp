@@ -177,8 +177,7 @@ private:
         switch (token) {
             case TOKEN::STRING: return ParseString();
             case TOKEN::NUMBER: {
-                Number n = ParseNumber();
-                return n.isDouble ? JsonValue(n.d) : JsonValue(n.i);
+                return ParseNumber().ToValue();
             }
             case TOKEN::CURLY_OPEN: return ParseObject();
             case TOKEN::SQUARED_OPEN: return ParseArray();
@@ -250,11 +249,18 @@ private:
         AppendUtf8(s, cp);
     }
 
-    // A number word: a 64-bit integer, or a double when the word holds ".".
+    // A number word: a 64-bit integer, an unsigned one past the signed range, or a double.
     struct Number {
-        bool isDouble;
-        int64_t i;
-        double d;
+        enum Kind : uint8_t { Int, UInt, Double } kind;
+        union {
+            int64_t i;
+            uint64_t u;
+            double d;
+        };
+        static Number OfInt(int64_t v) { Number n{Int, {}}; n.i = v; return n; }
+        static Number OfUInt(uint64_t v) { Number n{UInt, {}}; n.u = v; return n; }
+        static Number OfDouble(double v) { Number n{Double, {}}; n.d = v; return n; }
+        JsonValue ToValue() const { return kind == Int ? JsonValue(i) : kind == UInt ? JsonValue(u) : JsonValue(d); }
     };
 
     // Whether a word ends at p: the end of the input, white space or a word-break character.
@@ -265,27 +271,72 @@ private:
         return (cls & kUnicodeLead) && SpaceAt(p);
     }
 
-    // A word without "." is a 64-bit integer, with one a double; a word that does not parse is 0.
+    // An integer word [b, e) (an optional minus and digits): a 64-bit integer where it fits, else an
+    // unsigned 64-bit integer where that fits, else the nearest double.
+    static Number WholeNumber(const char* b, const char* e) {
+        int64_t i = 0;
+        auto r = std::from_chars(b, e, i);
+        if (r.ec == std::errc{}) return Number::OfInt(i);
+        if (*b != '-') {
+            uint64_t u = 0;
+            if (std::from_chars(b, e, u).ec == std::errc{}) return Number::OfUInt(u);
+        }
+        return Number::OfDouble(ParseDoubleText(b, e));
+    }
+
+    // The double of a complete number text [b, e), rounded correctly; past the double range it is
+    // infinite, and below the smallest subnormal zero, both with the text's sign.
+    static double ParseDoubleText(const char* b, const char* e) {
+        double d = 0;
+        auto r = std::from_chars(b, e, d);
+        if (r.ec != std::errc::result_out_of_range) return d;
+        // from_chars reports both ends of the range alike: the decimal exponent of the leading digit
+        // tells them apart (at or above 0 the value is huge, below it tiny).
+        const char* p = b + (*b == '-');
+        int64_t scale = 0;
+        bool seen = false;  // a non-zero digit
+        for (; p != e && *p != '.' && *p != 'e' && *p != 'E'; ++p) {
+            seen |= *p != '0';
+            if (seen) ++scale;
+        }
+        if (p != e && *p == '.')
+            for (++p; p != e && *p != 'e' && *p != 'E'; ++p) {
+                seen |= *p != '0';
+                if (!seen) --scale;
+            }
+        int64_t exponent = 0;
+        if (p != e) {
+            ++p;
+            const bool negative = *p == '-';
+            if (*p == '-' || *p == '+') ++p;
+            for (; p != e; ++p) exponent = std::min<int64_t>(exponent * 10 + (*p - '0'), int64_t{1} << 40);
+            if (negative) exponent = -exponent;
+        }
+        const bool huge = scale + exponent > 0;
+        const double magnitude = huge ? std::numeric_limits<double>::infinity() : 0.0;
+        return *b == '-' ? -magnitude : magnitude;
+    }
+
+    // Reads a number word. Without "." or an exponent it is an integer; with either it is a double;
+    // a word that does not parse as a whole is 0 (an integer, or a double when it holds ".").
     Number ParseNumber() {
         const char* b = p_;
         // Usually the number itself is the whole word: find where its digits end and check that the
-        // word ends there too (an integer) or that a fraction follows (a double).
+        // word ends there too (an integer) or that a fraction or an exponent follows (a double).
         const char* digits = b + (*b == '-');
         const char* q = digits;
         while (q != end_ && static_cast<unsigned>(*q - '0') < 10) ++q;
         if (q != digits) {
             if (WordEndsAt(q)) {
-                int64_t i = 0;
-                auto r = std::from_chars(b, q, i);
                 p_ = q;
-                return {false, r.ec == std::errc{} && r.ptr == q ? i : 0, 0};
+                return WholeNumber(b, q);
             }
-            if (*q == '.') {
+            if (*q == '.' || *q == 'e' || *q == 'E') {
                 double d = 0;
                 auto r = std::from_chars(b, end_, d);
-                if (WordEndsAt(r.ptr)) {
+                if (r.ptr > q + 1 && WordEndsAt(r.ptr)) {
                     p_ = r.ptr;
-                    return {true, 0, r.ec == std::errc{} ? d : 0};
+                    return Number::OfDouble(r.ec == std::errc{} ? d : ParseDoubleText(b, r.ptr));
                 }
             }
         }
@@ -296,16 +347,11 @@ private:
             ++p_;
         }
         const char* e = p_;
-        if (!dot) {
-            int64_t v = 0;
-            auto r = std::from_chars(b, e, v);
-            if (r.ec != std::errc{} || r.ptr != e) v = 0;
-            return {false, v, 0};
-        }
         double d = 0;
         auto r = std::from_chars(b, e, d);
-        if (r.ec != std::errc{} || r.ptr != e) d = 0;
-        return {true, 0, d};
+        const bool parses = q != digits && r.ptr == e && (r.ec == std::errc{} || r.ec == std::errc::result_out_of_range);
+        if (dot) return Number::OfDouble(parses ? ParseDoubleText(b, e) : 0);
+        return Number::OfInt(0);
     }
 
     struct DepthGuard {
@@ -440,9 +486,10 @@ private:
                 case TOKEN::COLON: return nullptr;
                 case TOKEN::NUMBER: {
                     // Built in place: numbers are most of a large list.
-                    Number n = ParseNumber();
-                    if (n.isDouble) values_.emplace_back(n.d);
-                    else values_.emplace_back(n.i);
+                    const Number n = ParseNumber();
+                    if (n.kind == Number::Double) values_.emplace_back(n.d);
+                    else if (n.kind == Number::Int) values_.emplace_back(n.i);
+                    else values_.emplace_back(n.u);
                     break;
                 }
                 default: values_.push_back(ParseByToken(token));
@@ -481,6 +528,8 @@ JsonValue ParseDocument(std::string_view text) {
             if (scratch.slots.capacity() > kKeptScratch) std::vector<uint32_t>().swap(scratch.slots);
         }
     } release{scratch, owner};
+    // A UTF-8 byte-order mark in front of the first value is not part of it.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     try {
         Reader<kInternal> reader(text, scratch);
         return reader.ParseValue();
@@ -733,7 +782,8 @@ char* FormatInteger(char* p, I v) {
 }
 
 // Shortest round-trip text of a floating-point value, with "." before any exponent; null when the
-// value is not finite.
+// value is not finite. The text reads back as a double of the same value, or (for integral values
+// below 2^63 in magnitude) as the integer of that value.
 template <class F>
 char* FormatFloating(char* p, F v) {
     if (!std::isfinite(v)) {
@@ -743,7 +793,11 @@ char* FormatFloating(char* p, F v) {
     if constexpr (std::is_same_v<F, double>) {
         if (char* end = FormatPlainDecimal(p, v)) return end;
     }
-    char* end = std::to_chars(p, p + kNumberRoom, v).ptr;
+    // The shortest text of an integral value is its exact digits, which read back as an integer. Below
+    // 2^63 that integer has the value; from 2^63 on it would not fit, so those take the exponent form.
+    constexpr F kIntegerLimit = F(9223372036854775808.0);
+    char* end = std::fabs(v) >= kIntegerLimit ? std::to_chars(p, p + kNumberRoom, v, std::chars_format::scientific).ptr
+                                              : std::to_chars(p, p + kNumberRoom, v).ptr;
     // An exponent is always the last four or five characters ("e+20", "e-308").
     const size_t len = static_cast<size_t>(end - p);
     char* e = len > 4 && end[-4] == 'e' ? end - 4 : len > 5 && end[-5] == 'e' ? end - 5 : nullptr;

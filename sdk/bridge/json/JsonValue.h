@@ -332,10 +332,13 @@ T JsonValue::ToNumber() const {
         if constexpr (std::is_floating_point_v<T>) {
             return static_cast<T>(x);
         } else if constexpr (std::is_floating_point_v<X>) {
-            // Round half to even, as the general conversion does, and check the range.
-            double r = std::nearbyint(static_cast<double>(x));
-            if (!(r >= static_cast<double>(std::numeric_limits<T>::lowest()) &&
-                  r <= static_cast<double>(std::numeric_limits<T>::max())))
+            // Round half to even, as the general conversion does, and check the range against
+            // -2^digits (signed) or 0 and 2^digits, which doubles hold exactly (T's maximum itself
+            // may round up to 2^digits, out of range). NaN fails both comparisons.
+            const double r = std::nearbyint(static_cast<double>(x));
+            const double limit = std::ldexp(1.0, std::numeric_limits<T>::digits);
+            const double low = std::is_signed_v<T> ? -limit : 0.0;
+            if (!(r >= low && r < limit))
                 throw std::overflow_error("Value was either too large or too small for the target type");
             return static_cast<T>(r);
         } else {

@@ -60,7 +60,6 @@ INSTANTIATE_TEST_SUITE_P(
         LenientCase{"StrayWordMakesArrayNull", "[1,nope]", "<null>"},
         LenientCase{"TextAfterFirstValueIgnored", "[1] garbage [", "[1]"},
         LenientCase{"NumberWithDotIsDouble", "1.0", "1"},
-        LenientCase{"ExponentWithoutDotIsIntegerZero", "1e3", "0"},
         LenientCase{"ExponentWithDotIsDouble", "1.5e3", "1500"},
         LenientCase{"WordThatDoesNotParseIsZero", "[12abc,-]", "[0,0]"},
         LenientCase{"NumberWordsEndOnlyAtBreaks", "[1.5.2,2.5x,-0.5,99999999999999999999.5,7\xc2\xa0]",
@@ -88,10 +87,9 @@ TEST(JsonReader, FailsOnBadFourDigitEscape) {
 TEST(JsonReader, NullTextIsNull) { EXPECT_TRUE(Json::Deserialize(static_cast<const char*>(nullptr)).IsNull()); }
 
 TEST(JsonReader, NumberKindsAndExactIntegers) {
-    JsonValue v = Json::Deserialize(std::string("[1.0,-7,9007199254740993,-9223372036854775808,9223372036854775807,"
-                                                "9223372036854775808,0.1]"));
+    JsonValue v = Json::Deserialize(std::string("[1.0,-7,9007199254740993,-9223372036854775808,9223372036854775807,0.1]"));
     const JsonArray& a = v.AsArray();
-    ASSERT_EQ(a.size(), 7u);
+    ASSERT_EQ(a.size(), 6u);
     EXPECT_TRUE(a[0].IsDouble());
     EXPECT_EQ(a[0].AsDouble(), 1.0);
     EXPECT_EQ(a[1].AsInt(), -7);
@@ -99,9 +97,58 @@ TEST(JsonReader, NumberKindsAndExactIntegers) {
     EXPECT_EQ(a[2].AsInt(), 9007199254740993);
     EXPECT_EQ(a[3].AsInt(), std::numeric_limits<int64_t>::min());
     EXPECT_EQ(a[4].AsInt(), std::numeric_limits<int64_t>::max());
-    EXPECT_EQ(a[5].AsInt(), 0);  // out of range: does not parse
-    EXPECT_EQ(a[6].AsDouble(), 0.1);
-    EXPECT_EQ(Json::Serialize(v), "[1,-7,9007199254740993,-9223372036854775808,9223372036854775807,0,0.1]");
+    EXPECT_EQ(a[5].AsDouble(), 0.1);
+    EXPECT_EQ(Json::Serialize(v), "[1,-7,9007199254740993,-9223372036854775808,9223372036854775807,0.1]");
+}
+
+// Every valid number reads as what it writes: an exponent makes a double, an integer past the signed
+// range is unsigned while it fits and a double beyond. Words that are not numbers still read as 0.
+TEST(JsonReader, NumbersReadAsTheirValue) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        std::string text;
+        JsonValue expected;
+    } cases[] = {
+        {"1e3", 1000.0},
+        {"1E+20", 1e20},
+        {"123e65", 123e65},
+        {"-2e-3", -0.002},
+        {"1.5e3", 1500.0},
+        {"9223372036854775808", uint64_t{9223372036854775808u}},
+        {"18446744073709551615", std::numeric_limits<uint64_t>::max()},
+        {"18446744073709551616", 18446744073709551616.0},
+        {"-9223372036854775809", -9223372036854775809.0},
+        {"123456789012345678901234567890", 123456789012345678901234567890.0},
+        {"1e400", inf},
+        {"-1.5e400", -inf},
+        {"1" + std::string(400, '0') + "e-5", inf},
+        {"1e-400", 0.0},
+        {"0." + std::string(500, '0') + "1e100", 0.0},
+        {"1e", int64_t{0}},
+        {"1e5x", int64_t{0}},
+        {"1e+", int64_t{0}},
+        {"-", int64_t{0}},
+        {"-inf", int64_t{0}},
+        {"2.5x", 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        for (const std::string& text : {c.text, "[" + c.text + "]", "{\"k\":" + c.text + "}"}) {
+            JsonValue v = Json::Deserialize(text);
+            const JsonValue& n = v.IsArray() ? v.AsArray().at(0) : v.IsObject() ? v.AsObject().At("k") : v;
+            EXPECT_TRUE(n == c.expected) << text.substr(0, 40) << " read as " << Json::Serialize(n);
+        }
+    }
+}
+
+TEST(JsonReader, SkipsAByteOrderMarkBeforeTheFirstValue) {
+    const std::string bom = "\xEF\xBB\xBF";
+    EXPECT_EQ(RoundTrip(bom + R"({"a":[1]})"), R"({"a":[1]})");
+    EXPECT_EQ(RoundTrip(bom + " 7 "), "7");
+    EXPECT_EQ(internal::Json::Serialize(internal::Json::Deserialize(bom + "[2]")), "[2]");
+    // Only in front: inside a string the mark is text.
+    EXPECT_EQ(RoundTrip("\"" + bom + "\""), R"("\ufeff")");
+    EXPECT_THROW(Json::Deserialize(bom), JsonOverflowError);  // nothing after it, like empty text
 }
 
 TEST(JsonReader, ObjectKeepsInsertionOrderAndStrings) {
@@ -152,11 +199,26 @@ TEST(JsonWriter, EscapesAndNumberForms) {
     for (const auto& c : cases) EXPECT_EQ(Json::Serialize(c.value), c.expected) << c.name;
 }
 
-TEST(JsonWriter, ExponentFormsReadBackToTheSameDouble) {
-    for (double d : {1e20, 1.5e-7, 5e-324, 1.7976931348623157e308, -2.5e100}) {
-        JsonValue back = Json::Deserialize(Json::Serialize(JsonValue(d)));
-        ASSERT_TRUE(back.IsDouble()) << d;
-        EXPECT_EQ(back.AsDouble(), d);
+TEST(JsonWriter, DoublesReadBackAsTheSameDouble) {
+    const double two63 = std::ldexp(1.0, 63);
+    for (double d : {1e20, 1.5e-7, 5e-324, 1.7976931348623157e308, -2.5e100, two63, -two63, std::ldexp(1.0, 64),
+                     std::nextafter(two63, 0.0) * 1.5, 123456789012345683968.0, 1e19, -1.8446744073709552e19}) {
+        const std::string text = Json::Serialize(JsonValue(d));
+        JsonValue back = Json::Deserialize(text);
+        ASSERT_TRUE(back.IsDouble()) << text;
+        EXPECT_EQ(back.AsDouble(), d) << text;
+    }
+    EXPECT_EQ(Json::Serialize(JsonValue(two63)), "9.223372036854776e+18");
+    EXPECT_EQ(Json::Serialize(JsonValue(static_cast<float>(two63))), "9.223372e+18");
+    // Below 2^63 an integral double keeps its exact digits and reads back as the integer of its value.
+    const double below = std::nextafter(two63, 0.0);
+    EXPECT_TRUE(Json::Deserialize(Json::Serialize(JsonValue(below))) == JsonValue(static_cast<int64_t>(below)));
+}
+
+TEST(JsonWriter, UnsignedIntegersReadBackUnsigned) {
+    for (uint64_t u : {uint64_t{9223372036854775808u}, std::numeric_limits<uint64_t>::max()}) {
+        JsonValue back = Json::Deserialize(Json::Serialize(JsonValue(u)));
+        EXPECT_EQ(back.AsUInt(), u);
     }
 }
 
@@ -177,7 +239,9 @@ TEST(JsonWriter, SerializeToAppendsAfterExistingText) {
 TEST(JsonWriter, DoublesMatchShortestRoundTripText) {
     auto expected = [](double d) {
         char buf[64];
-        std::string text(buf, std::to_chars(buf, buf + sizeof buf, d).ptr);
+        // From 2^63 on, integral values are written with an exponent (their digits would not fit an integer).
+        std::string text(buf, std::fabs(d) >= 0x1p63 ? std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific).ptr
+                                                   : std::to_chars(buf, buf + sizeof buf, d).ptr);
         size_t e = text.find('e');
         if (e != std::string::npos && text.find('.') == std::string::npos) text.insert(e, ".0");
         return text;
@@ -191,7 +255,7 @@ TEST(JsonWriter, DoublesMatchShortestRoundTripText) {
         double d = std::bit_cast<double>(bits);
         if (std::isfinite(d)) values.push_back(d);
     }
-    for (int p = -80; p <= 60; ++p)
+    for (int p = -80; p <= 70; ++p)
         for (int ulps = -2; ulps <= 2; ++ulps)
             values.push_back(std::bit_cast<double>(std::bit_cast<uint64_t>(std::ldexp(1.0, p)) + ulps));
     for (int i = 1; i <= 20'000; ++i) {
@@ -202,6 +266,34 @@ TEST(JsonWriter, DoublesMatchShortestRoundTripText) {
     }
     for (double d : {0.001, 0.0001, 0.00001, 1e-7, 123456.7, 4503599627370495.5, 9007199254740991.0, -0.0}) values.push_back(d);
     for (double d : values) ASSERT_EQ(Json::Serialize(JsonValue(d)), expected(d)) << std::hexfloat << d;
+}
+
+// A double converts to an integer type when, rounded half to even, it lies in the type's range;
+// otherwise the conversion fails like any other out-of-range conversion.
+TEST(JsonNumberConversion, DoublesToIntegersAreRangeChecked) {
+    const double two63 = 0x1p63;
+    EXPECT_EQ(JsonValue(std::nextafter(two63, 0.0)).ToNumber<int64_t>(), int64_t{0x7FFFFFFFFFFFFC00});
+    EXPECT_EQ(JsonValue(-two63).ToNumber<int64_t>(), std::numeric_limits<int64_t>::min());
+    EXPECT_EQ(JsonValue(two63).ToNumber<uint64_t>(), uint64_t{1} << 63);
+    EXPECT_EQ(JsonValue(2147483647.4).ToNumber<int32_t>(), 2147483647);
+    EXPECT_EQ(JsonValue(-0.4).ToNumber<uint64_t>(), 0u);
+    EXPECT_EQ(JsonValue(2.5).ToNumber<int32_t>(), 2);
+    const struct {
+        double value;
+        bool (*convert)(const JsonValue&);
+    } failing[] = {
+        {two63, [](const JsonValue& v) { return v.ToNumber<int64_t>() != 0; }},
+        {std::nextafter(-two63, -1e300), [](const JsonValue& v) { return v.ToNumber<int64_t>() != 0; }},
+        {0x1p64, [](const JsonValue& v) { return v.ToNumber<uint64_t>() != 0; }},
+        {-1.0, [](const JsonValue& v) { return v.ToNumber<uint64_t>() != 0; }},
+        {2147483647.6, [](const JsonValue& v) { return v.ToNumber<int32_t>() != 0; }},
+        {std::numeric_limits<double>::quiet_NaN(), [](const JsonValue& v) { return v.ToNumber<int64_t>() != 0; }},
+        {std::numeric_limits<double>::infinity(), [](const JsonValue& v) { return v.ToNumber<int16_t>() != 0; }},
+    };
+    for (const auto& f : failing) EXPECT_THROW(f.convert(JsonValue(f.value)), std::overflow_error) << f.value;
+    // Unsigned values read from text convert back down where they fit.
+    EXPECT_EQ(Json::Deserialize(std::string("18446744073709551615")).ToNumber<uint64_t>(), UINT64_MAX);
+    EXPECT_THROW(Json::Deserialize(std::string("9223372036854775808")).ToNumber<int64_t>(), std::overflow_error);
 }
 
 TEST(JsonInternalFlavour, ReadsValueKeysAndWritesBridgeObjects) {
