@@ -11,6 +11,7 @@
 #include "engine/prefs/SqlitePrefsStore.h"
 #include "gameplay/Gameplay.h"
 #include "native-sdk/NativeSdk.h"
+#include "screens/Screens.h"
 #include "sdk/bridge/dispatch/TaskDispatcher.h"
 #include "shell/GlobalManager.h"
 #include "shell/Shell.h"
@@ -30,6 +31,7 @@ void RegisterEverything() {
     RegisterShellComponents();
     RegisterTouchKitComponents();
     RegisterGameplayComponents();
+    RegisterScreensComponents();
 }
 
 // The theme flag takes a number or a member name.
@@ -132,6 +134,7 @@ int RunProgram(const Options& o) {
     config.prefs = ll::SqlitePrefsStore::Open(o.prefsPath.empty() ? ll::SqlitePrefsStore::DefaultPath() : o.prefsPath);
     RegisterEverything();
     SetGameplayAutoplay(o.autoplay);
+    SetMenuAutoplay(o.autoplay);
 
     // The services emulator's Java machine starts in the background now, so that the first frame
     // does not wait for it; its callbacks reach the main thread through the task dispatcher.

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "gameplay/Gameplay.h"
+#include "screens/Screens.h"
 #include "shell/GlobalManager.h"
 
 namespace letterlanes::app {
@@ -25,6 +26,7 @@ nlohmann::json CollectState(ll::Engine& engine) {
     state["time"] = engine.time();
     state["frames"] = engine.frameCount();
     FillGameplayState(state);
+    FillScreenState(state);
     return state;
 }
 

@@ -9,7 +9,7 @@ class Engine;
 namespace letterlanes::app {
 
 // scene, currentScene, lastScene, currentGameMode, currentLevel, currentTheme, nGrade, prefs,
-// time, frames, and gameplay while a level is loaded.
+// time, frames, gameplay while a level is loaded, and screen while a menu screen is.
 nlohmann::json CollectState(ll::Engine& engine);
 
 }  // namespace letterlanes::app

@@ -5,6 +5,7 @@ namespace letterlanes {
 void RegisterTouchKitComponents() {
     ll::RegisterComponent<UIViewController>();
     ll::RegisterComponent<UIButton>();
+    ll::RegisterComponent<CurrentPlatformSetting>();
 }
 
 }  // namespace letterlanes

@@ -1,6 +1,7 @@
 #pragma once
 // The touch kit in one include, and the registration of its components for scene files.
 #include "touchkit/BuildAndroid.h"
+#include "touchkit/CurrentPlatformSetting.h"
 #include "touchkit/UIButton.h"
 #include "touchkit/UIKit.h"
 #include "touchkit/UITouch.h"

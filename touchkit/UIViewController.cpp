@@ -27,6 +27,7 @@ void UIViewController::detectOrientation() {
 }
 
 void UIViewController::Dispatch(const UITouch& touch) {
+    if (!AcceptsTouch(touch)) return;
     switch (touch.phase) {
         case ll::TouchPhase::Began: OnTouchBegan(touch); break;
         case ll::TouchPhase::Moved: OnTouchMoved(touch); break;
@@ -53,12 +54,12 @@ void UIViewController::detectTouch() {
     const ll::Vec3 mouse = ll::Input::mousePosition();
     const ll::Vec2 at{mouse.x, mouse.y};
     if (ll::Input::GetMouseButtonDown(0)) {
-        OnTouchBegan(UITouch{0, 0, 0, at, ll::Vec2(0), ll::TouchPhase::Began});
+        Dispatch(UITouch{0, 0, 0, at, ll::Vec2(0), ll::TouchPhase::Began});
     } else if (ll::Input::GetMouseButtonUp(0)) {
-        OnTouchEnded(UITouch{0, 0, 0, at, ll::Vec2(0), ll::TouchPhase::Ended});
+        Dispatch(UITouch{0, 0, 0, at, ll::Vec2(0), ll::TouchPhase::Ended});
     } else if (ll::Input::GetMouseButton(0) && glm::length(mouse - _lastMousePosition) > 0) {
         const ll::Vec3 delta = mouse - _lastMousePosition;
-        OnTouchMoved(UITouch{0, 0, ll::Time::deltaTime(), at, ll::Vec2(delta.x, delta.y), ll::TouchPhase::Moved});
+        Dispatch(UITouch{0, 0, ll::Time::deltaTime(), at, ll::Vec2(delta.x, delta.y), ll::TouchPhase::Moved});
     }
     _lastMousePosition = mouse;
 }

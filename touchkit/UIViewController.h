@@ -49,6 +49,11 @@ public:
 
     static void Describe(ll::Describer<UIViewController>& d);
 
+protected:
+    // Asked before every touch record is handed to the handlers; false drops it. Menu screens use
+    // it to keep touches meant for the parental gate's panel away from the screen behind it.
+    virtual bool AcceptsTouch(const UITouch& /*touch*/) { return true; }
+
 private:
     void Dispatch(const UITouch& touch);
 };

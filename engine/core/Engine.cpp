@@ -1,4 +1,5 @@
 #include "engine/core/Engine.h"
+#include "engine/core/render/GuiRecorder.h"
 
 #include <algorithm>
 #include <chrono>
@@ -55,7 +56,7 @@ Engine::Engine(EngineConfig config)
       app_(config.application),
       prefs_(config.prefs ? std::move(config.prefs) : std::make_unique<MemoryPrefsStore>()),
       audio_(config.audio ? std::move(config.audio) : std::make_unique<RecordingAudioBackend>()),
-      video_(config.video ? std::move(config.video) : std::make_unique<VideoBackend>()),
+      video_(config.video ? std::move(config.video) : std::make_unique<HeadlessVideoBackend>()),
       platform_(config.platform ? std::move(config.platform) : std::make_unique<PlatformBackend>()),
       resources_(*this, assetDir_) {
     previousCurrent_ = g_current;

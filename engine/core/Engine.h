@@ -55,7 +55,7 @@ struct EngineConfig {
     ApplicationState application;
     std::unique_ptr<PrefsStore> prefs;          // default: MemoryPrefsStore
     std::unique_ptr<AudioBackend> audio;        // default: RecordingAudioBackend
-    std::unique_ptr<VideoBackend> video;        // default: null video
+    std::unique_ptr<VideoBackend> video;        // default: draws nothing, records the GUI pass
     std::unique_ptr<PlatformBackend> platform;  // default: null platform
 };
 

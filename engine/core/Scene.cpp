@@ -10,8 +10,14 @@ struct PendingField {
     Component* component;
     const FieldInfo* field;
     const Json* value;
+    std::string file;    // the file the value was written in
     std::string where;
+    GameObject* scope;   // the prefab instance whose own paths the value may use; null in the scene
+    std::string scopeName;  // that prefab's root name in its own file
 };
+
+// Prefabs placed inside prefabs nest at most this deep (a prefab that names itself stops here).
+constexpr int kMaxPrefabDepth = 8;
 }  // namespace
 
 // Builds object trees from scene and prefab JSON: objects are created staged (no lifecycle calls),
@@ -30,9 +36,9 @@ public:
         for (const PendingField& p : fields_) {
             FieldContext ctx;
             ctx.engine = &engine_;
-            ctx.file = file_;
+            ctx.file = p.file;
             ctx.field = p.where;
-            ctx.findObject = [this](std::string_view path) { return FindBuilt(path); };
+            ctx.findObject = [this, &p](std::string_view path) { return FindBuilt(path, p.scope, p.scopeName); };
             p.field->read(*p.component, *p.value, ctx);
         }
     }
@@ -43,6 +49,11 @@ public:
 private:
     [[noreturn]] void Fail(const std::string& where, const std::string& what) const { throw AssetError(file_, where, what); }
 
+    // Fields read while building an object are queued with the file and prefab scope in force.
+    void QueueField(Component* component, const FieldInfo* field, const Json* value, std::string where) {
+        fields_.push_back({component, field, value, file_, std::move(where), scope_, scopeName_});
+    }
+
     static Vec3 ReadVec3(const Json& v, const std::string& where, const SceneBuilder& b) {
         if (!v.is_array() || v.size() != 3) b.Fail(where, "expected [x, y, z]");
         for (const auto& c : v)
@@ -52,16 +63,22 @@ private:
 
     void BuildObject(const Json& o, const std::string& where, GameObject* parent) {
         if (!o.is_object()) Fail(where, "expected an object");
-        if (!o.contains("name") || !o["name"].is_string()) Fail(where + ".name", "every object needs a name");
+        const bool instance = o.contains("prefab");
+        if (!instance && (!o.contains("name") || !o["name"].is_string())) Fail(where + ".name", "every object needs a name");
         for (const auto& [key, value] : o.items())
             if (key != "name" && key != "active" && key != "tag" && key != "transform" && key != "components" &&
-                key != "children")
+                key != "children" && !(instance && (key == "prefab" || key == "fields")))
                 Fail(where + "." + key, "unknown key");
-        GameObject* object = engine_.CreateObject(o["name"].get<std::string>());
-        object->staged_ = true;
-        built_.push_back(object);
-        if (parent) object->transform().SetParent(&parent->transform(), false);
-        else roots_.push_back(object);
+        GameObject* object = instance ? BuildInstance(o, where, parent) : engine_.CreateObject(o["name"].get<std::string>());
+        if (!instance) {
+            object->staged_ = true;
+            built_.push_back(object);
+            if (parent) object->transform().SetParent(&parent->transform(), false);
+            else roots_.push_back(object);
+        } else if (o.contains("name")) {
+            if (!o["name"].is_string()) Fail(where + ".name", "expected a string");
+            object->SetName(o["name"].get<std::string>());
+        }
         if (o.contains("active")) {
             if (!o["active"].is_boolean()) Fail(where + ".active", "expected true or false");
             object->active_ = o["active"].get<bool>();
@@ -105,7 +122,7 @@ private:
                     for (const auto& [key, value] : fields.items()) {
                         const FieldInfo* f = type->FindField(key);
                         if (!f) Fail(cw + ".fields." + key, "no field '" + key + "' on " + typeName);
-                        fields_.push_back({component, f, &value, cw + ".fields." + key});
+                        QueueField(component, f, &value, cw + ".fields." + key);
                     }
                 }
                 for (const auto& [key, value] : c.items())
@@ -113,11 +130,86 @@ private:
             }
         }
         if (o.contains("children")) BuildList(o["children"], where + ".children", object);
+        if (instance && o.contains("fields")) ApplyOverrides(o["fields"], where + ".fields", *object);
     }
 
-    // Paths are looked up among the objects being built first, then in the world.
-    GameObject* FindBuilt(std::string_view path) const {
+    // A prefab instance: the prefab's object tree built in place (its own fields read in its own
+    // file and scope), then the instance's name, transform keys, extra components and children,
+    // and field overrides on top.
+    GameObject* BuildInstance(const Json& o, const std::string& where, GameObject* parent) {
+        if (!o["prefab"].is_string()) Fail(where + ".prefab", "expected a prefab path");
+        const std::string path = o["prefab"].get<std::string>();
+        if (depth_ >= kMaxPrefabDepth) Fail(where + ".prefab", "prefabs nested too deep at '" + path + "'");
+        Prefab* prefab = Resources::Load<Prefab>(path);
+        if (!prefab) Fail(where + ".prefab", "no prefab '" + path + "'");
+        const Json* root = &prefab->root;
+        if (root->is_object() && root->contains("objects") && (*root)["objects"].is_array() &&
+            (*root)["objects"].size() == 1)
+            root = &(*root)["objects"][0];
+        if (!root->is_object() || root->contains("prefab") || !root->contains("name") || !(*root)["name"].is_string())
+            throw AssetError(prefab->file, "objects[0]", "a prefab needs one root object with a name");
+        // The outer file's roots are not the prefab's: its own paths resolve under its root.
+        const std::string outerFile = std::exchange(file_, prefab->file.empty() ? path : prefab->file);
+        GameObject* const outerScope = scope_;
+        const std::string outerScopeName = scopeName_;
+        ++depth_;
+        scope_ = nullptr;
+        scopeName_ = (*root)["name"].get<std::string>();
+        std::vector<GameObject*> outerRoots = std::exchange(roots_, {});
+        // Every field queued for the prefab's tree gets the instance root as its scope.
+        const size_t firstField = fields_.size();
+        BuildObject(*root, "objects[0]", nullptr);
+        GameObject* object = roots_.front();
+        roots_ = std::move(outerRoots);
+        for (size_t i = firstField; i < fields_.size(); ++i)
+            if (!fields_[i].scope) fields_[i].scope = object;
+        --depth_;
+        file_ = outerFile;
+        scope_ = outerScope;
+        scopeName_ = outerScopeName;
+        if (parent) object->transform().SetParent(&parent->transform(), false);
+        else roots_.push_back(object);
+        return object;
+    }
+
+    // "fields": {"Type": {...}} on the instance's root, {"Child/Path:Type": {...}} on a descendant.
+    void ApplyOverrides(const Json& overrides, const std::string& where, GameObject& object) {
+        if (!overrides.is_object()) Fail(where, "expected an object of component types");
+        for (const auto& [key, fields] : overrides.items()) {
+            const std::string kw = where + "." + key;
+            const size_t colon = key.rfind(':');
+            GameObject* target = &object;
+            if (colon != std::string::npos) {
+                Transform* t = object.transform().Find(std::string_view(key).substr(0, colon));
+                if (!t) Fail(kw, "the prefab has no object '" + key.substr(0, colon) + "'");
+                target = &t->gameObject();
+            }
+            const std::string typeName = colon == std::string::npos ? key : key.substr(colon + 1);
+            Component* component = target->GetComponent(typeName);
+            if (!component) Fail(kw, "the prefab's object '" + target->name() + "' has no " + typeName);
+            if (!fields.is_object()) Fail(kw, "expected an object of fields");
+            for (const auto& [name, value] : fields.items()) {
+                const FieldInfo* f = component->Type().FindField(name);
+                if (!f) Fail(kw + "." + name, "no field '" + name + "' on " + typeName);
+                QueueField(component, f, &value, kw + "." + name);
+            }
+        }
+    }
+
+    // Paths are looked up among the objects being built first, then in the world. A value written
+    // inside a prefab looks in its own instance first: its root by the prefab's root name, or a
+    // path below that root.
+    GameObject* FindBuilt(std::string_view path, GameObject* scope = nullptr, std::string_view scopeName = {}) const {
         if (path.empty()) return nullptr;
+        if (scope) {
+            const size_t cut = path.find('/');
+            const std::string_view head = path.substr(0, cut);
+            if (head == scopeName) {
+                if (cut == std::string_view::npos) return scope;
+                if (Transform* t = scope->transform().Find(path.substr(cut + 1))) return &t->gameObject();
+            }
+            if (Transform* t = scope->transform().Find(path)) return &t->gameObject();
+        }
         const size_t slash = path.find('/');
         const std::string_view rootName = path.substr(0, slash);
         for (GameObject* r : roots_) {
@@ -137,6 +229,9 @@ private:
     std::vector<GameObject*> built_;
     std::vector<GameObject*> roots_;
     std::vector<PendingField> fields_;
+    GameObject* scope_ = nullptr;
+    std::string scopeName_;
+    int depth_ = 0;
 };
 
 namespace {

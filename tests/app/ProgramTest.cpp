@@ -54,4 +54,26 @@ TEST_F(ProgramTest, StartSceneSetsTheManagersChoice) {
     EXPECT_EQ(s["currentTheme"], "Sports");
 }
 
+TEST_F(ProgramTest, TheScreenSectionGivesRectanglesThatScriptedTapsHit) {
+    const std::string common = " --headless --size 1280x800 --prefs " + Path("p.sqlite") + " --state-out " + Path("s.json");
+    ASSERT_EQ(RunProgram("--seconds 1" + common).exitCode, 0);
+    const auto first = State();
+    ASSERT_EQ(first["screen"]["controller"], "TitleViewController");
+    const auto rect = first["screen"]["buttons"]["startButton"]["rect"];
+    // Rectangles are pixels from the top-left corner; script positions are fractions from the bottom-left.
+    const double x = (rect[0].get<double>() + rect[2].get<double>() / 2) / 1280;
+    const double y = 1 - (rect[1].get<double>() + rect[3].get<double>() / 2) / 800;
+    {
+        std::ofstream script(Path("input.txt"));
+        script << "1.0 tap " << x << " " << y << "\n";
+    }
+    const RunResult r = RunProgram("--seconds 1.2 --input " + Path("input.txt") + common);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto s = State();
+    EXPECT_EQ(s["currentScene"], "Garage");
+    EXPECT_EQ(s["lastScene"], "Title");
+    EXPECT_EQ(s["screen"]["gate"]["open"], false);
+    EXPECT_EQ(s["screen"]["gate"]["keys"].size(), 10u);
+}
+
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // A headless engine over a small asset folder made for the shell tests: the game's own start-up
-// and title scenes, marker scenes for the other names, short WAV clips for the music and effects,
+// scene, marker scenes for the other names, short WAV clips for the music and effects,
 // the car material and skin textures.
 #include <gtest/gtest.h>
 
@@ -71,10 +71,10 @@ inline std::string TestAssets(AssetOptions options = {}) {
     if (fs::exists(dir / "ready")) return dir.string();
     const fs::path game = LL_TEST_ASSET_DIR;
     fs::create_directories(dir / "Scenes");
-    for (const char* scene : {"Startup", "Title"})
-        fs::copy_file(game / "Scenes" / (std::string(scene) + ".scene.json"),
-                      dir / "Scenes" / (std::string(scene) + ".scene.json"), fs::copy_options::overwrite_existing);
-    for (const char* scene : {"Parent", "Garage", "ModeSelection", "ThemeSelection", "LevelSelection", "LevelComplete",
+    fs::copy_file(game / "Scenes/Startup.scene.json", dir / "Scenes/Startup.scene.json",
+                  fs::copy_options::overwrite_existing);
+    // The menu scenes stand in as markers: their screens are not part of the shell.
+    for (const char* scene : {"Title", "Parent", "Garage", "ModeSelection", "ThemeSelection", "LevelSelection", "LevelComplete",
                               "Privacy"})
         WriteFile(dir / "Scenes" / (std::string(scene) + ".scene.json"),
                   std::string(R"({"objects": [{"name": ")") + scene + R"(Marker"}]})");

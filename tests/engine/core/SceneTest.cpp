@@ -78,7 +78,29 @@ INSTANTIATE_TEST_SUITE_P(Files, BrokenSceneTest,
                          ::testing::Values(BrokenCase{"BadField", "objects[0].components[0].fields.speed"},
                                            BrokenCase{"BadType", "unknown component type 'NoSuchComponent'"},
                                            BrokenCase{"BadJson", "not valid JSON"},
-                                           BrokenCase{"Missing", "no scene named 'Missing'"}));
+                                           BrokenCase{"Missing", "no scene named 'Missing'"},
+                                           BrokenCase{"BadPrefab", "objects[0].prefab"},
+                                           BrokenCase{"BadOverride", "objects[0].fields.Probe.nope"}));
+
+TEST_F(SceneTest, PrefabInstancesInASceneTakeOverridesAndKeepTheirOwnReferences) {
+    ASSERT_TRUE(engine.LoadSceneNow("Instances"));
+    ll::GameObject* left = engine.Find("Left");
+    ll::GameObject* right = engine.Find("Right");
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    auto* pl = left->GetComponent<Probe>();
+    auto* pr = right->GetComponent<Probe>();
+    EXPECT_EQ(left->transform().position(), ll::Vec3(1, 0, 0));
+    EXPECT_EQ(pl->label, "pair");  // the prefab's value where nothing overrides it
+    EXPECT_EQ(pl->counter, 4);
+    EXPECT_EQ(pl->buddy, pr);      // an override may name any object of the scene
+    EXPECT_EQ(pr->label, "right");
+    EXPECT_EQ(pr->counter, 0);
+    // The prefab's own path "Pair/Inner" means each instance's own child.
+    EXPECT_EQ(pl->target, &left->transform().Find("Inner")->gameObject());
+    EXPECT_EQ(pr->target, &right->transform().Find("Inner")->gameObject());
+    EXPECT_NE(right->transform().Find("Extra"), nullptr);
+}
 
 TEST_F(SceneTest, PrefabsAndClonesKeepTheirInnerReferences) {
     auto* prefab = ll::Resources::Load<ll::Prefab>("Prefab/Pair");

@@ -1,0 +1,54 @@
+#pragma once
+// The title screen: the car on a slowly turning landscape with spinning wheels, the title music,
+// the launch jingle once per process; start (to the garage), parent (to the parent area), the
+// more-games takeover and the sequel's store page behind the parental gate; a tap anywhere else
+// makes the car jump and honk.
+#include "screens/MenuViewController.h"
+
+namespace letterlanes {
+
+class CarController;
+
+class TitleViewController : public MenuViewController {
+public:
+    LL_COMPONENT(TitleViewController)
+
+    float generalSpeed = 3;
+    CarController* carController = nullptr;
+    ll::GameObject* frontLeftWheel = nullptr;
+    ll::GameObject* frontRightWheel = nullptr;
+    ll::GameObject* RearWheel = nullptr;
+    ll::GameObject* sceneObject = nullptr;
+    ll::Vec3 rotateSceneSpeed{10, 0, 0};  // degrees per second per unit of generalSpeed
+    ll::GameObject* startButton = nullptr;
+    ll::GameObject* parentButton = nullptr;
+    ll::GameObject* getRL2button = nullptr;   // the sequel
+    ll::GameObject* moregamebutton = nullptr;
+    // Set when a parent has just passed the gate for a product button; the next tap clears it
+    // instead of making the car jump.
+    bool clickedOnNumbo = false;
+    bool clickedOnRollo = false;
+
+    void Start() override;
+    void ScreenUpdate() override;
+    void OnTouchEnded(const UITouch& touch) override;
+
+    void OnMoreAppsClicked();
+    void OnNumboClicked();
+    void OnRolloClicked();
+
+    void ListButtons(ScreenButtons& out) const override;
+    ll::GameObject* AutoplayTarget() const override { return startButton; }
+    static void Describe(ll::Describer<TitleViewController>& d);
+
+private:
+    void OpenSequelPage();
+    // Opens a product's store page on the phone platforms; elsewhere logs `what`.
+    void OpenProductPage(const std::string& link, const char* what);
+    bool Tap(const UITouch& touch);  // false: stopped early by the open gate
+};
+
+// Opens `link` when it is configured; otherwise logs one line naming what is missing.
+void OpenStoreLink(const std::string& link, std::string_view what);
+
+}  // namespace letterlanes

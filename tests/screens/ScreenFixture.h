@@ -1,0 +1,90 @@
+#pragma once
+// A headless game on the real assets, started the way the program starts a screen, with helpers
+// to tap buttons by their hit rectangles and to read what was played.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Registration.h"
+#include "gameplay/Gameplay.h"
+#include "screens/ParentGate.h"
+#include "screens/Screens.h"
+#include "shell/GlobalManager.h"
+#include "shell/Shell.h"
+#include "touchkit/TouchKit.h"
+
+namespace letterlanes::testing {
+
+inline ll::EngineConfig ScreenConfig(int width, int height) {
+    ll::RegisterEngineComponents();
+    RegisterShellComponents();
+    RegisterTouchKitComponents();
+    RegisterGameplayComponents();
+    RegisterScreensComponents();
+    ll::EngineConfig config;
+    config.assetDir = LL_TEST_ASSET_DIR;
+    config.screen.width = width;
+    config.screen.height = height;
+    return config;
+}
+
+class ScreenTest : public ::testing::Test {
+protected:
+    explicit ScreenTest(int width = 1280, int height = 800) : engine(ScreenConfig(width, height)) {}
+
+    // Builds the start-up scene (the sound player) and goes to `scene` as the screens do.
+    void Open(Scene scene) {
+        ASSERT_TRUE(engine.LoadSceneNow("Startup"));
+        if (ll::GameObject* init = engine.Find("GameInitialization")) engine.Destroy(init);
+        GlobalManager::Main().LoadLevel(scene, 0);
+        engine.Step();
+        engine.Step();
+    }
+    // A tap at a pixel (bottom-left origin): down in one frame, up in the next.
+    void TapAt(ll::Vec2 p) {
+        engine.input().FeedTouch(0, ll::TouchPhase::Began, p);
+        engine.Step();
+        engine.input().FeedTouch(0, ll::TouchPhase::Ended, p);
+        engine.Step();
+    }
+    static ll::Vec2 Centre(const ll::GameObject& o) {
+        const UIButton* b = o.GetComponent<UIButton>();
+        const ll::Rect r = b ? b->getRect() : UIKit::GetScreenRectFromObject(o);
+        return {r.x + r.width / 2, r.y + r.height / 2};
+    }
+    void Tap(const ll::GameObject* o) {
+        ASSERT_NE(o, nullptr);
+        TapAt(Centre(*o));
+    }
+    // Types digits on the gate's keys by tapping them.
+    void Type(const ParentGate& gate, const std::string& digits) {
+        for (char d : digits) Tap(gate.keys.at(static_cast<size_t>(d - '0')));
+    }
+    void RunFor(double seconds) { engine.RunFor(seconds); }
+    // Clips started since the test began (effects and music), by asset path.
+    std::vector<std::string> Played() const {
+        std::vector<std::string> out;
+        for (const auto& e : const_cast<ll::Engine&>(engine).recordingAudio()->started()) out.push_back(e.clip);
+        return out;
+    }
+    int PlayedCount(const std::string& clip) const {
+        int n = 0;
+        for (const std::string& c : Played()) n += c == clip;
+        return n;
+    }
+    template <class T>
+    T* Screen() const {
+        return engine.FindObjectOfType<T>();
+    }
+    nlohmann::json State() const {
+        nlohmann::json s;
+        FillScreenState(s);
+        return s;
+    }
+
+    ll::Engine engine;
+};
+
+}  // namespace letterlanes::testing

@@ -1,0 +1,119 @@
+// The title screen: what it plays, where its buttons lead and when, and its gated buttons.
+#include "ScreenFixture.h"
+#include "screens/TitleViewController.h"
+#include "shell/GlobalController.h"
+#include "touchkit/CurrentPlatformSetting.h"
+
+namespace letterlanes::testing {
+namespace {
+
+class TitleTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        Open(Scene::Title);
+        title = Screen<TitleViewController>();
+        ASSERT_NE(title, nullptr);
+    }
+    // Opens the gate through `button` and answers it.
+    void PassGate(const ll::GameObject* button, bool right) {
+        Tap(button);
+        ParentGate& gate = *title->parentGate;
+        ASSERT_TRUE(gate.isOpen());
+        const std::string answer = right ? gate.Answer : (gate.Answer == "000" ? "111" : "000");
+        Type(gate, answer);
+    }
+    TitleViewController* title = nullptr;
+};
+
+TEST_F(TitleTest, TheLaunchJinglePlaysOnTheFirstVisitOnly) {
+    EXPECT_EQ(PlayedCount("Sfx/time_to_learn"), 1);
+    EXPECT_EQ(PlayedCount("Bgm/Zimbalo_TitleScreen"), 1);
+    GlobalManager::Main().LoadLevel(Scene::Parent, 0);
+    engine.Step();
+    GlobalManager::Main().LoadLevel(Scene::Title, 0);
+    engine.RunFrames(3);
+    EXPECT_EQ(PlayedCount("Sfx/time_to_learn"), 1);
+    EXPECT_EQ(PlayedCount("Bgm/Zimbalo_TitleScreen"), 1) << "the music goes on without a restart";
+}
+
+TEST_F(TitleTest, StartAndParentLeaveAfterHalfASecondAndTakeOneTap) {
+    struct Case {
+        const char* button;
+        Scene target;
+        const char* sfx;
+    };
+    for (const Case& c : {Case{"startButton", Scene::Garage, "Sfx/button_play"},
+                          Case{"parentButton", Scene::Parent, "Sfx/button_parents"}}) {
+        SCOPED_TRACE(c.button);
+        Open(Scene::Title);
+        title = Screen<TitleViewController>();
+        const ll::GameObject* button = std::string(c.button) == "startButton" ? title->startButton : title->parentButton;
+        const int sfxBefore = PlayedCount(c.sfx);
+        Tap(button);
+        Tap(button);
+        EXPECT_EQ(PlayedCount(c.sfx), sfxBefore + 1) << "interaction is off after the first tap";
+        EXPECT_EQ(GlobalManager::Main().currentScene, c.target);
+        // Requested on the tap's frame; the load itself is due 0.5 s later.
+        const GlobalController& loader = *GlobalManager::Main().managerController();
+        RunFor(0.45);
+        EXPECT_TRUE(engine.IsInvoking(loader, "LoadNextScene"));
+        RunFor(0.05);
+        EXPECT_FALSE(engine.IsInvoking(loader, "LoadNextScene"));
+    }
+}
+
+TEST_F(TitleTest, ATapOnEmptySpaceHonksUnlessAGateWasJustPassed) {
+    const ll::Vec2 empty{0.3f * 1280, 0.5f * 800};
+    TapAt(empty);
+    EXPECT_EQ(PlayedCount("Sfx/horn"), 1);
+    // A right answer for a product button sets its flag; the next tap clears it without honking.
+    title->OnRolloClicked();
+    Type(*title->parentGate, title->parentGate->Answer);
+    EXPECT_TRUE(title->clickedOnRollo);
+    RunFor(2);
+    TapAt(empty);
+    EXPECT_EQ(PlayedCount("Sfx/horn"), 1);
+    EXPECT_FALSE(title->clickedOnRollo);
+    TapAt(empty);
+    EXPECT_EQ(PlayedCount("Sfx/horn"), 2);
+}
+
+TEST_F(TitleTest, TheSequelPageOpensOnlyAfterARightAnswerAndOnlyWhereConfigured) {
+    PassGate(title->getRL2button, false);
+    RunFor(2);
+    EXPECT_TRUE(engine.application().openedUrls.empty());
+    EXPECT_FALSE(title->clickedOnRollo);
+    ll::ScopedLogCapture log;
+    PassGate(title->getRL2button, true);
+    EXPECT_TRUE(title->clickedOnRollo);
+    EXPECT_TRUE(engine.application().openedUrls.empty()) << "the sequel has no link configured";
+    bool said = false;
+    for (const std::string& line : log.Lines()) said = said || line.find("no store link configured for the sequel") != std::string::npos;
+    EXPECT_TRUE(said);
+    RunFor(2);
+    CurrentPlatformSetting::sequelLink = "market://details?id=org.example.sequel";
+    PassGate(title->getRL2button, true);
+    EXPECT_EQ(engine.application().openedUrls, std::vector<std::string>{"market://details?id=org.example.sequel"});
+    CurrentPlatformSetting::sequelLink.clear();
+}
+
+class WideTitleTest : public ScreenTest {
+protected:
+    WideTitleTest() : ScreenTest(1920, 1080) {}
+};
+
+TEST_F(WideTitleTest, InterfaceIsNarrowedOnWideScreensAndButtonsStayLargeEnough) {
+    Open(Scene::Title);
+    auto* title = Screen<TitleViewController>();
+    ASSERT_NE(title, nullptr);
+    for (const ll::GameObject* o : title->scaleObject) EXPECT_FLOAT_EQ(o->transform().localScale.x, 0.75f);
+    const auto state = State();
+    const float minimum = 48.0f * static_cast<float>(engine.screen().dpi) / 160.0f;
+    for (const auto& [name, b] : state["screen"]["buttons"].items()) {
+        EXPECT_GE(b["rect"][2].get<float>(), minimum) << name;
+        EXPECT_GE(b["rect"][3].get<float>(), minimum) << name;
+    }
+}
+
+}  // namespace
+}  // namespace letterlanes::testing
