@@ -1,6 +1,8 @@
 #include "engine/core/Reflection.h"
 
+#include <array>
 #include <mutex>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 
@@ -48,6 +50,90 @@ std::vector<std::string> ComponentRegistry::Names() {
     std::vector<std::string> out;
     for (const auto& [name, type] : r.types) out.push_back(name);
     return out;
+}
+
+// ---- field readers -------------------------------------------------------------------------
+
+namespace detail {
+size_t ArraySize(const Json& v, FieldContext& ctx) {
+    if (!v.is_array()) ctx.Fail(std::string("expected an array, got ") + v.type_name());
+    return v.size();
+}
+const Json& ArrayItem(const Json& v, size_t i) { return v[i]; }
+}  // namespace detail
+
+namespace {
+template <size_t N>
+std::array<float, N> ReadFloats(const Json& v, FieldContext& ctx) {
+    if (!v.is_array() || v.size() != N) ctx.Fail("expected an array of " + std::to_string(N) + " numbers");
+    std::array<float, N> out{};
+    for (size_t i = 0; i < N; ++i) {
+        if (!v[i].is_number()) ctx.Fail("expected a number at index " + std::to_string(i));
+        out[i] = v[i].get<float>();
+    }
+    return out;
+}
+}  // namespace
+
+template <class F>
+void FieldTraits<F, std::enable_if_t<std::is_arithmetic_v<F>>>::Read(const Json& v, F& out, FieldContext& ctx) {
+    if constexpr (std::is_same_v<F, bool>) {
+        if (v.is_boolean()) out = v.get<bool>();
+        else if (v.is_number_integer()) out = v.get<int>() != 0;
+        else ctx.Fail(std::string("expected true or false, got ") + v.type_name());
+    } else if constexpr (std::is_integral_v<F>) {
+        if (!v.is_number_integer()) ctx.Fail(std::string("expected an integer, got ") + v.type_name());
+        out = v.get<F>();
+    } else {
+        if (!v.is_number()) ctx.Fail(std::string("expected a number, got ") + v.type_name());
+        out = v.get<F>();
+    }
+}
+template struct FieldTraits<bool>;
+template struct FieldTraits<char>;
+template struct FieldTraits<signed char>;
+template struct FieldTraits<unsigned char>;
+template struct FieldTraits<short>;
+template struct FieldTraits<unsigned short>;
+template struct FieldTraits<int>;
+template struct FieldTraits<unsigned int>;
+template struct FieldTraits<long>;
+template struct FieldTraits<unsigned long>;
+template struct FieldTraits<long long>;
+template struct FieldTraits<unsigned long long>;
+template struct FieldTraits<float>;
+template struct FieldTraits<double>;
+template struct FieldTraits<long double>;
+
+void FieldTraits<std::string>::Read(const Json& v, std::string& out, FieldContext& ctx) {
+    if (!v.is_string()) ctx.Fail(std::string("expected a string, got ") + v.type_name());
+    out = v.get<std::string>();
+}
+void FieldTraits<Vec2>::Read(const Json& v, Vec2& out, FieldContext& ctx) {
+    const auto a = ReadFloats<2>(v, ctx);
+    out = {a[0], a[1]};
+}
+void FieldTraits<Vec3>::Read(const Json& v, Vec3& out, FieldContext& ctx) {
+    const auto a = ReadFloats<3>(v, ctx);
+    out = {a[0], a[1], a[2]};
+}
+void FieldTraits<Vec4>::Read(const Json& v, Vec4& out, FieldContext& ctx) {
+    const auto a = ReadFloats<4>(v, ctx);
+    out = {a[0], a[1], a[2], a[3]};
+}
+void FieldTraits<Quat>::Read(const Json& v, Quat& out, FieldContext& ctx) {
+    const auto a = ReadFloats<3>(v, ctx);
+    out = QuatFromEuler({a[0], a[1], a[2]});
+}
+void FieldTraits<Color>::Read(const Json& v, Color& out, FieldContext& ctx) {
+    if (!v.is_array() || (v.size() != 3 && v.size() != 4)) ctx.Fail("expected a colour [r, g, b] or [r, g, b, a]");
+    for (const auto& c : v)
+        if (!c.is_number()) ctx.Fail("expected numbers in the colour");
+    out = Color(v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() == 4 ? v[3].get<float>() : 1.0f);
+}
+void FieldTraits<Rect>::Read(const Json& v, Rect& out, FieldContext& ctx) {
+    const auto a = ReadFloats<4>(v, ctx);
+    out = {a[0], a[1], a[2], a[3]};
 }
 
 GameObject* ResolveObjectField(const Json& v, FieldContext& ctx) {

@@ -18,11 +18,13 @@
 // A type is registered by name the first time ll::TypeOf<T>() runs; each library's
 // RegisterXxxComponents() function calls ll::RegisterComponent<T>() for its types so that scene
 // files can name them.
-#include <array>
+//
+// Only the JSON declarations come in here (the full JSON header costs seconds per file): the field
+// readers are defined in Reflection.cpp and FieldTypes.h, and a component never touches JSON.
 #include <functional>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -180,127 +182,63 @@ void Describer<T>::Inherit() {
     const ::ll::ComponentType& Type() const override { return ::ll::TypeOf<Type_>(); }
 
 // ---- field readers -------------------------------------------------------------------------
+// Each reads one JSON value into a field, or fails through ctx naming what was expected.
 
 namespace detail {
-inline const char* JsonKind(const Json& v) { return v.type_name(); }
-template <size_t N>
-void ReadFloats(const Json& v, std::array<float, N>& out, FieldContext& ctx) {
-    if (!v.is_array() || v.size() != N) ctx.Fail("expected an array of " + std::to_string(N) + " numbers");
-    for (size_t i = 0; i < N; ++i) {
-        if (!v[i].is_number()) ctx.Fail("expected a number at index " + std::to_string(i));
-        out[i] = v[i].get<float>();
-    }
-}
+// The element count of an array value (fails when `v` is not an array), and one element.
+size_t ArraySize(const Json& v, FieldContext& ctx);
+const Json& ArrayItem(const Json& v, size_t i);
 }  // namespace detail
 
+// Numbers and bools; defined in Reflection.cpp for every arithmetic type.
 template <class F>
 struct FieldTraits<F, std::enable_if_t<std::is_arithmetic_v<F>>> {
-    static void Read(const Json& v, F& out, FieldContext& ctx) {
-        if constexpr (std::is_same_v<F, bool>) {
-            if (v.is_boolean()) out = v.get<bool>();
-            else if (v.is_number_integer()) out = v.get<int>() != 0;
-            else ctx.Fail(std::string("expected true or false, got ") + detail::JsonKind(v));
-        } else if constexpr (std::is_integral_v<F>) {
-            if (!v.is_number_integer()) ctx.Fail(std::string("expected an integer, got ") + detail::JsonKind(v));
-            out = v.get<F>();
-        } else {
-            if (!v.is_number()) ctx.Fail(std::string("expected a number, got ") + detail::JsonKind(v));
-            out = v.get<F>();
-        }
-    }
+    static void Read(const Json& v, F& out, FieldContext& ctx);
     static void Remap(F&, const CloneMap&) {}
 };
 
+// Enums are written as their integer value.
 template <class F>
 struct FieldTraits<F, std::enable_if_t<std::is_enum_v<F>>> {
     static void Read(const Json& v, F& out, FieldContext& ctx) {
-        if (!v.is_number_integer()) ctx.Fail(std::string("expected an integer, got ") + detail::JsonKind(v));
-        out = static_cast<F>(v.get<std::underlying_type_t<F>>());
+        std::underlying_type_t<F> n{};
+        FieldTraits<std::underlying_type_t<F>>::Read(v, n, ctx);
+        out = static_cast<F>(n);
     }
     static void Remap(F&, const CloneMap&) {}
 };
 
-template <>
-struct FieldTraits<std::string> {
-    static void Read(const Json& v, std::string& out, FieldContext& ctx) {
-        if (!v.is_string()) ctx.Fail(std::string("expected a string, got ") + detail::JsonKind(v));
-        out = v.get<std::string>();
-    }
-    static void Remap(std::string&, const CloneMap&) {}
-};
-
-template <>
-struct FieldTraits<Vec2> {
-    static void Read(const Json& v, Vec2& out, FieldContext& ctx) {
-        std::array<float, 2> a{};
-        detail::ReadFloats(v, a, ctx);
-        out = {a[0], a[1]};
-    }
-    static void Remap(Vec2&, const CloneMap&) {}
-};
-template <>
-struct FieldTraits<Vec3> {
-    static void Read(const Json& v, Vec3& out, FieldContext& ctx) {
-        std::array<float, 3> a{};
-        detail::ReadFloats(v, a, ctx);
-        out = {a[0], a[1], a[2]};
-    }
-    static void Remap(Vec3&, const CloneMap&) {}
-};
-template <>
-struct FieldTraits<Vec4> {
-    static void Read(const Json& v, Vec4& out, FieldContext& ctx) {
-        std::array<float, 4> a{};
-        detail::ReadFloats(v, a, ctx);
-        out = {a[0], a[1], a[2], a[3]};
-    }
-    static void Remap(Vec4&, const CloneMap&) {}
-};
-// Rotations are written as Euler degrees.
-template <>
-struct FieldTraits<Quat> {
-    static void Read(const Json& v, Quat& out, FieldContext& ctx) {
-        std::array<float, 3> a{};
-        detail::ReadFloats(v, a, ctx);
-        out = QuatFromEuler({a[0], a[1], a[2]});
-    }
-    static void Remap(Quat&, const CloneMap&) {}
-};
-// Colours: [r, g, b] or [r, g, b, a], components 0..1.
-template <>
-struct FieldTraits<Color> {
-    static void Read(const Json& v, Color& out, FieldContext& ctx) {
-        if (!v.is_array() || (v.size() != 3 && v.size() != 4)) ctx.Fail("expected a colour [r, g, b] or [r, g, b, a]");
-        for (const auto& c : v)
-            if (!c.is_number()) ctx.Fail("expected numbers in the colour");
-        out = Color(v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() == 4 ? v[3].get<float>() : 1.0f);
-    }
-    static void Remap(Color&, const CloneMap&) {}
-};
-template <>
-struct FieldTraits<Rect> {
-    static void Read(const Json& v, Rect& out, FieldContext& ctx) {
-        std::array<float, 4> a{};
-        detail::ReadFloats(v, a, ctx);
-        out = {a[0], a[1], a[2], a[3]};
-    }
-    static void Remap(Rect&, const CloneMap&) {}
-};
+// Strings and the value types of Math.h. Rotations are written as Euler degrees; colours as
+// [r, g, b] or [r, g, b, a] with components 0..1; rectangles as [x, y, width, height].
+#define LL_VALUE_FIELD(Type_)                                        \
+    template <>                                                      \
+    struct FieldTraits<Type_> {                                      \
+        static void Read(const Json& v, Type_& out, FieldContext& ctx); \
+        static void Remap(Type_&, const CloneMap&) {}                \
+    };
+LL_VALUE_FIELD(std::string)
+LL_VALUE_FIELD(Vec2)
+LL_VALUE_FIELD(Vec3)
+LL_VALUE_FIELD(Vec4)
+LL_VALUE_FIELD(Quat)
+LL_VALUE_FIELD(Color)
+LL_VALUE_FIELD(Rect)
+#undef LL_VALUE_FIELD
 
 template <class E>
 struct FieldTraits<std::vector<E>> {
     static void Read(const Json& v, std::vector<E>& out, FieldContext& ctx) {
-        if (!v.is_array()) ctx.Fail(std::string("expected an array, got ") + detail::JsonKind(v));
-        std::vector<E> result(v.size());
+        const size_t n = detail::ArraySize(v, ctx);
+        std::vector<E> result(n);
         const std::string base = ctx.field;
-        for (size_t i = 0; i < v.size(); ++i) {
+        for (size_t i = 0; i < n; ++i) {
             ctx.field = base + "[" + std::to_string(i) + "]";
             if constexpr (std::is_same_v<E, bool>) {
                 bool b = false;
-                FieldTraits<bool>::Read(v[i], b, ctx);
+                FieldTraits<bool>::Read(detail::ArrayItem(v, i), b, ctx);
                 result[i] = b;
             } else {
-                FieldTraits<E>::Read(v[i], result[i], ctx);
+                FieldTraits<E>::Read(detail::ArrayItem(v, i), result[i], ctx);
             }
         }
         ctx.field = base;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/core/Audio.h"
@@ -9,6 +10,9 @@
 #include "engine/core/render/RenderResources.h"
 
 namespace ll {
+
+Prefab::Prefab() : root(std::make_unique<nlohmann::json>()) {}
+Prefab::~Prefab() = default;
 
 std::string Resource::name() const {
     const size_t slash = path.rfind('/');
@@ -39,7 +43,7 @@ std::unique_ptr<Resource> LoadText(const std::string& file, const std::string&, 
 std::unique_ptr<Resource> LoadPrefab(const std::string& file, const std::string&, Engine&) {
     auto p = std::make_unique<Prefab>();
     try {
-        p->root = nlohmann::json::parse(ReadFileText(file));
+        *p->root = nlohmann::json::parse(ReadFileText(file));
     } catch (const nlohmann::json::parse_error& e) {
         throw AssetError(file, "", std::string("not valid JSON: ") + e.what());
     }

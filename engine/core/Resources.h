@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -35,7 +35,9 @@ public:
 // An object template: the parsed object tree of a prefab file (same shape as a scene object).
 class Prefab : public Resource {
 public:
-    nlohmann::json root;
+    Prefab();
+    ~Prefab() override;
+    std::unique_ptr<nlohmann::json> root;  // never null
 };
 
 struct ResourceLoader {

@@ -1,5 +1,6 @@
 // Scene and prefab files: building object trees from JSON, and cloning live trees.
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 
@@ -307,7 +308,7 @@ GameObject* Engine::Instantiate(const Prefab& prefab, Vec3 position, Quat rotati
 }
 
 GameObject* Engine::InstantiatePrefab(const Prefab& prefab, const Vec3* position, const Quat* rotation, GameObject* parent) {
-    const Json* root = &prefab.root;
+    const Json* root = prefab.root.get();
     if (root->is_object() && root->contains("objects") && (*root)["objects"].is_array() && (*root)["objects"].size() == 1)
         root = &(*root)["objects"][0];
     SceneBuilder builder(*this, prefab.file.empty() ? prefab.path : prefab.file);
