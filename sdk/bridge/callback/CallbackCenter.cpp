@@ -6,6 +6,7 @@
 
 #include "sdk/bridge/callback/Callbacks.h"
 #include "sdk/bridge/jni/JniHelper.h"
+#include "sdk/bridge/serialization/TypeRegistry.h"
 
 namespace vantor::bridge {
 
@@ -61,7 +62,10 @@ void CallbackCenter::RemoveCallback(const std::shared_ptr<ICallback>& callback) 
     {
         std::lock_guard lock(mGlobalCallbacksLock);
         auto it = std::find(mGlobalCallbacks.begin(), mGlobalCallbacks.end(), callback);
-        if (it != mGlobalCallbacks.end()) mGlobalCallbacks.erase(it);
+        // A release for a callback that was never added would drop the Java count below the
+        // callbacks still registered.
+        if (it == mGlobalCallbacks.end()) return;
+        mGlobalCallbacks.erase(it);
     }
     AddRemoveNativeCallback(*callback, false);
 }
@@ -87,21 +91,27 @@ std::vector<CallbackInterfaceInfo> CallbackCenter::GetCallbackInterfaces(const I
 }
 
 std::shared_ptr<ICallbackProxy> CallbackCenter::GetCallbackProxy(std::type_index type) {
-    std::shared_ptr<ICallbackProxy> proxy;
+    TypeRegistry::Start();
+    ProxyEntry entry;
     {
         std::lock_guard lock(mCallbackProxiesLock);
-        if (auto it = mCallbackProxies.find(type); it != mCallbackProxies.end()) return it->second;
-        const CallbackInterfaceInfo* info = CallbackInterfaces::Find(type);
-        if (!info || !info->makeProxy)
-            throw std::runtime_error(std::string("No callback proxy type registered for ") +
-                                     (info ? info->name : std::string(type.name())));
-        proxy = info->makeProxy();
-        mCallbackProxies.emplace(type, proxy);
+        auto it = mCallbackProxies.find(type);
+        if (it == mCallbackProxies.end()) {
+            const CallbackInterfaceInfo* info = CallbackInterfaces::Find(type);
+            if (!info || !info->makeProxy)
+                throw std::runtime_error(std::string("No callback proxy type registered for ") +
+                                         (info ? info->name : std::string(type.name())));
+            it = mCallbackProxies.emplace(type, ProxyEntry{info->makeProxy(), std::make_shared<Announcement>()}).first;
+        }
+        entry = it->second;
     }
-    // Announced once, outside the lock: the Java side may call the proxy at once.
-    JniHelper::CallStatic(kCallbackManagerClass, "addUnityProxy",
-                          {BridgeArg(proxy->NativeClassName()), BridgeArg(proxy->JavaProxy())});
-    return proxy;
+    // Outside the map's lock (the Java side may call the proxy at once), under the proxy's latch.
+    std::lock_guard latch(entry.announcement->lock);
+    if (!entry.announcement->done)
+        entry.announcement->done =
+            JniHelper::TryCallStatic(kCallbackManagerClass, "addUnityProxy",
+                                     {BridgeArg(entry.proxy->NativeClassName()), BridgeArg(entry.proxy->JavaProxy())});
+    return entry.proxy;
 }
 
 void CallbackCenter::AddRemoveNativeCallback(const ICallback& callback, bool add) {

@@ -52,7 +52,7 @@ public:
     static CallbackCenter& Instance() { return Singleton<CallbackCenter>::Instance(); }
 
     void AddCallback(std::shared_ptr<ICallback> callback);
-    // Removes the first registration of this object (nothing when absent); announces a release either way.
+    // Removes the first registration of this object; announces a release only when one was removed.
     void RemoveCallback(const std::shared_ptr<ICallback>& callback);
     // Removes every global callback implementing `callbackType`.
     void RemoveCallbacks(std::type_index callbackType);
@@ -60,8 +60,10 @@ public:
     // The registered callback interfaces that `callback` implements.
     static std::vector<CallbackInterfaceInfo> GetCallbackInterfaces(const ICallback& callback);
 
-    // The interface's proxy, made and announced to Java ("addUnityProxy") on first need. Throws when
-    // the interface has no registered proxy type.
+    // The interface's proxy, made on first need and announced to Java ("addUnityProxy") before it is
+    // handed out, so that no retain or command can reach Java ahead of the announcement; a failed
+    // announcement is tried again on the next need. Starts the type registry. Throws when the
+    // interface has no registered proxy type.
     std::shared_ptr<ICallbackProxy> GetCallbackProxy(std::type_index type);
     void AddCallbackProxy(std::type_index type) { GetCallbackProxy(type); }
 
@@ -122,8 +124,17 @@ private:
 
     mutable std::mutex mGlobalCallbacksLock;
     std::vector<std::shared_ptr<ICallback>> mGlobalCallbacks;
+    // One latch per proxy: held while its announcement is made, so a second thread waits for it.
+    struct Announcement {
+        std::mutex lock;
+        bool done = false;
+    };
+    struct ProxyEntry {
+        std::shared_ptr<ICallbackProxy> proxy;
+        std::shared_ptr<Announcement> announcement;
+    };
     std::mutex mCallbackProxiesLock;
-    std::unordered_map<std::type_index, std::shared_ptr<ICallbackProxy>> mCallbackProxies;
+    std::unordered_map<std::type_index, ProxyEntry> mCallbackProxies;
 };
 
 }  // namespace vantor::bridge

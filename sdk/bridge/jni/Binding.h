@@ -18,6 +18,7 @@
 // the native exception it carries. Instance calls pass the object id first.
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -80,7 +81,11 @@ R Decode(std::string_view cls, std::string_view key, BridgeArgs args) {
     } else if constexpr (std::is_enum_v<R>) {
         return static_cast<R>(JniHelper::CallStatic<int32_t>(cls, key, args));
     } else if constexpr (std::is_same_v<R, DateTime>) {
-        return DateTime{JniHelper::CallStatic<int64_t>(cls, key, args)};
+        // The same range check as a date read from JSON.
+        int64_t ticks = JniHelper::CallStatic<int64_t>(cls, key, args);
+        if (ticks < DateTime::kMinTicks || ticks > DateTime::kMaxTicks)
+            throw std::out_of_range("Ticks must be between DateTime.MinValue.Ticks and DateTime.MaxValue.Ticks");
+        return DateTime{ticks};
     } else if constexpr (std::is_same_v<R, Uri>) {
         return Uri{JniHelper::CallStatic<std::string>(cls, key, args)};
     } else if constexpr (IsCallbackPtr<R>()) {

@@ -12,15 +12,21 @@ void LogFailure(std::string_view className, std::string_view methodName, std::st
 }  // namespace
 
 void JniHelper::CallStatic(std::string_view className, std::string_view methodName, BridgeArgs args) {
+    TryCallStatic(className, methodName, args);
+}
+
+bool JniHelper::TryCallStatic(std::string_view className, std::string_view methodName, BridgeArgs args) {
     try {
         ll::java::JavaBridge* bridge = ll::java::CurrentBridge();
         if (!bridge) throw ll::java::JavaException("no Java virtual machine in this process");
         // The class handle is dropped on every path when it leaves this scope.
         ll::java::JavaClassPtr cls = bridge->OpenClass(className);
         cls->CallStatic(methodName, ll::java::JavaType::Void, args);
+        return true;
     } catch (const std::exception& e) {
         LogFailure(className, methodName, e.what());
     }
+    return false;
 }
 
 ll::java::JavaValue JniHelper::CallTyped(std::string_view className, std::string_view methodName,

@@ -35,6 +35,13 @@ public:
         CallStatic(className, methodName, BridgeArgs(args.begin(), args.size()));
     }
 
+    // As the untyped call; true when the Java method ran without a failure.
+    static bool TryCallStatic(std::string_view className, std::string_view methodName, BridgeArgs args);
+    static bool TryCallStatic(std::string_view className, std::string_view methodName,
+                              std::initializer_list<BridgeArg> args) {
+        return TryCallStatic(className, methodName, BridgeArgs(args.begin(), args.size()));
+    }
+
     // Typed: T is bool, int32_t, int64_t, double, JavaText or std::string (null as empty). Attaches
     // the calling thread first.
     template <typename T>

@@ -36,6 +36,15 @@
 
 namespace vantor::bridge {
 
+// The members of a generated enumeration, by name, so that a value may also be read by its
+// member's name. Enumerations without a specialisation read by number only.
+struct EnumMember {
+    std::string_view name;
+    int64_t value;
+};
+template <class E>
+struct EnumMembers;
+
 namespace serialization_detail {
 
 template <class T> struct IsOptional : std::false_type {};
@@ -51,6 +60,9 @@ template <class T, class H, class E, class A> struct IsSet<std::unordered_set<T,
 template <class T> struct IsMap : std::false_type {};
 template <class K, class V, class C, class A> struct IsMap<std::map<K, V, C, A>> : std::true_type {};
 template <class K, class V, class H, class E, class A> struct IsMap<std::unordered_map<K, V, H, E, A>> : std::true_type {};
+
+template <class E>
+concept HasEnumMembers = requires { EnumMembers<E>::kMembers; };
 
 template <class T>
 concept HasToString = requires(const T& t) {
@@ -149,6 +161,11 @@ JsonValue SerializationHelper::Serialize(const T& value) {
         return JsonValue(value.ToString());
     } else if constexpr (std::is_base_of_v<IBridgeObject, T>) {
         return BridgeObjectForm(value);
+    } else if constexpr (IsInterfaceType<T>()) {
+        // An interface value is the bridge object that implements it.
+        const auto* object = dynamic_cast<const IBridgeObject*>(&value);
+        if (!object) throw std::runtime_error("Serialization error. The interface value is not a bridge object");
+        return BridgeObjectForm(*object);
     } else if constexpr (IsMap<T>::value) {
         JsonArray pairs;
         pairs.reserve(value.size());
@@ -192,7 +209,13 @@ T SerializationHelper::Deserialize(const JsonValue& value) {
         if (value.IsNull()) NullIntoValueType();
         return value.AsBool();
     } else if constexpr (std::is_enum_v<T>) {
-        // By numeric value (numbers and numeric text); a value with no member is still cast.
+        // By member name, or by numeric value (numbers and numeric text); a value with no member is
+        // still cast.
+        if constexpr (HasEnumMembers<T>) {
+            if (value.IsString())
+                for (const EnumMember& m : EnumMembers<T>::kMembers)
+                    if (m.name == value.AsString()) return static_cast<T>(m.value);
+        }
         return static_cast<T>(ConvertNumber<std::underlying_type_t<T>>(value));
     } else if constexpr (std::is_arithmetic_v<T>) {
         return ConvertNumber<T>(value);
@@ -207,7 +230,8 @@ T SerializationHelper::Deserialize(const JsonValue& value) {
         return Uri{value.AsString()};
     } else if constexpr (IsSharedPtr<T>::value) {
         using W = typename T::element_type;
-        static_assert(std::is_base_of_v<IBridgeObject, W>, "only bridge objects are read through pointers");
+        static_assert(std::is_base_of_v<IBridgeObject, W> || IsInterfaceType<W>(),
+                      "only bridge objects and interfaces are read through pointers");
         if (value.IsNull()) return nullptr;
         const JsonObject& dict = value.AsObject();
         const JsonValue* cls = dict.Find("class");

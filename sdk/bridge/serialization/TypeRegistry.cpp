@@ -134,6 +134,8 @@ CallbackProxyFactory TypeRegistry::GetCallbackProxyType(std::type_index callback
     return it == r.callbackTypeToProxyType.end() ? nullptr : it->second;
 }
 
+void TypeRegistry::Start() { Started(); }
+
 std::vector<std::string> TypeRegistry::NativeClassNames() {
     Registry& r = Started();
     std::shared_lock guard(r.lock);

@@ -61,6 +61,9 @@ public:
     // The proxy factory of a callback interface, or null.
     static CallbackProxyFactory GetCallbackProxyType(std::type_index callbackType);
 
+    // Starts the registry now (once): the log line and the announcement of the names to Java.
+    static void Start();
+
     // Every registered native class name, in name order.
     static std::vector<std::string> NativeClassNames();
 };

@@ -8,11 +8,16 @@
 #include "sdk/bridge/callback/CallbackContext.h"
 #include "sdk/bridge/callback/Callbacks.h"
 #include "tests/engine/java/TestVm.h"
-#include "tests/sdk/jvm/RoadBindings.h"
+#include "sdk/appevent/AppEvent.h"
+#include "sdk/client/Client.h"
+#include "sdk/takeover/Takeover.h"
 
 namespace road {
 namespace {
 
+using namespace vantor::takeover;
+using vantor::IDetectEnvarsCargoChangeCallback;
+using vantor::appevent::AppEvents;
 using vantor::bridge::JavaText;
 using vantor::bridge::JniHelper;
 using vantor::bridge::TaskDispatcher;

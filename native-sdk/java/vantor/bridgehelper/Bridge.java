@@ -12,7 +12,10 @@ public final class Bridge {
 
     private Bridge() {}
 
-    /** {"value0":[native class names]}: the classes the managed side has wrappers for. */
+    /**
+     * {"value0":[native class names]}: classes the managed side has wrappers for. The first call
+     * sends every name known then; later calls send the names added since, so each call adds.
+     */
     @SuppressWarnings("unchecked")
     public static void registerWrapperClasses(String json) {
         try {
@@ -20,8 +23,8 @@ public final class Bridge {
             Object names = parsed instanceof java.util.Map ? ((java.util.Map<String, Object>) parsed).get("value0") : null;
             if (!(names instanceof List)) throw new IllegalArgumentException("registerWrapperClasses: no \"value0\" list");
             synchronized (wrapperClasses) {
-                wrapperClasses.clear();
-                for (Object n : (List<Object>) names) wrapperClasses.add(String.valueOf(n));
+                for (Object n : (List<Object>) names)
+                    if (!wrapperClasses.contains(String.valueOf(n))) wrapperClasses.add(String.valueOf(n));
             }
         } catch (Json.ParseException e) {
             throw new IllegalArgumentException("registerWrapperClasses: " + e.getMessage());

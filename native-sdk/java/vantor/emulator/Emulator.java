@@ -4,47 +4,65 @@ import java.io.IOException;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Paths;
+import java.util.ArrayList;
 import java.util.LinkedHashMap;
 import java.util.List;
 import java.util.Map;
+import java.util.PriorityQueue;
 import java.util.concurrent.ScheduledThreadPoolExecutor;
 import java.util.concurrent.TimeUnit;
 
+import vantor.android.AppNotFoundException;
+import vantor.android.CallbackContext;
+import vantor.android.CustomApiException;
+import vantor.android.DeviceIdentifier;
+import vantor.android.FindAppsCommand;
+import vantor.android.GeoIpLocation;
+import vantor.android.InvokeCustomApiCommand;
+import vantor.android.VantorException;
 import vantor.android.appevent.ReportAppEventCommand;
+import vantor.android.appupgradenotification.AppUpgradeNotification;
 import vantor.android.takeover.TakeoverAvailability;
 import vantor.android.takeover.TakeoverEvent;
 import vantor.android.takeover.TakeoverException;
 import vantor.android.takeover.TakeoverResponse;
 import vantor.android.takeover.TakeoverShowNotCalledException;
+import vantor.bridge.DenyAccessCallbackProxy;
 import vantor.bridge.DetectEnvarsCargoChangeCallbackProxy;
+import vantor.bridge.DetectGeoIpLocationChangeCallbackProxy;
+import vantor.bridge.DetectNetworkConnectivityChangeCallbackProxy;
+import vantor.bridge.FindAppsCallbackProxy;
+import vantor.bridge.InvokeCustomApiCallbackProxy;
+import vantor.bridge.ReceiveDeepLinkDataCallbackProxy;
 import vantor.bridge.appevent.ReportAppEventCallbackProxy;
+import vantor.bridge.appupgradenotification.ReceiveAppUpgradeNotificationCallbackProxy;
 import vantor.bridge.takeover.TakeoverCallbackProxy;
-import vantor.bridgehelper.CallbackManager;
+import vantor.bridgehelper.CallbackRegistry;
+import vantor.bridgehelper.Codec;
 import vantor.bridgehelper.ObjectManager;
 
 /**
- * A local emulator of the service, driven by a JSON configuration:
- *
- * <pre>
- * {
- *   "cargo": { "StageSelectRate": 3 },
- *   "events": {
- *     "mainmenu": { "availableCount": 1, "precise": true, "outcome": "shown", "dismissAfterSeconds": 2 },
- *     "stageselect": { "outcome": "ended" },
- *     "moreapps": { "outcome": "failed", "exception": "TakeoverWebviewApiFailedException" }
- *   }
- * }
- * </pre>
+ * A local emulator of the service, driven by a JSON configuration (native-sdk/README.md gives
+ * every field with an example): the cargo, the takeovers of app events, the client's readiness
+ * and age rating, privacy preferences, device identifiers, the maker's apps and app store, custom
+ * APIs, and notifications (network, location, deep link, upgrade, denied access) raised on a
+ * schedule.
  *
  * An event with a takeover runs start, then: "shown" loads (waiting for the application's answer;
  * without showBuiltInView the takeover fails with TakeoverShowNotCalledException), is dismissed
  * after dismissAfterSeconds and ends; "ended" ends at once; "failed" fails with the named takeover
- * exception and ends. Callbacks are made on the emulator's own service thread, in order. The
- * configuration comes from the file named by the system property "vantor.emulator.config", or
- * from {@link #loadConfig}; without one, the built-in configuration above applies.
+ * exception and ends. Callbacks are made on the emulator's own service thread, in order.
+ *
+ * Delays run on the wall clock, or, once {@link #useGameClock} was called, on the game's clock:
+ * the game reports its time each frame with {@link #advanceClock}, which returns when everything
+ * due by then has been delivered, so a scripted run sees the same stages at the same game times.
  */
 public final class Emulator {
     private static final String[] OUTCOMES = {"shown", "ended", "failed"};
+    private static final String[] AGE_RATINGS = {"NotApplicable", "Child", "Adult", "Mixed"};
+    private static final String[] ID_TYPES = {"InstallId", "TelephonyDeviceId", "Odin1", "OpenUdid", "AndroidId",
+        "AdvertisingId", "MacAddress", "SerialNo", "VendorId"};
+    private static final String[] NOTIFICATIONS = {"network", "location", "deepLink", "upgrade", "denyAccess"};
 
     static final class EventConfig {
         int availableCount = 1;
@@ -54,9 +72,63 @@ public final class Emulator {
         String exception;
     }
 
+    /** The client's state; privacy preferences keep what the application sets for the process. */
+    public static final class Client {
+        public volatile boolean ready = true;
+        public volatile int ageRating = 0;
+        public final Privacy privacy = new Privacy();
+    }
+
+    public static final class Privacy {
+        public volatile boolean limitDataUsage, optOutTargetedAds, optOutLocationTracking, optOutPersonalIdentification;
+    }
+
+    public static final class Store {
+        public volatile String id = "", name = "";
+        public volatile boolean supportsLoginLogout;
+        public volatile boolean loggedIn;
+        public volatile int launches;
+    }
+
+    static final class ApiConfig {
+        Map<String, Object> result;
+        String errorMessage, errorType = "", errorSubtype = "";
+    }
+
+    static final class Notification {
+        double at;
+        String kind;
+        Object value;
+    }
+
     static final class Config {
         Map<String, Object> cargo = new LinkedHashMap<>();
         Map<String, EventConfig> events = new LinkedHashMap<>();
+        Boolean ready;
+        Integer ageRating;
+        Map<String, Boolean> privacy = new LinkedHashMap<>();
+        String[] deviceIds = new String[ID_TYPES.length];
+        List<EmulatedApp> apps = new ArrayList<>();
+        Map<String, Object> appStore;
+        Map<String, ApiConfig> customApis = new LinkedHashMap<>();
+        List<Notification> notifications = new ArrayList<>();
+    }
+
+    private static final class Timed implements Comparable<Timed> {
+        final double due;
+        final long seq;
+        final Runnable task;
+
+        Timed(double due, long seq, Runnable task) {
+            this.due = due;
+            this.seq = seq;
+            this.task = task;
+        }
+
+        @Override
+        public int compareTo(Timed o) {
+            return due != o.due ? Double.compare(due, o.due) : Long.compare(seq, o.seq);
+        }
     }
 
     private static final Emulator INSTANCE = new Emulator();
@@ -65,6 +137,15 @@ public final class Emulator {
     private final Object idleLock = new Object();
     private int pending;
     private volatile Config config;
+    private final Client client = new Client();
+    private final Store store = new Store();
+
+    // The game clock: tasks wait in `timed` until advanceClock reaches their time.
+    private final Object clockLock = new Object();
+    private boolean gameClock;
+    private double now;
+    private long seq;
+    private final PriorityQueue<Timed> timed = new PriorityQueue<>();
 
     private Emulator() {
         service = new ScheduledThreadPoolExecutor(1, r -> {
@@ -113,6 +194,30 @@ public final class Emulator {
         return INSTANCE.waitIdle(timeoutMillis);
     }
 
+    /** From now on delays are counted on the game's clock, which starts at {@code seconds}. */
+    public static void useGameClock(double seconds) {
+        synchronized (INSTANCE.clockLock) {
+            INSTANCE.gameClock = true;
+            INSTANCE.now = seconds;
+        }
+    }
+
+    /**
+     * The game's clock reads {@code seconds}: delivers, in time order, everything due by then
+     * (and what those deliveries start that is due by then too), and returns when it is done.
+     */
+    public static boolean advanceClock(double seconds) {
+        return INSTANCE.advance(seconds);
+    }
+
+    public Client client() {
+        return client;
+    }
+
+    public Store appStore() {
+        return store;
+    }
+
     private String load(String path) {
         String text;
         try {
@@ -130,13 +235,63 @@ public final class Emulator {
 
     private void apply(Config c) {
         config = c;
-        if (CallbackManager.getRetainCount(DetectEnvarsCargoChangeCallbackProxy.NATIVE_CLASS_NAME) > 0) deliverCargo();
+        if (c.ready != null) client.ready = c.ready;
+        if (c.ageRating != null) client.ageRating = c.ageRating;
+        Privacy p = client.privacy;
+        p.limitDataUsage = c.privacy.getOrDefault("limitDataUsage", p.limitDataUsage);
+        p.optOutTargetedAds = c.privacy.getOrDefault("optOutTargetedAds", p.optOutTargetedAds);
+        p.optOutLocationTracking = c.privacy.getOrDefault("optOutLocationTracking", p.optOutLocationTracking);
+        p.optOutPersonalIdentification = c.privacy.getOrDefault("optOutPersonalIdentification", p.optOutPersonalIdentification);
+        if (c.appStore != null) {
+            store.id = String.valueOf(c.appStore.getOrDefault("id", ""));
+            store.name = String.valueOf(c.appStore.getOrDefault("name", ""));
+            store.supportsLoginLogout = Boolean.TRUE.equals(c.appStore.get("supportsLoginLogout"));
+        }
+        for (Notification n : c.notifications) submit(n.at, () -> raise(n));
+        if (CallbackRegistry.getRetainCount(DetectEnvarsCargoChangeCallbackProxy.NATIVE_CLASS_NAME) > 0) deliverCargo();
     }
 
     // ------------------------------------------------------------------ configuration
 
     private static IllegalArgumentException refuse(String file, String field, String what) {
         return new IllegalArgumentException(file + ": " + field + ": " + what);
+    }
+
+    @SuppressWarnings("unchecked")
+    private static Map<String, Object> object(String file, String field, Object v) {
+        if (!(v instanceof Map)) throw refuse(file, field, "expected an object");
+        return (Map<String, Object>) v;
+    }
+
+    private static String text(String file, String field, Object v) {
+        if (!(v instanceof String)) throw refuse(file, field, "expected a string");
+        return (String) v;
+    }
+
+    private static boolean flag(String file, String field, Object v) {
+        if (!(v instanceof Boolean)) throw refuse(file, field, "expected true or false");
+        return (Boolean) v;
+    }
+
+    private static void only(String file, String field, Map<String, Object> m, String... names) {
+        for (String k : m.keySet())
+            if (!List.of(names).contains(k))
+                throw refuse(file, field.isEmpty() ? k : field + "." + k, "unknown field (expected " + quoted(names) + ")");
+    }
+
+    private static String quoted(String[] names) {
+        StringBuilder sb = new StringBuilder();
+        for (int i = 0; i < names.length; i++) {
+            if (i > 0) sb.append(i == names.length - 1 ? " or " : ", ");
+            sb.append('"').append(names[i]).append('"');
+        }
+        return sb.toString();
+    }
+
+    private static int indexOf(String[] names, Object v) {
+        for (int i = 0; i < names.length; i++)
+            if (names[i].equals(v)) return i;
+        return -1;
     }
 
     @SuppressWarnings("unchecked")
@@ -148,23 +303,132 @@ public final class Emulator {
             throw new IllegalArgumentException(file + ": not valid JSON: " + e.getMessage());
         }
         if (!(root instanceof Map)) throw refuse(file, "(document)", "expected an object");
+        Map<String, Object> top = (Map<String, Object>) root;
+        only(file, "", top, "cargo", "events", "client", "privacy", "deviceIds", "apps", "appStore", "customApis",
+                "notifications");
         Config c = new Config();
-        for (Map.Entry<String, Object> top : ((Map<String, Object>) root).entrySet()) {
-            switch (top.getKey()) {
-                case "cargo":
-                    if (!(top.getValue() instanceof Map)) throw refuse(file, "cargo", "expected an object");
-                    c.cargo = (Map<String, Object>) top.getValue();
-                    break;
-                case "events":
-                    if (!(top.getValue() instanceof Map)) throw refuse(file, "events", "expected an object");
-                    for (Map.Entry<String, Object> ev : ((Map<String, Object>) top.getValue()).entrySet())
-                        c.events.put(ev.getKey(), parseEvent(file, "events." + ev.getKey(), ev.getValue()));
-                    break;
-                default:
-                    throw refuse(file, top.getKey(), "unknown field (expected \"cargo\" or \"events\")");
+        if (top.containsKey("cargo")) c.cargo = object(file, "cargo", top.get("cargo"));
+        if (top.containsKey("events"))
+            for (Map.Entry<String, Object> ev : object(file, "events", top.get("events")).entrySet())
+                c.events.put(ev.getKey(), parseEvent(file, "events." + ev.getKey(), ev.getValue()));
+        if (top.containsKey("client")) {
+            Map<String, Object> m = object(file, "client", top.get("client"));
+            only(file, "client", m, "ready", "ageRating");
+            if (m.containsKey("ready")) c.ready = flag(file, "client.ready", m.get("ready"));
+            if (m.containsKey("ageRating")) {
+                int r = indexOf(AGE_RATINGS, m.get("ageRating"));
+                if (r < 0) throw refuse(file, "client.ageRating", "expected " + quoted(AGE_RATINGS));
+                c.ageRating = r;
             }
         }
+        if (top.containsKey("privacy")) {
+            Map<String, Object> m = object(file, "privacy", top.get("privacy"));
+            only(file, "privacy", m, "limitDataUsage", "optOutTargetedAds", "optOutLocationTracking",
+                    "optOutPersonalIdentification");
+            for (Map.Entry<String, Object> e : m.entrySet())
+                c.privacy.put(e.getKey(), flag(file, "privacy." + e.getKey(), e.getValue()));
+        }
+        if (top.containsKey("deviceIds")) {
+            Map<String, Object> m = object(file, "deviceIds", top.get("deviceIds"));
+            only(file, "deviceIds", m, ID_TYPES);
+            for (Map.Entry<String, Object> e : m.entrySet())
+                c.deviceIds[indexOf(ID_TYPES, e.getKey())] = text(file, "deviceIds." + e.getKey(), e.getValue());
+        }
+        if (top.containsKey("apps")) {
+            Object v = top.get("apps");
+            if (!(v instanceof List)) throw refuse(file, "apps", "expected a list");
+            List<Object> list = (List<Object>) v;
+            for (int i = 0; i < list.size(); i++) {
+                String f = "apps[" + i + "]";
+                Map<String, Object> m = object(file, f, list.get(i));
+                only(file, f, m, "appId", "name", "packageName", "appUrl", "imageUrl", "appStoreId");
+                if (!m.containsKey("appId")) throw refuse(file, f + ".appId", "missing");
+                String[] vals = new String[6];
+                String[] keys = {"appId", "name", "packageName", "appUrl", "imageUrl", "appStoreId"};
+                for (int k = 0; k < keys.length; k++)
+                    vals[k] = m.containsKey(keys[k]) ? text(file, f + "." + keys[k], m.get(keys[k])) : "";
+                c.apps.add(new EmulatedApp(vals[0], vals[1], vals[2], vals[3], vals[4], vals[5]));
+            }
+        }
+        if (top.containsKey("appStore")) {
+            Map<String, Object> m = object(file, "appStore", top.get("appStore"));
+            only(file, "appStore", m, "id", "name", "supportsLoginLogout");
+            if (m.containsKey("id")) text(file, "appStore.id", m.get("id"));
+            if (m.containsKey("name")) text(file, "appStore.name", m.get("name"));
+            if (m.containsKey("supportsLoginLogout")) flag(file, "appStore.supportsLoginLogout", m.get("supportsLoginLogout"));
+            c.appStore = m;
+        }
+        if (top.containsKey("customApis"))
+            for (Map.Entry<String, Object> e : object(file, "customApis", top.get("customApis")).entrySet()) {
+                String f = "customApis." + e.getKey();
+                Map<String, Object> m = object(file, f, e.getValue());
+                only(file, f, m, "result", "error");
+                ApiConfig a = new ApiConfig();
+                if (m.containsKey("result") == m.containsKey("error"))
+                    throw refuse(file, f, "expected one of \"result\" or \"error\"");
+                if (m.containsKey("result")) {
+                    a.result = object(file, f + ".result", m.get("result"));
+                } else {
+                    Map<String, Object> err = object(file, f + ".error", m.get("error"));
+                    only(file, f + ".error", err, "message", "type", "subtype");
+                    a.errorMessage = err.containsKey("message") ? text(file, f + ".error.message", err.get("message")) : "";
+                    if (err.containsKey("type")) a.errorType = text(file, f + ".error.type", err.get("type"));
+                    if (err.containsKey("subtype")) a.errorSubtype = text(file, f + ".error.subtype", err.get("subtype"));
+                }
+                c.customApis.put(e.getKey(), a);
+            }
+        if (top.containsKey("notifications")) {
+            Object v = top.get("notifications");
+            if (!(v instanceof List)) throw refuse(file, "notifications", "expected a list");
+            List<Object> list = (List<Object>) v;
+            for (int i = 0; i < list.size(); i++)
+                c.notifications.add(parseNotification(file, "notifications[" + i + "]", list.get(i)));
+        }
         return c;
+    }
+
+    private static Notification parseNotification(String file, String f, Object value) {
+        Map<String, Object> m = object(file, f, value);
+        Notification n = new Notification();
+        Object at = m.get("at");
+        if (!(at instanceof Number) || ((Number) at).doubleValue() < 0) throw refuse(file, f + ".at", "expected a number of seconds from 0");
+        n.at = ((Number) at).doubleValue();
+        for (String k : m.keySet()) {
+            if (k.equals("at")) continue;
+            if (indexOf(NOTIFICATIONS, k) < 0) throw refuse(file, f + "." + k, "unknown field (expected \"at\" and one of " + quoted(NOTIFICATIONS) + ")");
+            if (n.kind != null) throw refuse(file, f + "." + k, "one notification per entry");
+            n.kind = k;
+        }
+        if (n.kind == null) throw refuse(file, f, "expected one of " + quoted(NOTIFICATIONS));
+        String g = f + "." + n.kind;
+        Object v = m.get(n.kind);
+        switch (n.kind) {
+            case "network":
+                n.value = flag(file, g, v);
+                break;
+            case "location": {
+                Map<String, Object> loc = object(file, g, v);
+                only(file, g, loc, "country", "city", "region");
+                String[] parts = new String[3];
+                String[] keys = {"country", "city", "region"};
+                for (int k = 0; k < 3; k++) parts[k] = loc.containsKey(keys[k]) ? text(file, g + "." + keys[k], loc.get(keys[k])) : "";
+                n.value = parts;
+                break;
+            }
+            case "deepLink":
+                n.value = object(file, g, v);
+                break;
+            case "upgrade": {
+                Map<String, Object> up = object(file, g, v);
+                only(file, g, up, "text", "critical");
+                n.value = new Object[] {up.containsKey("text") ? text(file, g + ".text", up.get("text")) : "",
+                    up.containsKey("critical") && flag(file, g + ".critical", up.get("critical"))};
+                break;
+            }
+            default:
+                n.value = text(file, g, v);
+        }
+        return n;
     }
 
     @SuppressWarnings("unchecked")
@@ -233,43 +497,143 @@ public final class Emulator {
         return new TakeoverAvailability(event, e == null ? 0 : e.availableCount, e == null || e.precise);
     }
 
+    public DeviceIdentifier deviceId(int type) {
+        String id = config.deviceIds[type];
+        return new DeviceIdentifier(type, id == null ? "" : id);
+    }
+
+    public void openAppStore() {
+        store.launches++;
+    }
+
     public void onFirstRetain(String proxyClassName) {
         if (proxyClassName.equals(DetectEnvarsCargoChangeCallbackProxy.NATIVE_CLASS_NAME)) deliverCargo();
+    }
+
+    private static <T> T proxy(String nativeClassName, Class<T> type) {
+        return CallbackRegistry.proxy(nativeClassName, type);
+    }
+
+    private static boolean wanted(String nativeClassName) {
+        return CallbackRegistry.getRetainCount(nativeClassName) > 0;
     }
 
     private void deliverCargo() {
         String cargo = Json.write(config.cargo);
         submit(0, () -> {
-            DetectEnvarsCargoChangeCallbackProxy.UnityProxy p = CallbackManager.proxy(
+            DetectEnvarsCargoChangeCallbackProxy.UnityProxy p = proxy(
                     DetectEnvarsCargoChangeCallbackProxy.NATIVE_CLASS_NAME, DetectEnvarsCargoChangeCallbackProxy.UnityProxy.class);
             if (p != null) p.onDetectEnvarsCargoChange(0, 0, cargo);
+        });
+    }
+
+    /** A scheduled notification, to the global callbacks of its interface (none registered: dropped). */
+    private void raise(Notification n) {
+        switch (n.kind) {
+            case "network": {
+                String name = DetectNetworkConnectivityChangeCallbackProxy.NATIVE_CLASS_NAME;
+                DetectNetworkConnectivityChangeCallbackProxy.UnityProxy p = proxy(name, DetectNetworkConnectivityChangeCallbackProxy.UnityProxy.class);
+                if (p != null && wanted(name)) p.onDetectNetworkConnectivityChange(0, 0, (Boolean) n.value);
+                break;
+            }
+            case "location": {
+                String name = DetectGeoIpLocationChangeCallbackProxy.NATIVE_CLASS_NAME;
+                DetectGeoIpLocationChangeCallbackProxy.UnityProxy p = proxy(name, DetectGeoIpLocationChangeCallbackProxy.UnityProxy.class);
+                String[] l = (String[]) n.value;
+                if (p != null && wanted(name)) p.onDetectGeoIpLocationChange(0, 0, Codec.valueJson(new GeoIpLocation(l[0], l[1], l[2])));
+                break;
+            }
+            case "deepLink": {
+                String name = ReceiveDeepLinkDataCallbackProxy.NATIVE_CLASS_NAME;
+                ReceiveDeepLinkDataCallbackProxy.UnityProxy p = proxy(name, ReceiveDeepLinkDataCallbackProxy.UnityProxy.class);
+                if (p != null && wanted(name)) p.onDeepLinkDataReceive(0, 0, Json.write(n.value));
+                break;
+            }
+            case "upgrade": {
+                String name = ReceiveAppUpgradeNotificationCallbackProxy.NATIVE_CLASS_NAME;
+                ReceiveAppUpgradeNotificationCallbackProxy.UnityProxy p = proxy(name, ReceiveAppUpgradeNotificationCallbackProxy.UnityProxy.class);
+                Object[] u = (Object[]) n.value;
+                if (p != null && wanted(name))
+                    p.onReceiveAppUpgradeNotification(0, 0, Codec.valueJson(new AppUpgradeNotification((String) u[0], (Boolean) u[1])));
+                break;
+            }
+            default: {
+                String name = DenyAccessCallbackProxy.NATIVE_CLASS_NAME;
+                DenyAccessCallbackProxy.UnityProxy p = proxy(name, DenyAccessCallbackProxy.UnityProxy.class);
+                if (p != null && wanted(name)) p.onDenyAccess(0, 0, Codec.valueJson(new VantorException((String) n.value)));
+            }
+        }
+    }
+
+    /** Callback type 1 with the command's inline id, else type 0 (global) when a global callback wants it. */
+    private static int[] target(int inlineId, String nativeClassName) {
+        if (inlineId != 0) return new int[] {1, inlineId};
+        return wanted(nativeClassName) ? new int[] {0, 0} : null;
+    }
+
+    private static String contextJson(CallbackContext c) {
+        return Codec.valueJson(c);
+    }
+
+    public void findApps(FindAppsCommand command) {
+        int[] to = target(command.getCallback(), FindAppsCallbackProxy.NATIVE_CLASS_NAME);
+        List<String> ids = command.getAppIds();
+        String context = contextJson(command.getCallbackContext());
+        List<Object> found = new ArrayList<>();
+        List<String> missing = new ArrayList<>();
+        for (EmulatedApp a : config.apps) if (ids.isEmpty() || ids.contains(a.appId)) found.add(a);
+        for (String id : ids) if (config.apps.stream().noneMatch(a -> a.appId.equals(id))) missing.add(id);
+        String apps = Codec.valueJson(found);
+        String exception = missing.isEmpty() ? Codec.valueRaw("null") : Codec.valueJson(new AppNotFoundException("no app with id " + String.join(", ", missing)));
+        submit(0, () -> {
+            FindAppsCallbackProxy.UnityProxy p = proxy(FindAppsCallbackProxy.NATIVE_CLASS_NAME, FindAppsCallbackProxy.UnityProxy.class);
+            if (p != null && to != null) p.onFindApps(to[0], to[1], apps, Codec.valueRaw("null"), context, exception);
+        });
+    }
+
+    public void invokeApi(InvokeCustomApiCommand command) {
+        int[] to = target(command.getCallback(), InvokeCustomApiCallbackProxy.NATIVE_CLASS_NAME);
+        String method = command.getApiMethod();
+        ApiConfig a = config.customApis.get(method);
+        String context = contextJson(command.getCallbackContext());
+        String result;
+        String exception;
+        if (a != null && a.result != null) {
+            result = Json.write(a.result);
+            exception = Codec.valueRaw("null");
+        } else {
+            result = "{}";
+            CustomApiException e = a == null ? new CustomApiException("no custom API \"" + method + "\"", "unknown", "")
+                    : new CustomApiException(a.errorMessage, a.errorType, a.errorSubtype);
+            exception = Codec.valueJson(e);
+        }
+        submit(0, () -> {
+            InvokeCustomApiCallbackProxy.UnityProxy p = proxy(InvokeCustomApiCallbackProxy.NATIVE_CLASS_NAME, InvokeCustomApiCallbackProxy.UnityProxy.class);
+            if (p != null && to != null) p.onInvokeCustomApi(to[0], to[1], method, result, context, exception);
         });
     }
 
     public void reportEvent(ReportAppEventCommand command) {
         String name = command.getEventName();
         Map<String, String> parameters = command.getParameters();
-        int callbackId = command.getCallbackId();
-        String context = command.getCallbackContextJson();
+        int[] to = target(command.getCallback(), ReportAppEventCallbackProxy.NATIVE_CLASS_NAME);
+        String context = contextJson(command.getCallbackContext());
         submit(0, () -> {
-            ReportAppEventCallbackProxy.UnityProxy p = CallbackManager.proxy(
-                    ReportAppEventCallbackProxy.NATIVE_CLASS_NAME, ReportAppEventCallbackProxy.UnityProxy.class);
-            boolean wanted = callbackId != 0 || CallbackManager.getRetainCount(ReportAppEventCallbackProxy.NATIVE_CLASS_NAME) > 0;
-            if (p == null || !wanted) return;
-            p.onReportAppEvent(callbackId != 0 ? 1 : 0, callbackId, name, Json.pairsEnvelope(parameters), context);
+            ReportAppEventCallbackProxy.UnityProxy p = proxy(ReportAppEventCallbackProxy.NATIVE_CLASS_NAME, ReportAppEventCallbackProxy.UnityProxy.class);
+            if (p != null && to != null) p.onReportAppEvent(to[0], to[1], name, Json.pairsEnvelope(parameters), context);
         });
         EventConfig e = config.events.get(name);
         if (e != null && e.availableCount > 0) {
-            String cargo = Json.write(config.cargo);
+            Map<String, Object> cargo = config.cargo;
             submit(0, () -> runTakeover(name, e, cargo));
         }
     }
 
     private static TakeoverCallbackProxy.UnityProxy takeoverProxy() {
-        return CallbackManager.proxy(TakeoverCallbackProxy.NATIVE_CLASS_NAME, TakeoverCallbackProxy.UnityProxy.class);
+        return proxy(TakeoverCallbackProxy.NATIVE_CLASS_NAME, TakeoverCallbackProxy.UnityProxy.class);
     }
 
-    private void runTakeover(String name, EventConfig e, String cargo) {
+    private void runTakeover(String name, EventConfig e, Map<String, Object> cargo) {
         TakeoverCallbackProxy.UnityProxy p = takeoverProxy();
         if (p == null) return;
         TakeoverEvent event = new TakeoverEvent(name, cargo);
@@ -289,8 +653,7 @@ public final class Emulator {
                     fail(p, event, new TakeoverShowNotCalledException("showBuiltInView was not called for \"" + name + "\""));
                     break;
                 }
-                long delayMillis = Math.round(e.dismissAfterSeconds * 1000.0);
-                submit(delayMillis, () -> {
+                submit(e.dismissAfterSeconds, () -> {
                     event.setCompleted(true);
                     p.onDismissTakeover(0, 0, ObjectManager.valueJson(event));
                     end(p, event);
@@ -309,22 +672,74 @@ public final class Emulator {
         p.onEndTakeoverRequest(0, 0, ObjectManager.valueJson(event));
     }
 
-    private void submit(long delayMillis, Runnable r) {
+    // ------------------------------------------------------------------ scheduling
+
+    /** Runs {@code r} on the service thread after {@code delaySeconds} of the wall or the game clock. */
+    private void submit(double delaySeconds, Runnable r) {
         synchronized (idleLock) {
             pending++;
         }
-        service.schedule(() -> {
-            try {
-                r.run();
-            } catch (Throwable t) {
-                System.err.println("vantor-emulator: a callback failed: " + t);
-            } finally {
-                synchronized (idleLock) {
-                    pending--;
-                    idleLock.notifyAll();
+        synchronized (clockLock) {
+            if (gameClock && delaySeconds > 0) {
+                timed.add(new Timed(now + delaySeconds, seq++, r));
+                return;
+            }
+        }
+        service.schedule(() -> run(r), Math.round(delaySeconds * 1000.0), TimeUnit.MILLISECONDS);
+    }
+
+    private void run(Runnable r) {
+        try {
+            r.run();
+        } catch (Throwable t) {
+            System.err.println("vantor-emulator: a callback failed: " + t);
+        } finally {
+            synchronized (idleLock) {
+                pending--;
+                idleLock.notifyAll();
+            }
+        }
+    }
+
+    private boolean advance(double seconds) {
+        while (true) {
+            // What is running now (reports of this frame) finishes first; it may schedule more.
+            if (!waitRunning(10000)) return false;
+            Timed next;
+            synchronized (clockLock) {
+                next = timed.peek();
+                if (next == null || next.due > seconds) {
+                    now = Math.max(now, seconds);
+                    return true;
+                }
+                timed.poll();
+                // Work started by this task is timed from the moment it was due.
+                now = next.due;
+            }
+            service.execute(() -> run(next.task));
+        }
+    }
+
+    /** Waits until no task is queued on the service thread (tasks waiting on the game clock do not count). */
+    private boolean waitRunning(long timeoutMillis) {
+        long deadline = System.currentTimeMillis() + timeoutMillis;
+        synchronized (idleLock) {
+            while (true) {
+                int waiting;
+                synchronized (clockLock) {
+                    waiting = timed.size();
+                }
+                if (pending - waiting <= 0) return true;
+                long left = deadline - System.currentTimeMillis();
+                if (left <= 0) return false;
+                try {
+                    idleLock.wait(left);
+                } catch (InterruptedException ex) {
+                    Thread.currentThread().interrupt();
+                    return false;
                 }
             }
-        }, delayMillis, TimeUnit.MILLISECONDS);
+        }
     }
 
     private boolean waitIdle(long timeoutMillis) {

@@ -1,12 +1,14 @@
 package vantor.android.takeover;
 
 import java.util.ArrayList;
+import java.util.LinkedHashMap;
 import java.util.List;
+import java.util.Map;
 
 /** One takeover request for one occurrence of an app event. */
 public final class TakeoverEvent {
     private String event;
-    private String cargoJson;
+    private Map<String, Object> cargo;
     private boolean first = true;
     private boolean last = true;
     private boolean completed;
@@ -14,15 +16,15 @@ public final class TakeoverEvent {
     private Boolean spinnerEnabled;
     private final List<Object> exceptions = new ArrayList<>();
 
-    public TakeoverEvent(String event, String cargoJson) {
+    public TakeoverEvent(String event, Map<String, Object> cargo) {
         this.event = event;
-        this.cargoJson = cargoJson;
+        this.cargo = new LinkedHashMap<>(cargo);
     }
 
     public synchronized String getEvent() { return event; }
     public synchronized void setEvent(String e) { event = e; }
-    public synchronized String getCargo() { return cargoJson; }
-    public synchronized void setCargo(String json) { cargoJson = json; }
+    public synchronized Map<String, Object> getCargo() { return cargo == null ? null : new LinkedHashMap<>(cargo); }
+    public synchronized void setCargo(Map<String, Object> c) { cargo = c; }
     public synchronized boolean isFirst() { return first; }
     public synchronized void setFirst(boolean f) { first = f; }
     public synchronized boolean isLast() { return last; }
@@ -36,7 +38,10 @@ public final class TakeoverEvent {
     /** Exceptions: takeover exceptions raised here, or the texts of managed ones. */
     public synchronized List<Object> getExceptions() { return new ArrayList<>(exceptions); }
     public synchronized void addException(Object e) { exceptions.add(e); }
-    public synchronized void clearExceptions() { exceptions.clear(); }
+    public synchronized void setExceptions(List<Object> list) {
+        exceptions.clear();
+        exceptions.addAll(list);
+    }
 
     @Override
     public synchronized String toString() {

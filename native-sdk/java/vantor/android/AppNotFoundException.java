@@ -1,0 +1,7 @@
+package vantor.android;
+
+public class AppNotFoundException extends VantorException {
+    public AppNotFoundException(String message) {
+        super(message);
+    }
+}

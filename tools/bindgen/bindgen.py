@@ -1,0 +1,860 @@
+#!/usr/bin/env python3
+"""The SDK bindings generator.
+
+Reads one declarative table per SDK area (TOML, see tools/bindgen/README.md) and writes:
+  - a C++ header per area: binding classes, enumerations, interfaces with their Proxy wrappers,
+    callback interfaces with their proxies and delegates classes, and the area's type-registry rows;
+  - the Java side the emulator serves: one bridge class per binding class (static methods named by
+    the method keys, forwarding to the emulator's native objects), one proxy interface per callback
+    interface, and the CallbackManager's addUnityProxy overloads.
+
+Every method key is checked against the member's declared argument and result types; a key that
+does not fit stops the build with the table, the member and the reason.
+
+    bindgen.py --cpp-out DIR --java-out DIR TABLE...     write everything
+    bindgen.py --list --cpp-out DIR --java-out DIR TABLE...   print the files it would write
+"""
+from __future__ import annotations
+
+import argparse
+import os
+import re
+import sys
+import tomllib
+from dataclasses import dataclass, field
+
+PRIMITIVES = {"string", "bool", "int", "long", "double", "void", "date", "uri", "JsonObject", "JsonArray"}
+
+# Java type names a key may use for each primitive (keys are not normalised: "Void", "Boolean").
+KEY_NAMES = {
+    "void": {"void", "Void"},
+    "bool": {"boolean", "Boolean"},
+    "int": {"int", "Integer"},
+    "long": {"long", "Long"},
+    "double": {"double", "Double"},
+    "string": {"String"},
+    "date": {"Date"},
+    "uri": {"Uri"},
+    "JsonObject": {"JSONObject"},
+    "JsonArray": {"JSONArray"},
+}
+LIST_KEY_NAMES = {"ArrayList", "List", "Collection"}
+SET_KEY_NAMES = {"Set", "Collection"}
+MAP_KEY_NAMES = {"Map", "HashMap"}
+
+
+class TableError(Exception):
+    pass
+
+
+# ---------------------------------------------------------------------------------------- types
+
+@dataclass(frozen=True)
+class Type:
+    name: str                      # "string", "list", "map", "set" or a declared name
+    args: tuple["Type", ...] = ()
+
+    def __str__(self) -> str:
+        return self.name + (f"<{','.join(map(str, self.args))}>" if self.args else "")
+
+
+def parse_type(text: str) -> Type:
+    text = text.strip()
+    m = re.fullmatch(r"(\w+)\s*<(.*)>", text)
+    if m:
+        inner, depth, parts, cur = m.group(2), 0, [], ""
+        for ch in inner:
+            if ch == "<":
+                depth += 1
+            elif ch == ">":
+                depth -= 1
+            if ch == "," and depth == 0:
+                parts.append(cur)
+                cur = ""
+            else:
+                cur += ch
+        parts.append(cur)
+        return Type(m.group(1), tuple(parse_type(p) for p in parts))
+    if not re.fullmatch(r"[\w.]+", text):
+        raise TableError(f"bad type {text!r}")
+    return Type(text)
+
+
+@dataclass
+class Param:
+    type: Type
+    name: str
+
+
+@dataclass
+class Member:
+    line: str
+    name: str                       # method name; "new" for constructors
+    result: Type
+    params: list[Param]
+    key: str | None                 # None: no bridge call (returns the default)
+    static: bool = False
+    wrapped: bool = False
+    sync: bool = False              # callbacks: delivered on the Java thread
+
+    @property
+    def is_ctor(self) -> bool:
+        return self.name == "new"
+
+
+MEMBER_RE = re.compile(
+    r"^(?P<mods>(?:(?:static|wrapped|sync)\s+)*)(?:(?P<result>[\w.<>, ]+?)\s+)?(?P<name>\w+)\s*\((?P<params>[^)]*)\)"
+    r"\s*(?:=\s*(?P<key>\S+))?\s*$")
+
+
+def parse_member(line: str, need_key: bool) -> Member:
+    m = MEMBER_RE.match(line.strip())
+    if not m:
+        raise TableError(f"cannot read member {line!r}")
+    mods = m.group("mods").split()
+    name = m.group("name")
+    result = parse_type(m.group("result")) if m.group("result") else Type("void")
+    if name == "new" and m.group("result"):
+        raise TableError(f"a constructor has no result type: {line!r}")
+    params = []
+    if m.group("params").strip():
+        for p in split_params(m.group("params")):
+            pm = re.fullmatch(r"\s*(.+?)\s+(\w+)\s*", p)
+            if not pm:
+                raise TableError(f"bad parameter {p!r} in {line!r}")
+            params.append(Param(parse_type(pm.group(1)), pm.group(2)))
+    key = m.group("key")
+    if need_key and key is None:
+        raise TableError(f"member without a method key: {line!r}")
+    if key == "none":
+        key = None
+    return Member(line.strip(), name, result, params, key, "static" in mods, "wrapped" in mods, "sync" in mods)
+
+
+def split_params(text: str) -> list[str]:
+    out, depth, cur = [], 0, ""
+    for ch in text:
+        if ch == "<":
+            depth += 1
+        elif ch == ">":
+            depth -= 1
+        if ch == "," and depth == 0:
+            out.append(cur)
+            cur = ""
+        else:
+            cur += ch
+    out.append(cur)
+    return out
+
+
+# ---------------------------------------------------------------------------------------- model
+
+@dataclass
+class Area:
+    path: str
+    area: str              # "", "takeover", "impl.ui": the lower-case part of native and bridge names
+    namespace: str         # "Vantor.Takeover"
+    header: str            # "sdk/takeover/Takeover.h"
+    includes: list[str]
+    enums: list["Enum"] = field(default_factory=list)
+    classes: list["Class"] = field(default_factory=list)
+    interfaces: list["Interface"] = field(default_factory=list)
+    callbacks: list["Callback"] = field(default_factory=list)
+
+    @property
+    def cpp_ns(self) -> str:
+        return "::".join(p.lower() for p in self.namespace.split("."))
+
+    def native_prefix(self, area: str | None = None) -> str:
+        a = self.area if area is None else area
+        return "vantor.android." + (a + "." if a else "")
+
+    def bridge_prefix(self, area: str | None = None) -> str:
+        a = self.area if area is None else area
+        return "vantor.bridge." + (a + "." if a else "")
+
+
+@dataclass
+class Enum:
+    area: Area
+    name: str              # "AgeRating" or "TakeoverResponse.State"
+    members: list[tuple[str, int]]
+
+    @property
+    def cpp_name(self) -> str:
+        return self.name.replace(".", "_")
+
+    @property
+    def key_name(self) -> str:
+        return self.name.replace(".", "_")
+
+
+@dataclass
+class Class:
+    area: Area
+    name: str
+    native: str
+    bridge: str
+    base: str | None
+    members: list[Member]
+    doc: str
+
+    @property
+    def is_static(self) -> bool:
+        return all(m.static for m in self.members)
+
+    @property
+    def java_native(self) -> str:
+        return self.native
+
+
+@dataclass
+class Interface:
+    area: Area
+    name: str              # "IApp"
+    native: str            # "vantor.android.App"
+    bridge: str
+    methods: list[Member]
+    doc: str
+
+    @property
+    def proxy_name(self) -> str:
+        return self.name + "Proxy"
+
+
+@dataclass
+class Callback:
+    area: Area
+    name: str              # "ITakeoverCallback"
+    native_proxy: str      # "vantor.bridge.takeover.TakeoverCallbackProxy"
+    methods: list[Member]
+    doc: str
+
+
+class Model:
+    def __init__(self, areas: list[Area]):
+        self.areas = areas
+        self.enums = {e.name: e for a in areas for e in a.enums}
+        self.classes = {c.name: c for a in areas for c in a.classes}
+        self.interfaces = {i.name: i for a in areas for i in a.interfaces}
+        self.callbacks = {c.name: c for a in areas for c in a.callbacks}
+        # Types of the bridge core that tables may name.
+        self.core_classes = {"CallbackContext": "vantor.android.CallbackContext"}
+        self.exceptions = set(read_exception_names())
+
+    def kind(self, t: Type) -> str:
+        n = t.name
+        if n in PRIMITIVES:
+            return n
+        if n in ("list", "set", "map"):
+            return n
+        if n in self.enums:
+            return "enum"
+        if n in self.classes or n in self.core_classes:
+            return "class"
+        if n in self.interfaces:
+            return "interface"
+        if n in self.callbacks:
+            return "callback"
+        if n in self.exceptions:
+            return "exception"
+        raise TableError(f"unknown type {n!r}")
+
+    def area_of(self, t: Type) -> Area | None:
+        for d in (self.enums, self.classes, self.interfaces, self.callbacks):
+            if t.name in d:
+                return d[t.name].area
+        return None
+
+
+def read_exception_names() -> list[str]:
+    """The exception classes of the bridge core, from its X-macro lists."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    path = os.path.join(here, "..", "..", "sdk", "bridge", "exceptions", "Exceptions.h")
+    names = ["VantorException", "CustomApiException"]
+    with open(path, encoding="utf-8") as f:
+        names += re.findall(r"X\((\w+),\s*\w+\)", f.read())
+    return names
+
+
+def load_area(path: str) -> Area:
+    try:
+        with open(path, "rb") as f:
+            t = tomllib.load(f)
+    except (OSError, tomllib.TOMLDecodeError) as e:
+        raise TableError(f"{path}: {e}")
+    known = {"area", "namespace", "header", "includes", "enum", "class", "interface", "callback"}
+    for k in t:
+        if k not in known:
+            raise TableError(f"{path}: unknown field {k!r}")
+    area = Area(path, t.get("area", ""), t["namespace"], t["header"], t.get("includes", []))
+    for e in t.get("enum", []):
+        members = []
+        for item in e["members"]:
+            m = re.fullmatch(r"\s*(\w+)\s*=\s*(-?\d+)\s*", item)
+            if not m:
+                raise TableError(f"{path}: enum {e['name']}: bad member {item!r}")
+            members.append((m.group(1), int(m.group(2))))
+        area.enums.append(Enum(area, e["name"], members))
+    for c in t.get("class", []):
+        name = c["name"]
+        sub = c.get("area", area.area)
+        members = [parse_member(line, True) for line in c.get("members", [])]
+        if "command" in c:
+            members = command_members(name, c["command"], c.get("invokeAll", True)) + members
+        area.classes.append(Class(area, name, c.get("native", area.native_prefix(sub) + name),
+                                  c.get("bridge", area.bridge_prefix(sub) + name + "Bridge"), c.get("base"),
+                                  members, c.get("doc", "")))
+    for i in t.get("interface", []):
+        name = i["name"]
+        bare = name[1:]
+        area.interfaces.append(Interface(area, name, i.get("native", area.native_prefix() + bare),
+                                         i.get("bridge", area.bridge_prefix() + bare + "Bridge"),
+                                         [parse_member(line, True) for line in i["methods"]], i.get("doc", "")))
+    for cb in t.get("callback", []):
+        name = cb["name"]
+        area.callbacks.append(Callback(area, name, cb.get("proxy", area.bridge_prefix() + name[1:] + "Proxy"),
+                                       [parse_member(line, False) for line in cb["methods"]], cb.get("doc", "")))
+    return area
+
+
+def command_members(cls: str, callback: str, invoke_all: bool) -> list[Member]:
+    """The standard members of a command (setCallback, context, validate, execute...)."""
+    bare = callback[1:]
+    lines = []
+    if callback:
+        lines += [f"{cls} setCallback({callback} callback) = setCallback___{cls}_{bare}",
+                  f"{callback} getCallback() = getCallback___{bare}"]
+    if invoke_all:
+        lines += [f"{cls} setInvokeAllCallbacks(bool invokeAllCallbacks) = setInvokeAllCallbacks___{cls}_boolean",
+                  "bool isInvokeAllCallbacks() = isInvokeAllCallbacks___boolean"]
+    lines += [f"{cls} setCallbackContext(CallbackContext callbackContext) = setCallbackContext___{cls}_CallbackContext",
+              "CallbackContext getCallbackContext() = getCallbackContext___CallbackContext",
+              "wrapped void validate() = validate___void",
+              "void execute() = execute___Void"]
+    return [parse_member(line, True) for line in lines]
+
+
+# ---------------------------------------------------------------------------------------- key check
+
+def key_names(model: Model, t: Type, as_param: bool) -> set[str]:
+    kind = model.kind(t)
+    if kind in KEY_NAMES:
+        return KEY_NAMES[kind]
+    if kind == "enum":
+        return {model.enums[t.name].key_name}
+    if kind in ("class", "exception"):
+        return {t.name}
+    if kind == "interface" or kind == "callback":
+        return {t.name[1:]}
+    if kind == "list":
+        # A list is written by its collection type, or (parameters and results alike) by its element.
+        return LIST_KEY_NAMES | key_names(model, t.args[0], as_param)
+    if kind == "set":
+        return SET_KEY_NAMES
+    if kind == "map":
+        return MAP_KEY_NAMES
+    raise TableError(f"no key name for {t}")
+
+
+def check_key(model: Model, owner: str, m: Member) -> None:
+    if m.key is None:
+        return
+    where = f"{owner}.{m.name}"
+    head, sep, tail = m.key.partition("___")
+    if not sep:
+        raise TableError(f"{where}: key {m.key!r} has no '___'")
+    if m.is_ctor:
+        if head != owner:
+            raise TableError(f"{where}: constructor key {m.key!r} must start with the class name {owner!r}")
+        if not m.params:
+            if tail != "void":
+                raise TableError(f"{where}: a parameterless constructor's key is {owner}___void, not {m.key!r}")
+            return
+        if not tail.startswith("_"):
+            raise TableError(f"{where}: a constructor with parameters has an empty result type ({owner}____...)")
+        parts = tail[1:].split("_")
+    else:
+        if head != m.name:
+            raise TableError(f"{where}: key {m.key!r} names method {head!r}")
+        parts = tail.split("_")
+    # Nested type names contain an underscore themselves: match greedily against the expected names.
+    types = ([] if m.is_ctor else [(m.result, False)]) + [(p.type, True) for p in m.params]
+    pos = 0
+    for i, (t, as_param) in enumerate(types):
+        names = key_names(model, t, as_param)
+        found = None
+        for take in range(len(parts) - pos, 0, -1):
+            candidate = "_".join(parts[pos:pos + take])
+            if candidate in names:
+                found = take
+                break
+        what = "result" if (i == 0 and not m.is_ctor) else f"parameter {m.params[i - (0 if m.is_ctor else 1)].name}"
+        if found is None:
+            got = "_".join(parts[pos:]) or "(nothing)"
+            raise TableError(f"{where}: key {m.key!r}: the {what} of type {t} is written {sorted(names)}, "
+                             f"the key has {got!r}")
+        pos += found
+    if pos != len(parts):
+        raise TableError(f"{where}: key {m.key!r} has more parameters than the member "
+                         f"({'_'.join(parts[pos:])!r} left over)")
+
+
+def validate(model: Model) -> None:
+    for a in model.areas:
+        for c in a.classes:
+            if c.base and c.base not in model.classes:
+                raise TableError(f"{a.path}: class {c.name}: unknown base {c.base!r}")
+            for m in c.members:
+                wrap(a, lambda: check_member_types(model, c.name, m))
+                wrap(a, lambda: check_key(model, c.name, m))
+        for i in a.interfaces:
+            for m in i.methods:
+                wrap(a, lambda: check_member_types(model, i.name, m))
+                wrap(a, lambda: check_key(model, i.name, m))
+        for cb in a.callbacks:
+            for m in cb.methods:
+                if m.result.name != "void":
+                    raise TableError(f"{a.path}: {cb.name}.{m.name}: callback methods return nothing")
+                wrap(a, lambda: check_member_types(model, cb.name, m))
+
+
+def wrap(area: Area, fn) -> None:
+    try:
+        fn()
+    except TableError as e:
+        raise TableError(f"{area.path}: {e}") from None
+
+
+def check_member_types(model: Model, owner: str, m: Member) -> None:
+    def visit(t: Type):
+        model.kind(t)
+        for a in t.args:
+            visit(a)
+        if t.name in ("list", "set") and len(t.args) != 1:
+            raise TableError(f"{owner}.{m.name}: {t.name} takes one element type")
+        if t.name == "map" and len(t.args) != 2:
+            raise TableError(f"{owner}.{m.name}: map takes a key and a value type")
+    try:
+        visit(m.result)
+        for p in m.params:
+            visit(p.type)
+    except TableError as e:
+        raise TableError(f"{owner}.{m.name}: {e}") from None
+
+
+# ---------------------------------------------------------------------------------------- C++
+
+class Cpp:
+    def __init__(self, model: Model, area: Area):
+        self.model = model
+        self.area = area
+
+    def qual(self, name: str, a: Area | None) -> str:
+        if a is None or a is self.area:
+            return name
+        return "::" + a.cpp_ns + "::" + name
+
+    def type(self, t: Type) -> str:
+        k = self.model.kind(t)
+        simple = {"string": "std::string", "bool": "bool", "int": "int32_t", "long": "int64_t", "double": "double",
+                  "void": "void", "date": "::vantor::DateTime", "uri": "::vantor::Uri",
+                  "JsonObject": "::vantor::JsonObject", "JsonArray": "::vantor::JsonArray"}
+        if k in simple:
+            return simple[k]
+        if k == "list":
+            return f"std::vector<{self.type(t.args[0])}>"
+        if k == "set":
+            return f"std::set<{self.type(t.args[0])}>"
+        if k == "map":
+            return f"std::map<{self.type(t.args[0])}, {self.type(t.args[1])}>"
+        if k == "enum":
+            return self.qual(self.model.enums[t.name].cpp_name, self.model.area_of(t))
+        if k in ("class", "interface", "callback"):
+            if t.name in self.model.core_classes:
+                return f"std::shared_ptr<::vantor::{t.name}>"
+            return f"std::shared_ptr<{self.qual(t.name, self.model.area_of(t))}>"
+        if k == "exception":
+            return f"std::shared_ptr<{exception_cpp(t.name)}>"
+        raise TableError(f"no C++ type for {t}")
+
+    def param(self, p: Param) -> str:
+        ct = self.type(p.type)
+        if self.model.kind(p.type) in ("bool", "int", "long", "double", "enum"):
+            return f"{ct} {p.name}"
+        return f"const {ct}& {p.name}"
+
+    def call_result(self, m: Member) -> str:
+        r = self.type(m.result)
+        return f"::vantor::bridge::Wrapped<{r}>" if m.wrapped else r
+
+    def decl(self, m: Member, virtual: str = "", suffix: str = "") -> str:
+        params = ", ".join(self.param(p) for p in m.params)
+        static = "static " if m.static else ""
+        const = "" if m.static else " const"
+        return f"{virtual}{static}{self.type(m.result)} {m.name}({params}){const}{suffix};"
+
+    def definition(self, owner: str, bridge_const: str, m: Member) -> str:
+        params = ", ".join(self.param(p) for p in m.params)
+        args = "".join(", " + p.name for p in m.params)
+        const = "" if m.static else " const"
+        r = self.type(m.result)
+        head = f"inline {r} {owner}::{m.name}({params}){const} {{"
+        if m.key is None:
+            return f"{head} return {{}}; }}"
+        ident = "" if m.static else ", GetObjectId()"
+        call = f"::vantor::bridge::CallBridge<{self.call_result(m)}>({bridge_const}, \"{m.key}\"{ident}{args})"
+        ret = "" if m.result.name == "void" else "return "
+        return f"{head}\n    {ret}{call};\n}}"
+
+    def ctor_definition(self, cls: Class, m: Member) -> str:
+        params = ", ".join(self.param(p) for p in m.params)
+        args = "".join(", " + p.name for p in m.params)
+        base = self.base_of(cls)
+        r = "::vantor::bridge::Wrapped<int64_t>" if m.wrapped else "int64_t"
+        return (f"inline {cls.name}::{cls.name}({params}) : {base}(::vantor::bridge::ObjectId(0)) {{\n"
+                f"    Init(::vantor::bridge::CallBridge<{r}>(_bridgeClassName, \"{m.key}\"{args}));\n}}")
+
+    def base_of(self, cls: Class) -> str:
+        if cls.base:
+            return self.qual(cls.base, self.model.classes[cls.base].area)
+        return "::vantor::bridge::BridgeObject"
+
+    def generate(self, table_rel: str) -> str:
+        a = self.area
+        out = [f"// Generated by tools/bindgen/bindgen.py from {table_rel}. Do not edit: change the table.",
+               "#pragma once", "#include <cstdint>", "#include <map>", "#include <memory>", "#include <set>",
+               "#include <string>", "#include <string_view>", "#include <vector>", "",
+               '#include "sdk/bridge/callback/CallbackContext.h"', '#include "sdk/bridge/callback/CallbackTrio.h"',
+               '#include "sdk/bridge/exceptions/Exceptions.h"', '#include "sdk/bridge/jni/Binding.h"']
+        out += [f'#include "{inc}"' for inc in a.includes]
+        out += ["", f"namespace {a.cpp_ns} {{", ""]
+        for c in a.classes:
+            out.append(f"class {c.name};")
+        for i in a.interfaces:
+            out += [f"class {i.name};", f"class {i.proxy_name};"]
+        for cb in a.callbacks:
+            out.append(f"struct {cb.name};")
+        out.append("")
+        for e in a.enums:
+            body = ", ".join(f"{n} = {v}" for n, v in e.members)
+            out.append(f"enum class {e.cpp_name} : int32_t {{ {body} }};")
+        out.append("")
+        for i in a.interfaces:
+            out += self.interface(i)
+        for c in a.classes:
+            out += self.klass(c)
+        for cb in a.callbacks:
+            out += self.callback(cb)
+        out += ["// ---- members", ""]
+        for i in a.interfaces:
+            for m in i.methods:
+                out += [self.definition(i.proxy_name, "_bridgeClassName", m), ""]
+        for c in a.classes:
+            for m in c.members:
+                out += [self.ctor_definition(c, m) if m.is_ctor else self.definition(c.name, "_bridgeClassName", m), ""]
+        rows = [f"    {{{c.name}::kManagedName, {c.name}::kNativeClass, false,\n"
+                f"     [](::vantor::bridge::ObjectId id) -> std::shared_ptr<::vantor::bridge::IBridgeObject> "
+                f"{{ return std::make_shared<{c.name}>(id); }}, nullptr}},"
+                for c in a.classes if not c.is_static]
+        rows += [f"    {{{i.proxy_name}::kManagedName, {i.proxy_name}::kNativeClass, false,\n"
+                 f"     [](::vantor::bridge::ObjectId id) -> std::shared_ptr<::vantor::bridge::IBridgeObject> "
+                 f"{{ return std::make_shared<{i.proxy_name}>(id); }}, nullptr}},"
+                 for i in a.interfaces]
+        if rows:
+            out += ["// The area's rows of the type registry.", "inline const bool kTypesRegistered = [] {",
+                    "    static const ::vantor::bridge::BridgeTypeInfo table[] = {"]
+            out += ["    " + r for r in rows]
+            out += ["    };", "    ::vantor::bridge::TypeRegistry::AddTable(table);", "    return true;", "}();", ""]
+        out += [f"}}  // namespace {a.cpp_ns}", ""]
+        for e in a.enums:
+            q = f"::{a.cpp_ns}::{e.cpp_name}"
+            names = ", ".join(f'{{"{n}", {v}}}' for n, v in e.members)
+            out += [f"template <>", f"struct vantor::bridge::EnumMembers<{q}> {{",
+                    f"    static constexpr EnumMember kMembers[] = {{{names}}};", "};", ""]
+        return "\n".join(out)
+
+    def managed(self, name: str) -> str:
+        return f"{self.area.namespace}.{name}"
+
+    def interface(self, i: Interface) -> list[str]:
+        out = [f"// {i.doc}" if i.doc else f"// The native interface {i.native}.",
+               f"class {i.name} {{", "public:",
+               f'    static constexpr std::string_view kManagedName = "{self.managed(i.name)}";',
+               "    static constexpr bool kIsInterface = true;", f"    virtual ~{i.name}() = default;"]
+        out += ["    " + self.decl(m, "virtual ", " = 0") for m in i.methods]
+        out += ["};", "",
+                f"// Wraps native objects of {i.name} whose own class has no binding.",
+                f"class {i.proxy_name} final : public ::vantor::bridge::BridgeObject, public {i.name} {{", "public:",
+                f'    static constexpr std::string_view kManagedName = "{self.managed(i.proxy_name)}";',
+                f'    static constexpr std::string_view kNativeClass = "{i.native}";',
+                f'    static constexpr std::string_view _bridgeClassName = "{i.bridge}";',
+                f"    explicit {i.proxy_name}(::vantor::bridge::ObjectId objectId) : BridgeObject(objectId) {{}}",
+                "    std::string_view GetManagedTypeName() const override { return kManagedName; }"]
+        out += ["    " + self.decl(m, "", " override") for m in i.methods]
+        out += ["};", ""]
+        return out
+
+    def klass(self, c: Class) -> list[str]:
+        doc = [f"// {line}" for line in c.doc.strip().splitlines()] if c.doc else []
+        nested = [e for e in self.area.enums if e.name.startswith(c.name + ".")]
+        if c.is_static:
+            out = doc + [f"class {c.name} {{", "public:", f"    {c.name}() = delete;",
+                         f'    static constexpr std::string_view _bridgeClassName = "{c.bridge}";']
+            out += ["    " + self.decl(m) for m in c.members]
+            return out + ["};", ""]
+        final = "" if any(o.base == c.name for o in self.model.classes.values()) else " final"
+        base = self.base_of(c)
+        out = doc + [f"class {c.name}{final} : public {base} {{", "public:"]
+        for e in nested:
+            out.append(f"    using {e.name.split('.', 1)[1]} = {e.cpp_name};")
+        out += [f'    static constexpr std::string_view kManagedName = "{self.managed(c.name)}";',
+                f'    static constexpr std::string_view kNativeClass = "{c.native}";',
+                f'    static constexpr std::string_view _bridgeClassName = "{c.bridge}";',
+                f"    explicit {c.name}(::vantor::bridge::ObjectId objectId) : {base}(objectId) {{}}"]
+        for m in c.members:
+            if m.is_ctor:
+                params = ", ".join(self.param(p) for p in m.params)
+                explicit = "explicit " if len(m.params) == 1 else ""
+                out.append(f"    {explicit}{c.name}({params});")
+        out.append("    std::string_view GetManagedTypeName() const override { return kManagedName; }")
+        out += ["    " + self.decl(m) for m in c.members if not m.is_ctor]
+        return out + ["};", ""]
+
+    def callback(self, cb: Callback) -> list[str]:
+        name = cb.name
+        out = [f"// {cb.doc}" if cb.doc else f"// Callback interface {name}.",
+               f"struct {name} : virtual ::vantor::ICallback {{"]
+        for m in cb.methods:
+            params = ", ".join(f"{self.type(p.type)} {p.name}" for p in m.params)
+            out.append(f"    virtual void {m.name}({params}) = 0;")
+        out += ["};", "",
+                f"class {name}Proxy final : public ::vantor::bridge::GeneratedCallbackProxy<{name}Proxy, {name}> {{",
+                "public:", f'    static constexpr std::string_view kInterfaceName = "{name}";',
+                f'    static constexpr std::string_view kProxyName = "{name}Proxy";',
+                f'    static constexpr std::string_view sNativeClassName = "{cb.native_proxy}";',
+                "    static constexpr auto kMethods = std::make_tuple("]
+        rows = []
+        for m in cb.methods:
+            sync = ", ::vantor::bridge::Delivery::Synchronous" if m.sync else ""
+            rows.append(f'        ::vantor::bridge::ProxyMethod("{m.name}", &{name}::{m.name}{sync})')
+        out += [",\n".join(rows) + ");", "};", f"LL_REGISTER_CALLBACK_PROXY({name}, {name}Proxy);", ""]
+        out += [f"// {name} for code that prefers functions: each method calls its delegate when set.",
+                f"class {name}Delegates : public {name} {{", "public:"]
+        for m in cb.methods:
+            types = ", ".join(self.type(p.type) for p in m.params)
+            out.append(f"    using {m.name}Delegate = ::vantor::bridge::CallbackDelegate<{types}>;")
+        ctor_params = ", ".join(f"{m.name}Delegate {m.name} = {{}}" for m in cb.methods)
+        inits = ", ".join(f"m_{m.name}Delegate(std::move({m.name}))" for m in cb.methods)
+        out.append(f"    explicit {name}Delegates({ctor_params}) : {inits} {{}}")
+        for m in cb.methods:
+            params = ", ".join(f"{self.type(p.type)} {p.name}" for p in m.params)
+            args = ", ".join(f"std::move({p.name})" for p in m.params)
+            out.append(f"    void {m.name}({params}) override {{ m_{m.name}Delegate({args}); }}")
+        for m in cb.methods:
+            out.append(f"    {m.name}Delegate m_{m.name}Delegate;")
+        return out + ["};", ""]
+
+
+def exception_cpp(name: str) -> str:
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "sdk", "bridge", "exceptions",
+                        "Exceptions.h")
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    for area, ns in (("APPEVENT", "appevent"), ("TAKEOVER", "takeover"), ("MEMBERSHIP", "membership"),
+                     ("MESSAGING", "messaging")):
+        block = re.search(rf"#define VANTOR_{area}_EXCEPTIONS\(X\)(.*?)\n\n", text, re.S)
+        if block and re.search(rf"X\({name},", block.group(1)):
+            return f"::vantor::{ns}::{name}"
+    return f"::vantor::{name}"
+
+
+# ---------------------------------------------------------------------------------------- Java
+
+JAVA_HEADER = "// Generated by tools/bindgen/bindgen.py from {table}. Do not edit: change the table.\n"
+
+
+class Java:
+    """Bridge classes: static methods named by the keys, forwarding to the emulator's native objects."""
+
+    def __init__(self, model: Model):
+        self.model = model
+
+    def jni_type(self, t: Type) -> str:
+        k = self.model.kind(t)
+        return {"void": "void", "bool": "boolean", "int": "int", "long": "long", "double": "double", "enum": "int",
+                "date": "long", "callback": "int"}.get(k, "String")
+
+    def native_class(self, t: Type) -> str:
+        k = self.model.kind(t)
+        if k == "class":
+            if t.name in self.model.core_classes:
+                return self.model.core_classes[t.name]
+            return self.model.classes[t.name].native
+        if k == "interface":
+            return self.model.interfaces[t.name].native
+        return "java.lang.Throwable"
+
+    def arg(self, t: Type, name: str) -> str:
+        """The native object's argument from what the bridge method received."""
+        k = self.model.kind(t)
+        if k in ("string", "bool", "int", "long", "double", "enum", "callback", "uri"):
+            return name
+        if k == "date":
+            return f"Codec.date({name})"
+        if k == "JsonObject":
+            return f"Codec.object({name})"
+        if k == "JsonArray":
+            return f"Codec.array({name})"
+        if k == "map":
+            return f"Codec.pairs({name})"
+        if k in ("list", "set"):
+            el = t.args[0]
+            if self.model.kind(el) == "string":
+                return f"Codec.strings({name})"
+            return f"Codec.list({name})"
+        if k in ("class", "interface"):
+            return f"Codec.ref({name}, {self.native_class(t)}.class)"
+        if k == "exception":
+            return f"Codec.value({name})"
+        raise TableError(f"no Java argument for {t}")
+
+    def result(self, t: Type, expr: str) -> str:
+        k = self.model.kind(t)
+        if k in ("string", "bool", "int", "long", "double", "enum", "callback"):
+            return expr
+        if k == "uri":
+            return f"Codec.uri({expr})"
+        if k == "date":
+            return f"Codec.ticks({expr})"
+        if k in ("JsonObject", "JsonArray"):
+            return f"Codec.write({expr})"
+        if k == "map":
+            return f"Codec.pairsValue({expr})"
+        return f"Codec.valueJson({expr})"
+
+    def method(self, owner_native: str, m: Member, instance: bool) -> str:
+        jparams = (["long id"] if instance else []) + [f"{self.jni_type(p.type)} {p.name}" for p in m.params]
+        args = ", ".join(self.arg(p.type, p.name) for p in m.params)
+        if m.is_ctor:
+            jr = "String" if m.wrapped else "long"
+            body = f"ObjectManager.export(new {owner_native}({args}))"
+            if m.wrapped:
+                return (f"    public static String {m.key}({', '.join(jparams)}) {{\n"
+                        f"        try {{\n            return Codec.valueRaw(Long.toString({body}));\n"
+                        f"        }} catch (VantorException e) {{\n            return Codec.exception(e);\n        }}\n    }}")
+            return f"    public static {jr} {m.key}({', '.join(jparams)}) {{\n        return {body};\n    }}"
+        target = "of(id)" if instance else owner_native
+        call = f"{target}.{m.name}({args})"
+        if m.wrapped:
+            pre = f"{call};\n            " if m.result.name == "void" else ""
+            val = 'Codec.valueRaw("null")' if m.result.name == "void" else f"Codec.valueJson({call})"
+            return (f"    public static String {m.key}({', '.join(jparams)}) {{\n"
+                    f"        try {{\n            {pre}return {val};\n"
+                    f"        }} catch (VantorException e) {{\n            return Codec.exception(e);\n        }}\n    }}")
+        jr = self.jni_type(m.result)
+        if m.result.name == "void":
+            return f"    public static void {m.key}({', '.join(jparams)}) {{\n        {call};\n    }}"
+        return f"    public static {jr} {m.key}({', '.join(jparams)}) {{\n        return {self.result(m.result, call)};\n    }}"
+
+    def bridge_class(self, table: str, bridge: str, native: str, members: list[Member], static_only: bool) -> str:
+        pkg, _, simple = bridge.rpartition(".")
+        out = [JAVA_HEADER.format(table=table), f"package {pkg};", "",
+               "import vantor.android.VantorException;", "import vantor.bridgehelper.Codec;",
+               "import vantor.bridgehelper.ObjectManager;", "",
+               f"public final class {simple} {{", f"    private {simple}() {{}}", ""]
+        if not static_only:
+            out += [f"    private static {native} of(long id) {{",
+                    f"        return ObjectManager.get(id, {native}.class);", "    }", ""]
+        for m in members:
+            if m.key is None:
+                continue
+            out += [self.method(native, m, not (m.static or m.is_ctor)), ""]
+        out.append("}")
+        return "\n".join(out) + "\n"
+
+    def proxy_interface(self, table: str, cb: Callback) -> str:
+        pkg, _, simple = cb.native_proxy.rpartition(".")
+        out = [JAVA_HEADER.format(table=table), f"package {pkg};", "",
+               f"/** The managed side's {cb.name} proxy: callback type, callback id, then the parameters. */",
+               f"public final class {simple} {{",
+               f'    public static final String NATIVE_CLASS_NAME = "{cb.native_proxy}";', "",
+               f"    private {simple}() {{}}", "", "    public interface UnityProxy {"]
+        for m in cb.methods:
+            ps = ", ".join(["int callbackType", "int callbackId"] +
+                           [f"{'boolean' if p.type.name == 'bool' else 'String'} {p.name}" for p in m.params])
+            out.append(f"        void {m.name}({ps});")
+        out += ["    }", "}"]
+        return "\n".join(out) + "\n"
+
+    def callback_manager(self, tables: str) -> str:
+        out = [JAVA_HEADER.format(table=tables), "package vantor.bridgehelper;", "",
+               "/**", " * The managed side's callback proxies: one addUnityProxy overload per proxy interface, since the",
+               " * managed side looks the method up by the interface its proxy implements. The bookkeeping is",
+               " * CallbackRegistry's.", " */", "@SuppressWarnings(\"overloads\")  // one per interface, found by JNI descriptor, never by a lambda", "public final class CallbackManager {", "    private CallbackManager() {}", ""]
+        for cb in self.model.callbacks.values():
+            out += [f"    public static void addUnityProxy(String nativeClassName, {cb.native_proxy}.UnityProxy proxy) {{",
+                    "        CallbackRegistry.add(nativeClassName, proxy);", "    }", ""]
+        out += ["    public static void retainCallback(String nativeClassName) {",
+                "        CallbackRegistry.retain(nativeClassName);", "    }", "",
+                "    public static void releaseCallback(String nativeClassName) {",
+                "        CallbackRegistry.release(nativeClassName);", "    }", "}"]
+        return "\n".join(out) + "\n"
+
+
+# ---------------------------------------------------------------------------------------- driver
+
+def outputs(model: Model, cpp_out: str, java_out: str, root: str) -> dict[str, str]:
+    """Every file to write, by path, with its text."""
+    files: dict[str, str] = {}
+    java = Java(model)
+    for a in model.areas:
+        rel = os.path.relpath(a.path, root)
+        files[os.path.join(cpp_out, a.header)] = Cpp(model, a).generate(rel)
+        for c in a.classes:
+            path = os.path.join(java_out, *c.bridge.split(".")) + ".java"
+            files[path] = java.bridge_class(rel, c.bridge, c.native, c.members, c.is_static)
+        for i in a.interfaces:
+            path = os.path.join(java_out, *i.bridge.split(".")) + ".java"
+            files[path] = java.bridge_class(rel, i.bridge, i.native, i.methods, False)
+        for cb in a.callbacks:
+            path = os.path.join(java_out, *cb.native_proxy.split(".")) + ".java"
+            files[path] = java.proxy_interface(rel, cb)
+    tables = ", ".join(os.path.relpath(a.path, root) for a in model.areas)
+    files[os.path.join(java_out, "vantor", "bridgehelper", "CallbackManager.java")] = java.callback_manager(tables)
+    return files
+
+
+def main(argv: list[str]) -> int:
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--cpp-out", required=True)
+    ap.add_argument("--java-out", required=True)
+    ap.add_argument("--root", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+    ap.add_argument("--list", action="store_true", help="print the files it would write, one a line")
+    ap.add_argument("tables", nargs="+")
+    args = ap.parse_args(argv)
+    try:
+        model = Model([load_area(t) for t in args.tables])
+        validate(model)
+        files = outputs(model, args.cpp_out, args.java_out, os.path.abspath(args.root))
+    except (TableError, KeyError) as e:
+        print(f"bindgen: {e}", file=sys.stderr)
+        return 1
+    if args.list:
+        print(";".join(sorted(files)))
+        return 0
+    for path, text in files.items():
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        try:
+            with open(path, encoding="utf-8") as f:
+                if f.read() == text:
+                    continue  # unchanged: keep the time stamp, so nothing rebuilds
+        except OSError:
+            pass
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
