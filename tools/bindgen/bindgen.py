@@ -198,6 +198,7 @@ class Class:
     base: str | None
     members: list[Member]
     doc: str
+    namespace: str = ""    # a managed namespace of its own (a sub-area such as "Vantor.Impl.Ui")
 
     @property
     def is_static(self) -> bool:
@@ -304,7 +305,7 @@ def load_area(path: str) -> Area:
             members = command_members(name, c["command"], c.get("invokeAll", True)) + members
         area.classes.append(Class(area, name, c.get("native", area.native_prefix(sub) + name),
                                   c.get("bridge", area.bridge_prefix(sub) + name + "Bridge"), c.get("base"),
-                                  members, c.get("doc", "")))
+                                  members, c.get("doc", ""), c.get("namespace", "")))
     for i in t.get("interface", []):
         name = i["name"]
         bare = name[1:]
@@ -567,6 +568,10 @@ class Cpp:
             out += ["    " + r for r in rows]
             out += ["    };", "    ::vantor::bridge::TypeRegistry::AddTable(table);", "    return true;", "}();", ""]
         out += [f"}}  // namespace {a.cpp_ns}", ""]
+        for c in a.classes:
+            if c.namespace:
+                sub = "::".join(p.lower() for p in c.namespace.split("."))
+                out += [f"namespace {sub} {{", f"using ::{a.cpp_ns}::{c.name};", "}", ""]
         for e in a.enums:
             q = f"::{a.cpp_ns}::{e.cpp_name}"
             names = ", ".join(f'{{"{n}", {v}}}' for n, v in e.members)
@@ -574,8 +579,8 @@ class Cpp:
                     f"    static constexpr EnumMember kMembers[] = {{{names}}};", "};", ""]
         return "\n".join(out)
 
-    def managed(self, name: str) -> str:
-        return f"{self.area.namespace}.{name}"
+    def managed(self, name: str, namespace: str = "") -> str:
+        return f"{namespace or self.area.namespace}.{name}"
 
     def interface(self, i: Interface) -> list[str]:
         out = [f"// {i.doc}" if i.doc else f"// The native interface {i.native}.",

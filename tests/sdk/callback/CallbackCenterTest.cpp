@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <climits>
+#include <condition_variable>
 #include <thread>
 
 #include "engine/core/Log.h"
@@ -82,12 +84,35 @@ public:
     static constexpr auto kMethods = std::make_tuple(ProxyMethod("onOnce", &IOnceCallback::onOnce));
 };
 
+// Each watched for its first announcement by one test.
+struct IRaceCallback : virtual ICallback {
+    virtual void onRace(std::string) = 0;
+};
+class IRaceCallbackProxy final : public GeneratedCallbackProxy<IRaceCallbackProxy, IRaceCallback> {
+public:
+    static constexpr std::string_view kInterfaceName = "IRaceCallback";
+    static constexpr std::string_view kProxyName = "IRaceCallbackProxy";
+    static constexpr std::string_view sNativeClassName = "vantor.bridge.RaceCallbackProxy";
+    static constexpr auto kMethods = std::make_tuple(ProxyMethod("onRace", &IRaceCallback::onRace));
+};
+LL_REGISTER_CALLBACK_PROXY(IRaceCallback, IRaceCallbackProxy);
+struct Racer : IRaceCallback {
+    void onRace(std::string) override {}
+};
+
+// Set when the type registry told Java its classes, in any test of this process.
+std::atomic<int> registryStarts{0};
+
 class CallbackCenterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         fake = std::make_shared<FakeJavaBridge>();
         for (const char* m : {"addUnityProxy", "retainCallback", "releaseCallback"})
             fake->OnStatic(CallbackCenter::kCallbackManagerClass, m, [](ll::java::JavaArgs) { return JavaValue(); });
+        fake->OnStatic("vantor.bridgehelper.Bridge", "registerWrapperClasses", [](ll::java::JavaArgs) {
+            ++registryStarts;
+            return JavaValue();
+        });
         ll::java::SetCurrentBridge(fake);
     }
     void TearDown() override {
@@ -141,6 +166,54 @@ TEST_F(CallbackCenterTest, ADuplicateRegistrationDeliversTwiceUntilOneRemoveTake
     JavaCalls(typeid(IPingCallback), "onPing", {JavaValue(0), JavaValue(0), JavaValue("b"), JavaValue(false)});
     TaskDispatcher::Drain();
     EXPECT_EQ(ping->events, (std::vector<std::string>{"a", "a", "b"}));
+}
+
+TEST_F(CallbackCenterTest, RemovingACallbackThatWasNeverAddedAnnouncesNoRelease) {
+    auto kept = std::make_shared<PingOnly>();
+    auto stranger = std::make_shared<PingOnly>();
+    Callbacks::add({kept});
+    Callbacks::remove({stranger});
+    EXPECT_EQ(Announced("releaseCallback"), 0u);
+    // The registered one still receives its events.
+    JavaCalls(typeid(IPingCallback), "onPing", {JavaValue(0), JavaValue(0), JavaValue("still"), JavaValue(true)});
+    TaskDispatcher::Drain();
+    EXPECT_EQ(kept->events, std::vector<std::string>{"still"});
+}
+
+TEST_F(CallbackCenterTest, TheFirstRegistrationStartsTheTypeRegistry) {
+    Callbacks::add({std::make_shared<PingOnly>()});
+    EXPECT_GE(registryStarts.load(), 1);
+}
+
+TEST_F(CallbackCenterTest, ASecondThreadWaitsForTheAnnouncementAndAFailedOneIsTriedAgain) {
+    // The first announcement fails; the second is held until a retain shows up or a short while
+    // passes: a retain that overtook it would reach Java for a proxy it does not know yet.
+    std::mutex m;
+    std::condition_variable cv;
+    std::vector<std::string> order;
+    int announcements = 0;
+    fake->OnStatic(CallbackCenter::kCallbackManagerClass, "addUnityProxy", [&](ll::java::JavaArgs args) {
+        if (args[0].AsString() != "vantor.bridge.RaceCallbackProxy") return JavaValue();
+        std::unique_lock lock(m);
+        if (++announcements == 1) throw ll::java::JavaException("java.lang.IllegalStateException: not yet");
+        cv.wait_for(lock, std::chrono::milliseconds(300), [&] { return !order.empty(); });
+        order.push_back("announce");
+        return JavaValue();
+    });
+    fake->OnStatic(CallbackCenter::kCallbackManagerClass, "retainCallback", [&](ll::java::JavaArgs args) {
+        if (args[0].AsString() != "vantor.bridge.RaceCallbackProxy") return JavaValue();
+        std::lock_guard lock(m);
+        order.push_back("retain");
+        cv.notify_all();
+        return JavaValue();
+    });
+    CallbackCenter::Instance().GetCallbackProxy(typeid(IRaceCallback));  // the failed announcement
+    std::thread first([] { Callbacks::add({std::make_shared<Racer>()}); });
+    std::thread second([] { Callbacks::add({std::make_shared<Racer>()}); });
+    first.join();
+    second.join();
+    EXPECT_EQ(announcements, 2);
+    EXPECT_EQ(order, (std::vector<std::string>{"announce", "retain", "retain"}));
 }
 
 TEST_F(CallbackCenterTest, SetReplacesEveryCallbackSharingAnInterface) {

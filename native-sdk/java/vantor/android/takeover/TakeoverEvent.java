@@ -5,6 +5,8 @@ import java.util.LinkedHashMap;
 import java.util.List;
 import java.util.Map;
 
+import vantor.android.VantorException;
+
 /** One takeover request for one occurrence of an app event. */
 public final class TakeoverEvent {
     private String event;
@@ -35,12 +37,16 @@ public final class TakeoverEvent {
     public synchronized boolean isUsingRootView() { return useRootView; }
     public synchronized void showSpinner(boolean enabled) { spinnerEnabled = enabled; }
     public synchronized boolean getSpinnerEnabled() { return spinnerEnabled != null && spinnerEnabled; }
-    /** Exceptions: takeover exceptions raised here, or the texts of managed ones. */
+    /** Exceptions: raised here, or made from the text of a managed one (which crosses as its text). */
     public synchronized List<Object> getExceptions() { return new ArrayList<>(exceptions); }
-    public synchronized void addException(Object e) { exceptions.add(e); }
+    public synchronized void addException(Object e) { exceptions.add(asNative(e)); }
     public synchronized void setExceptions(List<Object> list) {
         exceptions.clear();
-        exceptions.addAll(list);
+        for (Object e : list) exceptions.add(asNative(e));
+    }
+
+    private static Object asNative(Object e) {
+        return e instanceof Throwable || e == null ? e : new VantorException(String.valueOf(e));
     }
 
     @Override

@@ -1,0 +1,146 @@
+// The generated bindings against the in-process Java double: each call names its bridge class and
+// key, and encodes its arguments and decodes its result by the declared types.
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/java/FakeJavaBridge.h"
+#include "sdk/appevent/AppEvent.h"
+#include "sdk/client/Client.h"
+#include "sdk/takeover/Takeover.h"
+
+namespace vantor {
+namespace {
+
+using ll::java::FakeCall;
+using ll::java::FakeJavaBridge;
+using ll::java::JavaArgs;
+using ll::java::JavaValue;
+
+class BindingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fake = std::make_shared<FakeJavaBridge>();
+        Answer("vantor.bridgehelper.Bridge", "registerWrapperClasses", JavaValue());
+        Answer("vantor.bridgehelper.ObjectManager", "releaseObject", JavaValue(true));
+        ll::java::SetCurrentBridge(fake);
+    }
+    void TearDown() override {
+        bridge::TaskDispatcher::Drain();
+        ll::java::SetCurrentBridge(nullptr);
+    }
+    // Answers `method` of `cls` with `reply`, recording the arguments.
+    void Answer(std::string_view cls, std::string_view method, JavaValue reply) {
+        fake->OnStatic(cls, method, [reply](JavaArgs) { return reply; });
+    }
+    FakeCall Last(std::string_view method) {
+        auto calls = fake->Calls();
+        for (auto it = calls.rbegin(); it != calls.rend(); ++it)
+            if (it->kind == FakeCall::Kind::CallStatic && it->member == method) return *it;
+        ADD_FAILURE() << "no call of " << method;
+        return {};
+    }
+
+    ll::ScopedLogCapture log;
+    std::shared_ptr<FakeJavaBridge> fake;
+};
+
+TEST_F(BindingsTest, ArgumentsAndResultsCrossInTheirDeclaredEncodings) {
+    struct Case {
+        std::string cls, method, descriptor;
+        std::function<void()> call;
+        JavaValue reply;
+        std::vector<JavaValue> args;
+    };
+    const std::vector<Case> cases = {
+        {"vantor.bridge.VantorClientBridge", "setAgeRating___void_AgeRating", "(I)V",
+         [] { VantorClient::setAgeRating(AgeRating::Adult); }, JavaValue(), {JavaValue(2)}},
+        {"vantor.bridge.VantorClientBridge", "getAgeRating___AgeRating", "()I",
+         [] { EXPECT_EQ(VantorClient::getAgeRating(), AgeRating::Mixed); }, JavaValue(3), {}},
+        {"vantor.bridge.PrivacyPreferencesBridge", "setOptOutTargetedAds___void_boolean", "(Z)V",
+         [] { PrivacyPreferences::setOptOutTargetedAds(true); }, JavaValue(), {JavaValue(true)}},
+        {"vantor.bridge.AppsBridge", "find___FindAppsCommand_String", "(Ljava/lang/String;)Ljava/lang/String;",
+         [] {
+             auto c = Apps::find({"a", "b"});
+             ASSERT_TRUE(c);
+             EXPECT_EQ(c->GetObjectId(), 7);
+         },
+         JavaValue(R"({"value0":{"id":7,"class":"vantor.android.FindAppsCommand"}})"), {JavaValue(R"({"value0":["a","b"]})")}},
+        {"vantor.bridge.appevent.ReportAppEventCommandBridge", "setParameters___ReportAppEventCommand_HashMap",
+         "(JLjava/lang/String;)Ljava/lang/String;",
+         [] { appevent::ReportAppEventCommand(bridge::ObjectId(5)).setParameters({}); }, JavaValue::NullString(),
+         {JavaValue(int64_t{5}), JavaValue(R"({"value0":[]})")}},
+        {"vantor.bridge.AppStoreBridge", "launchApp___void_App", "(Ljava/lang/String;)V",
+         [] { AppStore::launchApp(std::make_shared<IAppProxy>(bridge::ObjectId(9))); }, JavaValue(),
+         {JavaValue(R"({"value0":{"id":9,"class":"vantor.android.App"}})")}},
+        {"vantor.bridge.takeover.TakeoverResponseBridge", "getTakeoverState___TakeoverResponse_State", "(J)I",
+         [] {
+             EXPECT_EQ(takeover::TakeoverResponse(bridge::ObjectId(4)).getTakeoverState(),
+                       takeover::TakeoverResponse::State::IGNORE);
+         },
+         JavaValue(3), {JavaValue(int64_t{4})}},
+        {"vantor.bridge.AppLaunchInfoBridge", "getPreviousLaunchDate___Date", "(J)J",
+         [] { EXPECT_EQ(AppLaunchInfo(bridge::ObjectId(3)).getPreviousLaunchDate().ticks, 638000000000000000); },
+         JavaValue(int64_t{638000000000000000}), {JavaValue(int64_t{3})}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        fake->ClearCalls();
+        Answer(c.cls, c.method, c.reply);
+        c.call();
+        FakeCall call = Last(c.method);
+        EXPECT_EQ(call.className, c.cls);
+        EXPECT_EQ(call.descriptor, c.descriptor);
+        EXPECT_EQ(call.args, c.args);
+    }
+    EXPECT_EQ(log.Count("JNI bridge call failed"), 0u);
+}
+
+TEST_F(BindingsTest, ADateOutOfRangeFailsAsItWouldFromJson) {
+    Answer("vantor.bridge.AppLaunchInfoBridge", "getPreviousLaunchDate___Date", JavaValue(int64_t{-1}));
+    EXPECT_THROW(AppLaunchInfo(bridge::ObjectId(3)).getPreviousLaunchDate(), std::out_of_range);
+}
+
+TEST_F(BindingsTest, ACallbackArgumentIsAnInlineIdAndComesBackAsTheSameObject) {
+    fake->OnStatic(bridge::CallbackCenter::kCallbackManagerClass, "addUnityProxy", [](JavaArgs) { return JavaValue(); });
+    int32_t sent = 0;
+    fake->OnStatic("vantor.bridge.InvokeCustomApiCommandBridge", "setCallback___InvokeCustomApiCommand_InvokeCustomApiCallback",
+                   [&](JavaArgs args) {
+                       sent = args[1].AsInt();
+                       return JavaValue(R"({"value0":{"id":8,"class":"vantor.android.InvokeCustomApiCommand"}})");
+                   });
+    fake->OnStatic("vantor.bridge.InvokeCustomApiCommandBridge", "getCallback___InvokeCustomApiCallback",
+                   [&](JavaArgs) { return JavaValue(sent); });
+    auto cb = std::make_shared<IInvokeCustomApiCallbackDelegates>();
+    InvokeCustomApiCommand command(bridge::ObjectId(8));
+    auto again = command.setCallback(cb);
+    ASSERT_TRUE(again);
+    EXPECT_GT(sent, 0);
+    EXPECT_EQ(again->getCallback(), cb);
+}
+
+TEST_F(BindingsTest, TheVendorIdMakesNoCall) {
+    EXPECT_EQ(DeviceIdentifiers::getVendorId(), nullptr);
+    EXPECT_TRUE(fake->Calls().empty());
+}
+
+TEST_F(BindingsTest, EnumerationsReadByMemberNameOrNumber) {
+    using bridge::SerializationHelper;
+    EXPECT_EQ(SerializationHelper::Deserialize<AgeRating>(JsonValue("Adult")), AgeRating::Adult);
+    EXPECT_EQ(SerializationHelper::Deserialize<AgeRating>(JsonValue("1")), AgeRating::Child);
+    EXPECT_EQ(SerializationHelper::Deserialize<AgeRating>(JsonValue(int64_t{3})), AgeRating::Mixed);
+    EXPECT_EQ(SerializationHelper::Deserialize<takeover::TakeoverResponse::State>(JsonValue("CANCELLED")),
+              takeover::TakeoverResponse::State::CANCELLED);
+    EXPECT_THROW(SerializationHelper::Deserialize<AgeRating>(JsonValue("Teen")), std::exception);
+}
+
+TEST_F(BindingsTest, AnUnknownNativeAppClassFallsBackToTheInterfacesProxy) {
+    auto apps = bridge::JsonHelper::Deserialize<std::vector<std::shared_ptr<IApp>>>(
+        R"({"value0":[{"id":11,"class":"vantor.emulator.EmulatedApp"}]})");
+    ASSERT_EQ(apps.size(), 1u);
+    auto proxy = std::dynamic_pointer_cast<IAppProxy>(apps[0]);
+    ASSERT_TRUE(proxy);
+    EXPECT_EQ(proxy->GetObjectId(), 11);
+}
+
+}  // namespace
+}  // namespace vantor
