@@ -143,7 +143,7 @@ private:
         if (depth_ >= kMaxPrefabDepth) Fail(where + ".prefab", "prefabs nested too deep at '" + path + "'");
         Prefab* prefab = Resources::Load<Prefab>(path);
         if (!prefab) Fail(where + ".prefab", "no prefab '" + path + "'");
-        const Json* root = &prefab->root;
+        const Json* root = prefab->root.get();
         if (root->is_object() && root->contains("objects") && (*root)["objects"].is_array() &&
             (*root)["objects"].size() == 1)
             root = &(*root)["objects"][0];
