@@ -100,7 +100,22 @@ public:
         : p_(text.data()), end_(text.data() + text.size()), values_(scratch.values), members_(scratch.members),
           slots_(scratch.slots) {}
 
-    JsonValue ParseValue() { return ParseByToken(NextToken()); }
+    // The value of the next token, as ParseByToken(NextToken()) gives it, with one dispatch.
+    JsonValue ParseValue() {
+        EatWhitespace();
+        if (p_ == end_) return nullptr;
+        switch (*p_) {
+            case '"': return ParseString();
+            case '{': return ParseObject();
+            case '[': return ParseArray();
+            case '}': case ']': case ',': ++p_; return nullptr;
+            case ':': return nullptr;
+            case '0': case '1': case '2': case '3': case '4':
+            case '5': case '6': case '7': case '8': case '9':
+            case '-': return ParseNumber().ToValue();
+            default: return ParseByToken(WordToken());
+        }
+    }
 
 private:
     using Dictionary = std::conditional_t<kInternal, JsonMap, JsonObject>;
@@ -166,6 +181,11 @@ private:
             case '-': return TOKEN::NUMBER;
             default: break;
         }
+        return WordToken();
+    }
+
+    // The token of the bare word at p_ (consumed).
+    TOKEN WordToken() {
         std::string_view word = NextWord();
         if (word == "false") return TOKEN::FALSE;
         if (word == "true") return TOKEN::TRUE;
@@ -187,13 +207,31 @@ private:
         }
     }
 
+    // The first quote or backslash at or after p (or end_).
+    const char* FindQuoteOrEscape(const char* p) const {
+        // Eight bytes at a time: a byte equal to '"' or '\\' leaves a zero byte after the xor.
+        constexpr uint64_t kOnes = 0x0101010101010101u;
+        constexpr uint64_t kHighs = 0x8080808080808080u;
+        while (end_ - p >= 8) {
+            uint64_t w;
+            std::memcpy(&w, p, 8);
+            const uint64_t q = w ^ (kOnes * '"');
+            const uint64_t b = w ^ (kOnes * '\\');
+            const uint64_t hit = ((q - kOnes) & ~q) | ((b - kOnes) & ~b);
+            if (hit & kHighs) break;
+            p += 8;
+        }
+        while (p != end_ && !(kChars.cls[static_cast<unsigned char>(*p)] & kQuoteOrEscape)) ++p;
+        return p;
+    }
+
     // Consumes the character at p_ as the opening quote (whatever it is), then reads to the closing
     // quote or the end of the input.
     std::string ParseString() {
         if (p_ != end_) SkipCodePoint();
         // Most strings hold no escape: one scan, one construction.
         const char* first = p_;
-        while (p_ != end_ && !(kChars.cls[static_cast<unsigned char>(*p_)] & kQuoteOrEscape)) ++p_;
+        p_ = FindQuoteOrEscape(p_);
         if (p_ != end_ && *p_ == '"') {
             std::string plain(first, static_cast<size_t>(p_ - first));
             ++p_;
@@ -203,7 +241,7 @@ private:
         std::string s;
         while (p_ != end_) {
             const char* start = p_;
-            while (p_ != end_ && !(kChars.cls[static_cast<unsigned char>(*p_)] & kQuoteOrEscape)) ++p_;
+            p_ = FindQuoteOrEscape(p_);
             s.append(start, p_);
             if (p_ == end_) break;
             if (*p_++ == '"') break;
@@ -390,23 +428,31 @@ private:
                 ~Truncate() { stack.resize(base); }
             } truncate{members_, base};
             while (true) {
-                TOKEN token = NextToken();
-                switch (token) {
-                    case TOKEN::NONE: return nullptr;
-                    case TOKEN::COMMA: continue;
-                    case TOKEN::CURLY_CLOSE: {
-                        MergeRepeatedNames(base);
-                        auto table = std::make_shared<JsonObject>();
-                        auto& out = table->Members();
-                        out.reserve(members_.size() - base);
-                        for (size_t i = base; i < members_.size(); ++i) out.push_back(std::move(members_[i]));
-                        return JsonValue(std::move(table));
+                EatWhitespace();
+                if (p_ == end_) return nullptr;
+                // A member name's quote is by far the most common next character.
+                if (*p_ != '"') {
+                    switch (NextToken()) {
+                        case TOKEN::NONE: return nullptr;
+                        case TOKEN::COMMA: continue;
+                        case TOKEN::CURLY_CLOSE: {
+                            MergeRepeatedNames(base);
+                            auto table = std::make_shared<JsonObject>();
+                            auto& out = table->Members();
+                            out.reserve(members_.size() - base);
+                            for (size_t i = base; i < members_.size(); ++i) out.push_back(std::move(members_[i]));
+                            return JsonValue(std::move(table));
+                        }
+                        default: break;
                     }
-                    default: break;
                 }
                 std::string name = ParseString();
-                if (NextToken() != TOKEN::COLON) return nullptr;
-                ++p_;
+                if (p_ != end_ && *p_ == ':') {
+                    ++p_;
+                } else {
+                    if (NextToken() != TOKEN::COLON) return nullptr;
+                    ++p_;
+                }
                 JsonValue value = ParseValue();
                 members_.emplace_back(std::move(name), std::move(value));
             }
@@ -471,20 +517,28 @@ private:
             size_t base;
             ~Truncate() { stack.resize(base); }
         } truncate{values_, base};
+        // The tokens of NextToken(), dispatched on the character itself.
         while (true) {
-            TOKEN token = NextToken();
-            switch (token) {
-                case TOKEN::SQUARED_CLOSE: {
+            EatWhitespace();
+            if (p_ == end_) return nullptr;
+            switch (*p_) {
+                case ']': {
+                    ++p_;
                     auto array = std::make_shared<JsonArray>();
                     array->assign(std::make_move_iterator(values_.begin() + static_cast<ptrdiff_t>(base)),
                                   std::make_move_iterator(values_.end()));
                     return JsonValue(std::move(array));
                 }
-                case TOKEN::NONE: return nullptr;
-                case TOKEN::COMMA: continue;
+                case ',': ++p_; continue;
                 // A colon is never consumed as a value; reading on would loop forever.
-                case TOKEN::COLON: return nullptr;
-                case TOKEN::NUMBER: {
+                case ':': return nullptr;
+                case '"': values_.emplace_back(ParseString()); break;
+                case '{': values_.push_back(ParseObject()); break;
+                case '[': values_.push_back(ParseArray()); break;
+                case '}': ++p_; values_.emplace_back(); break;
+                case '0': case '1': case '2': case '3': case '4':
+                case '5': case '6': case '7': case '8': case '9':
+                case '-': {
                     // Built in place: numbers are most of a large list.
                     const Number n = ParseNumber();
                     if (n.kind == Number::Double) values_.emplace_back(n.d);
@@ -492,7 +546,11 @@ private:
                     else values_.emplace_back(n.u);
                     break;
                 }
-                default: values_.push_back(ParseByToken(token));
+                default: {
+                    const TOKEN token = WordToken();
+                    if (token == TOKEN::NONE) return nullptr;
+                    values_.push_back(ParseByToken(token));
+                }
             }
         }
     }

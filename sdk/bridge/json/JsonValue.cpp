@@ -11,20 +11,55 @@ void JsonValue::ThrowKind(const char* wanted) {
     throw JsonTypeError(std::string("Specified cast is not valid: value is not ") + wanted);
 }
 
-JsonValue::JsonValue(JsonArray a) : v_(std::make_shared<JsonArray>(std::move(a))) {}
-JsonValue::JsonValue(JsonObject o) : v_(std::make_shared<JsonObject>(std::move(o))) {}
-JsonValue::JsonValue(JsonMap m) : v_(std::make_shared<JsonMap>(std::move(m))) {}
+JsonValue::JsonValue(JsonArray a) : JsonValue(std::make_shared<JsonArray>(std::move(a))) {}
+JsonValue::JsonValue(JsonObject o) : JsonValue(std::make_shared<JsonObject>(std::move(o))) {}
+JsonValue::JsonValue(JsonMap m) : JsonValue(std::make_shared<JsonMap>(std::move(m))) {}
 JsonValue::JsonValue(std::shared_ptr<JsonArray> a) noexcept {
-    if (a) v_ = std::move(a);
+    if (!a) return;
+    new (&a_) std::shared_ptr<JsonArray>(std::move(a));
+    kind_ = Kind::Array;
 }
 JsonValue::JsonValue(std::shared_ptr<JsonObject> o) noexcept {
-    if (o) v_ = std::move(o);
+    if (!o) return;
+    new (&o_) std::shared_ptr<JsonObject>(std::move(o));
+    kind_ = Kind::Object;
 }
 JsonValue::JsonValue(std::shared_ptr<JsonMap> m) noexcept {
-    if (m) v_ = std::move(m);
+    if (!m) return;
+    new (&m_) std::shared_ptr<JsonMap>(std::move(m));
+    kind_ = Kind::Map;
 }
 JsonValue::JsonValue(std::shared_ptr<const JsonOpaque> o) noexcept {
-    if (o) v_ = std::move(o);
+    if (!o) return;
+    new (&x_) std::shared_ptr<const JsonOpaque>(std::move(o));
+    kind_ = Kind::Opaque;
+}
+
+JsonValue::JsonValue(const JsonValue& other) : kind_(other.kind_) {
+    switch (kind_) {
+        case Kind::String: new (&s_) std::string(other.s_); break;
+        case Kind::Array: new (&a_) std::shared_ptr<JsonArray>(other.a_); break;
+        case Kind::Object: new (&o_) std::shared_ptr<JsonObject>(other.o_); break;
+        case Kind::Map: new (&m_) std::shared_ptr<JsonMap>(other.m_); break;
+        case Kind::Opaque: new (&x_) std::shared_ptr<const JsonOpaque>(other.x_); break;
+        default: u_ = other.u_; break;
+    }
+}
+
+void JsonValue::MoveFrom(JsonValue& other) noexcept {
+    auto take = [](auto& to, auto& from) {
+        using T = std::remove_reference_t<decltype(from)>;
+        new (&to) T(std::move(from));
+        from.~T();
+    };
+    switch (kind_) {
+        case Kind::String: take(s_, other.s_); break;
+        case Kind::Array: take(a_, other.a_); break;
+        case Kind::Object: take(o_, other.o_); break;
+        case Kind::Map: take(m_, other.m_); break;
+        case Kind::Opaque: take(x_, other.x_); break;
+        default: u_ = other.u_; break;
+    }
 }
 
 JsonValue& JsonValue::operator=(const JsonValue& other) {
@@ -35,9 +70,23 @@ JsonValue& JsonValue::operator=(const JsonValue& other) {
 
 JsonValue& JsonValue::operator=(JsonValue&& other) noexcept {
     if (this == &other) return *this;
+    // `other` may live inside the container this value holds: take it out before releasing ours.
     JsonValue old(std::move(*this));
-    v_ = std::move(other.v_);
+    kind_ = other.kind_;
+    if (kind_ < Kind::String) u_ = other.u_;
+    else MoveFrom(other);
+    other.kind_ = Kind::Null;
     return *this;
+}
+
+void JsonValue::Destroy() noexcept {
+    switch (kind_) {
+        case Kind::String: s_.~basic_string(); break;
+        case Kind::Array: case Kind::Object: case Kind::Map: ReleaseContainer(); break;
+        case Kind::Opaque: x_.~shared_ptr(); break;
+        default: break;
+    }
+    kind_ = Kind::Null;
 }
 
 namespace {
@@ -48,88 +97,64 @@ constexpr int kRecursiveDepth = 128;
 }  // namespace
 
 void JsonValue::ReleaseContainer() noexcept {
-    if (tDestroyDepth < kRecursiveDepth) {
-        ++tDestroyDepth;
-        v_ = std::monostate{};
-        --tDestroyDepth;
-    } else {
-        ReleaseDeep();
+    if (tDestroyDepth >= kRecursiveDepth) ReleaseDeep();
+    ++tDestroyDepth;
+    switch (kind_) {
+        case Kind::Array: a_.~shared_ptr(); break;
+        case Kind::Object: o_.~shared_ptr(); break;
+        case Kind::Map: m_.~shared_ptr(); break;
+        default: break;
+    }
+    --tDestroyDepth;
+    kind_ = Kind::Null;
+}
+
+template <class Fn>
+void JsonValue::ForEachChild(JsonValue& container, Fn&& fn) {
+    switch (container.kind_) {
+        case Kind::Array:
+            for (auto& v : *container.a_) fn(v);
+            break;
+        case Kind::Object:
+            for (auto& m : *container.o_) fn(m.second);
+            break;
+        case Kind::Map:
+            for (auto& e : *container.m_) {
+                fn(e.first);
+                fn(e.second);
+            }
+            break;
+        default: break;
     }
 }
 
 namespace {
-
-// Moves the uniquely owned container of `v` (if any) onto `stack`, leaving `v` without it.
-template <class Storage>
-bool StealContainer(Storage& v, std::vector<Storage>& stack) {
-    auto steal = [&](auto& ptr) {
-        if (ptr && ptr.use_count() == 1) {
-            stack.push_back(std::move(v));
-            v = std::monostate{};
-            return true;
-        }
-        return false;
-    };
-    switch (v.index()) {
-        case 7: return steal(std::get<7>(v));
-        case 8: return steal(std::get<8>(v));
-        case 9: return steal(std::get<9>(v));
+bool SoleOwner(const JsonValue& v) {
+    switch (v.kind()) {
+        case JsonValue::Kind::Array: return v.ArrayPtr().use_count() == 1;
+        case JsonValue::Kind::Object: return v.ObjectPtr().use_count() == 1;
+        case JsonValue::Kind::Map: return v.MapPtr().use_count() == 1;
         default: return false;
     }
 }
-
-template <class Fn>
-void ForEachChild(JsonArray& a, Fn&& fn) {
-    for (auto& v : a) fn(v);
-}
-template <class Fn>
-void ForEachChild(JsonObject& o, Fn&& fn) {
-    for (auto& m : o) fn(m.second);
-}
-template <class Fn>
-void ForEachChild(JsonMap& m, Fn&& fn) {
-    for (auto& e : m) {
-        fn(e.first);
-        fn(e.second);
-    }
-}
-
 }  // namespace
 
 // Containers nested in a uniquely owned container are moved onto an explicit stack before their
 // parent is freed, so a value nested a million levels deep is destroyed without deep recursion.
+// What is left in each container when it is freed holds no uniquely owned container any more.
 void JsonValue::ReleaseDeep() noexcept {
-    bool nested = false;
-    std::visit(
-        [&](auto& ptr) {
-            using P = std::decay_t<decltype(ptr)>;
-            if constexpr (std::is_same_v<P, std::shared_ptr<JsonArray>> || std::is_same_v<P, std::shared_ptr<JsonObject>> ||
-                          std::is_same_v<P, std::shared_ptr<JsonMap>>) {
-                if (!ptr || ptr.use_count() != 1) return;
-                ForEachChild(*ptr, [&](JsonValue& child) { nested = nested || child.IsContainer(); });
-            }
-        },
-        v_);
-    if (!nested) return;
+    if (!SoleOwner(*this)) return;
     try {
-        std::vector<Storage> stack;
-        stack.push_back(std::move(v_));
-        v_ = std::monostate{};
+        std::vector<JsonValue> stack;
+        auto steal = [&](JsonValue& child) {
+            if (SoleOwner(child)) stack.push_back(std::move(child));
+        };
+        ForEachChild(*this, steal);
         while (!stack.empty()) {
-            Storage top = std::move(stack.back());
+            JsonValue top = std::move(stack.back());
             stack.pop_back();
-            std::visit(
-                [&](auto& ptr) {
-                    using P = std::decay_t<decltype(ptr)>;
-                    if constexpr (std::is_same_v<P, std::shared_ptr<JsonArray>> ||
-                                  std::is_same_v<P, std::shared_ptr<JsonObject>> ||
-                                  std::is_same_v<P, std::shared_ptr<JsonMap>>) {
-                        if (ptr && ptr.use_count() == 1)
-                            ForEachChild(*ptr, [&](JsonValue& child) { StealContainer(child.v_, stack); });
-                    }
-                },
-                top);
-            // `top` is freed here; its children hold no uniquely owned containers any more.
+            ForEachChild(top, steal);
+            // `top` is freed here, past the recursion bound, with nothing nested left to recurse into.
         }
     } catch (...) {
         // Out of memory for the stack: what is left is freed by ordinary destruction.
@@ -137,7 +162,7 @@ void JsonValue::ReleaseDeep() noexcept {
 }
 
 const std::shared_ptr<const JsonOpaque>& JsonValue::AsOpaque() const {
-    if (auto* p = std::get_if<std::shared_ptr<const JsonOpaque>>(&v_)) return *p;
+    if (kind_ == Kind::Opaque) return x_;
     ThrowKind("an object");
 }
 
@@ -158,15 +183,22 @@ std::string JsonValue::Text() const {
 }
 
 bool JsonValue::SameKey(const JsonValue& a, const JsonValue& b) noexcept {
-    if (a.v_.index() != b.v_.index()) return false;
-    return std::visit(
-        [&](const auto& x) -> bool {
-            using X = std::decay_t<decltype(x)>;
-            const auto& y = std::get<X>(b.v_);
-            if constexpr (std::is_same_v<X, std::monostate>) return true;
-            else return x == y;  // shared_ptr compares by identity
-        },
-        a.v_);
+    if (a.kind_ != b.kind_) return false;
+    switch (a.kind_) {
+        case Kind::Null: return true;
+        case Kind::Bool: return a.b_ == b.b_;
+        case Kind::Int: return a.i_ == b.i_;
+        case Kind::UInt: return a.u_ == b.u_;
+        case Kind::Float: return a.f_ == b.f_;
+        case Kind::Double: return a.d_ == b.d_;
+        case Kind::String: return a.s_ == b.s_;
+        // Containers and opaque values by identity.
+        case Kind::Array: return a.a_ == b.a_;
+        case Kind::Object: return a.o_ == b.o_;
+        case Kind::Map: return a.m_ == b.m_;
+        case Kind::Opaque: return a.x_ == b.x_;
+    }
+    return false;
 }
 
 bool operator==(const JsonValue& a, const JsonValue& b) {
@@ -174,7 +206,7 @@ bool operator==(const JsonValue& a, const JsonValue& b) {
     while (!pending.empty()) {
         auto [x, y] = pending.back();
         pending.pop_back();
-        if (x->v_.index() != y->v_.index()) return false;
+        if (x->kind_ != y->kind_) return false;
         switch (x->kind()) {
             case JsonValue::Kind::Array: {
                 const auto& xa = x->AsArray();

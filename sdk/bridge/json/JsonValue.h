@@ -20,13 +20,13 @@
 #include <initializer_list>
 #include <limits>
 #include <memory>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
-#include <variant>
 #include <vector>
 
 namespace vantor {
@@ -79,27 +79,30 @@ class JsonValue {
 public:
     enum class Kind : uint8_t { Null, Bool, Int, UInt, Float, Double, String, Array, Object, Map, Opaque };
 
-    JsonValue() noexcept = default;
+    JsonValue() noexcept {}
     JsonValue(std::nullptr_t) noexcept {}
-    JsonValue(bool b) noexcept : v_(b) {}
+    JsonValue(bool b) noexcept : kind_(Kind::Bool) { b_ = b; }
     template <class I>
         requires(std::is_integral_v<I> && !std::is_same_v<I, bool> && !std::is_same_v<I, char>)
     JsonValue(I i) noexcept {
         if constexpr (std::is_signed_v<I> || sizeof(I) < sizeof(int64_t)) {
-            v_ = static_cast<int64_t>(i);
+            kind_ = Kind::Int;
+            i_ = static_cast<int64_t>(i);
         } else if (i <= static_cast<uint64_t>(INT64_MAX)) {
-            v_ = static_cast<int64_t>(i);
+            kind_ = Kind::Int;
+            i_ = static_cast<int64_t>(i);
         } else {
-            v_ = static_cast<uint64_t>(i);
+            kind_ = Kind::UInt;
+            u_ = static_cast<uint64_t>(i);
         }
     }
-    JsonValue(float f) noexcept : v_(f) {}
-    JsonValue(double d) noexcept : v_(d) {}
+    JsonValue(float f) noexcept : kind_(Kind::Float) { f_ = f; }
+    JsonValue(double d) noexcept : kind_(Kind::Double) { d_ = d; }
     // A single character is a one-character string.
-    JsonValue(char c) : v_(std::string(1, c)) {}
-    JsonValue(const char* s) : v_(std::string(s)) {}
-    JsonValue(std::string s) noexcept : v_(std::move(s)) {}
-    JsonValue(std::string_view s) : v_(std::string(s)) {}
+    JsonValue(char c) : JsonValue(std::string(1, c)) {}
+    JsonValue(const char* s) : JsonValue(std::string(s)) {}
+    JsonValue(std::string s) noexcept : kind_(Kind::String) { new (&s_) std::string(std::move(s)); }
+    JsonValue(std::string_view s) : JsonValue(std::string(s)) {}
     JsonValue(JsonArray a);
     JsonValue(JsonObject o);
     JsonValue(JsonMap m);
@@ -108,16 +111,24 @@ public:
     JsonValue(std::shared_ptr<JsonMap> m) noexcept;
     JsonValue(std::shared_ptr<const JsonOpaque> o) noexcept;
 
-    JsonValue(const JsonValue&) = default;
-    JsonValue(JsonValue&&) noexcept = default;
+    JsonValue(const JsonValue& other);
+    // Leaves `other` null.
+    JsonValue(JsonValue&& other) noexcept : kind_(other.kind_) {
+        if (kind_ < Kind::String) {
+            u_ = other.u_;
+        } else {
+            MoveFrom(other);
+        }
+        other.kind_ = Kind::Null;
+    }
     JsonValue& operator=(const JsonValue& other);
     JsonValue& operator=(JsonValue&& other) noexcept;
-    // Scalars are destroyed inline; containers go through ReleaseContainer().
+    // Scalars are destroyed inline; strings and containers out of line.
     ~JsonValue() {
-        if (IsContainer()) ReleaseContainer();
+        if (kind_ >= Kind::String) Destroy();
     }
 
-    Kind kind() const noexcept { return static_cast<Kind>(v_.index()); }
+    Kind kind() const noexcept { return kind_; }
     bool IsNull() const noexcept { return kind() == Kind::Null; }
     bool IsBool() const noexcept { return kind() == Kind::Bool; }
     bool IsInt() const noexcept { return kind() == Kind::Int; }
@@ -172,14 +183,32 @@ public:
 
 private:
     [[noreturn]] static void ThrowKind(const char* wanted);
+    // Move-constructs the string or shared handle of `other` (kind_ already copied) and ends its
+    // lifetime there; the caller marks `other` null.
+    void MoveFrom(JsonValue& other) noexcept;
+    // Ends the string or the shared handle; containers go through ReleaseContainer(). Leaves null.
+    void Destroy() noexcept;
     // Frees this value's container: by plain recursion when shallow, without it past a bound.
     void ReleaseContainer() noexcept;
-    using Storage = std::variant<std::monostate, bool, int64_t, uint64_t, float, double, std::string,
-                                 std::shared_ptr<JsonArray>, std::shared_ptr<JsonObject>,
-                                 std::shared_ptr<JsonMap>, std::shared_ptr<const JsonOpaque>>;
     // Releases this value's container without recursion when this is its last owner.
     void ReleaseDeep() noexcept;
-    Storage v_;
+    template <class Fn>
+    static void ForEachChild(JsonValue& container, Fn&& fn);
+
+    // A tagged union: scalars by value, strings in place, containers and opaque values by shared handle.
+    union {
+        bool b_;
+        int64_t i_;
+        uint64_t u_ = 0;
+        float f_;
+        double d_;
+        std::string s_;
+        std::shared_ptr<JsonArray> a_;
+        std::shared_ptr<JsonObject> o_;
+        std::shared_ptr<JsonMap> m_;
+        std::shared_ptr<const JsonOpaque> x_;
+    };
+    Kind kind_ = Kind::Null;
 };
 
 // A list of values.
@@ -271,43 +300,43 @@ private:
 // ---- inline definitions ----
 
 inline bool JsonValue::AsBool() const {
-    if (auto* p = std::get_if<bool>(&v_)) return *p;
+    if (kind_ == Kind::Bool) return b_;
     ThrowKind("a bool");
 }
 inline int64_t JsonValue::AsInt() const {
-    if (auto* p = std::get_if<int64_t>(&v_)) return *p;
+    if (kind_ == Kind::Int) return i_;
     ThrowKind("a 64-bit integer");
 }
 inline uint64_t JsonValue::AsUInt() const {
-    if (auto* p = std::get_if<uint64_t>(&v_)) return *p;
+    if (kind_ == Kind::UInt) return u_;
     ThrowKind("an unsigned 64-bit integer");
 }
 inline float JsonValue::AsFloat() const {
-    if (auto* p = std::get_if<float>(&v_)) return *p;
+    if (kind_ == Kind::Float) return f_;
     ThrowKind("a float");
 }
 inline double JsonValue::AsDouble() const {
-    if (auto* p = std::get_if<double>(&v_)) return *p;
+    if (kind_ == Kind::Double) return d_;
     ThrowKind("a double");
 }
 inline const std::string& JsonValue::AsString() const {
-    if (auto* p = std::get_if<std::string>(&v_)) return *p;
+    if (kind_ == Kind::String) return s_;
     ThrowKind("a string");
 }
 inline std::string& JsonValue::AsString() {
-    if (auto* p = std::get_if<std::string>(&v_)) return *p;
+    if (kind_ == Kind::String) return s_;
     ThrowKind("a string");
 }
 inline const std::shared_ptr<JsonArray>& JsonValue::ArrayPtr() const {
-    if (auto* p = std::get_if<std::shared_ptr<JsonArray>>(&v_)) return *p;
+    if (kind_ == Kind::Array) return a_;
     ThrowKind("a list");
 }
 inline const std::shared_ptr<JsonObject>& JsonValue::ObjectPtr() const {
-    if (auto* p = std::get_if<std::shared_ptr<JsonObject>>(&v_)) return *p;
+    if (kind_ == Kind::Object) return o_;
     ThrowKind("a dictionary");
 }
 inline const std::shared_ptr<JsonMap>& JsonValue::MapPtr() const {
-    if (auto* p = std::get_if<std::shared_ptr<JsonMap>>(&v_)) return *p;
+    if (kind_ == Kind::Map) return m_;
     ThrowKind("a value-keyed dictionary");
 }
 inline const JsonArray& JsonValue::AsArray() const { return *ArrayPtr(); }
@@ -348,10 +377,10 @@ T JsonValue::ToNumber() const {
         }
     };
     switch (kind()) {
-        case Kind::Int: return checked(std::get<int64_t>(v_));
-        case Kind::UInt: return checked(std::get<uint64_t>(v_));
-        case Kind::Float: return checked(std::get<float>(v_));
-        case Kind::Double: return checked(std::get<double>(v_));
+        case Kind::Int: return checked(i_);
+        case Kind::UInt: return checked(u_);
+        case Kind::Float: return checked(f_);
+        case Kind::Double: return checked(d_);
         default: throw JsonTypeError("Specified cast is not valid: value is not a number");
     }
 }
