@@ -52,14 +52,31 @@ void FakeJavaBridge::AddClass(std::string_view className) {
     statics_.try_emplace(std::string(className));
 }
 
-void FakeJavaBridge::OnStatic(std::string_view className, std::string_view method, StaticHandler handler) {
+namespace {
+// A descriptor as JNI reads it: argument types in parentheses, then one result type.
+bool IsMethodDescriptor(std::string_view d) {
+    return d.size() >= 3 && d.front() == '(' && d.find(')') != std::string_view::npos && d.back() != ')';
+}
+std::string MethodKey(std::string_view method, std::string_view descriptor) {
+    if (!IsMethodDescriptor(descriptor))
+        throw std::invalid_argument("FakeJavaBridge: '" + std::string(descriptor) + "' of " + std::string(method) +
+                                    " is not a JNI method descriptor");
+    return std::string(method) + std::string(descriptor);
+}
+}  // namespace
+
+void FakeJavaBridge::OnStatic(std::string_view className, std::string_view method, std::string_view descriptor,
+                              StaticHandler handler) {
+    std::string key = MethodKey(method, descriptor);
     std::lock_guard lock(mutex_);
-    statics_[std::string(className)][std::string(method)] = std::move(handler);
+    statics_[std::string(className)][std::move(key)] = std::move(handler);
 }
 
-void FakeJavaBridge::OnInstance(std::string_view typeName, std::string_view method, InstanceHandler handler) {
+void FakeJavaBridge::OnInstance(std::string_view typeName, std::string_view method, std::string_view descriptor,
+                                InstanceHandler handler) {
+    std::string key = MethodKey(method, descriptor);
     std::lock_guard lock(mutex_);
-    instances_[std::string(typeName)][std::string(method)] = std::move(handler);
+    instances_[std::string(typeName)][std::move(key)] = std::move(handler);
 }
 
 void FakeJavaBridge::SetStaticField(std::string_view className, std::string_view field, JavaValue value) {
@@ -157,37 +174,55 @@ bool FakeJavaBridge::RunOnUiThread(std::function<void()> task) {
     return has;
 }
 
-// A handler that returns a value of another type than the one asked for stands for a method whose
-// descriptor does not match: JNI would not find it.
-JavaValue FakeJavaBridge::CheckResult(const std::string& where, JavaType result, JavaValue value) {
+// A handler that returns a value of another type than its descriptor says, or a field read as another
+// type than its value has, stands for a member JNI would not find.
+JavaValue FakeJavaBridge::CheckResult(const std::string& where, JavaType result, JavaValue value,
+                                      const char* errorClass) {
     if (result == JavaType::Void) return {};
     JavaType got = value.Type();
     bool ok = got == result || (got == JavaType::Void && (result == JavaType::String || result == JavaType::Object)) ||
               (result == JavaType::Object && got == JavaType::String);
     if (!ok)
-        throw JavaException("java.lang.NoSuchMethodError: " + where + " returns " + std::string(ToString(got)) +
+        throw JavaException(std::string(errorClass) + ": " + where + " gives " + std::string(ToString(got)) +
                                 ", not " + std::string(ToString(result)),
-                            "java.lang.NoSuchMethodError");
+                            errorClass);
     if (got == JavaType::Void) return result == JavaType::String ? JavaValue::NullString() : JavaValue(JavaObjectPtr());
     return value;
+}
+
+// The handler of `method` with `descriptor`; when there is none, throws NoSuchMethodError naming
+// the descriptors the method does have, so a test shows which argument type differs.
+template <class Handler>
+Handler FakeJavaBridge::Find(const MethodTable<Handler>& table, const std::string& className, std::string_view method,
+                             const std::string& descriptor) const {
+    std::string declared;
+    {
+        std::lock_guard lock(mutex_);
+        auto cls = table.find(className);
+        if (cls != table.end()) {
+            const std::string key = std::string(method) + descriptor;
+            auto m = cls->second.find(key);
+            if (m != cls->second.end()) return m->second;
+            for (auto it = cls->second.lower_bound(method); it != cls->second.end(); ++it) {
+                const std::string& k = it->first;
+                if (k.compare(0, method.size(), method) != 0) break;
+                if (k.size() > method.size() && k[method.size()] == '(')
+                    declared += (declared.empty() ? "" : ", ") + k.substr(method.size());
+            }
+        }
+    }
+    std::string text = "java.lang.NoSuchMethodError: " + className + "." + std::string(method) + descriptor;
+    if (!declared.empty()) text += " (declared: " + declared + ")";
+    throw JavaException(text, "java.lang.NoSuchMethodError");
 }
 
 JavaValue FakeJavaBridge::DoCallStatic(const std::string& className, std::string_view method, JavaType result,
                                        JavaArgs args) {
     std::string descriptor = MethodDescriptor(result, args);
     Record(FakeCall::Kind::CallStatic, className, method, descriptor, args);
-    StaticHandler handler;
-    {
-        std::lock_guard lock(mutex_);
-        auto cls = statics_.find(className);
-        if (cls != statics_.end()) {
-            auto m = cls->second.find(method);
-            if (m != cls->second.end()) handler = m->second;
-        }
-    }
-    std::string where = className + "." + std::string(method) + descriptor;
-    if (!handler) throw JavaException("java.lang.NoSuchMethodError: " + where, "java.lang.NoSuchMethodError");
-    return CheckResult(where, result, handler(args));
+    StaticHandler handler = Find(statics_, className, method, descriptor);
+    return CheckResult(className + "." + std::string(method) + descriptor, result, handler(args),
+                       "java.lang.NoSuchMethodError");
 }
 
 JavaValue FakeJavaBridge::DoGetStaticField(const std::string& className, std::string_view field, JavaType type) {
@@ -208,24 +243,15 @@ JavaValue FakeJavaBridge::DoGetStaticField(const std::string& className, std::st
     std::string where = className + "." + std::string(field);
     if (!found) throw JavaException("java.lang.NoSuchFieldError: " + where, "java.lang.NoSuchFieldError");
     if (type == JavaType::Void) throw JavaException("java.lang.NoSuchFieldError: " + where + " of type void");
-    return CheckResult(where, type, std::move(value));
+    return CheckResult(where, type, std::move(value), "java.lang.NoSuchFieldError");
 }
 
 JavaValue FakeJavaBridge::DoCallInstance(JavaObject& self, std::string_view method, JavaType result, JavaArgs args) {
     std::string descriptor = MethodDescriptor(result, args);
     Record(FakeCall::Kind::CallInstance, self.TypeName(), method, descriptor, args);
-    InstanceHandler handler;
-    {
-        std::lock_guard lock(mutex_);
-        auto cls = instances_.find(self.TypeName());
-        if (cls != instances_.end()) {
-            auto m = cls->second.find(method);
-            if (m != cls->second.end()) handler = m->second;
-        }
-    }
-    std::string where = self.TypeName() + "." + std::string(method) + descriptor;
-    if (!handler) throw JavaException("java.lang.NoSuchMethodError: " + where, "java.lang.NoSuchMethodError");
-    return CheckResult(where, result, handler(self, args));
+    InstanceHandler handler = Find(instances_, self.TypeName(), method, descriptor);
+    return CheckResult(self.TypeName() + "." + std::string(method) + descriptor, result, handler(self, args),
+                       "java.lang.NoSuchMethodError");
 }
 
 }  // namespace ll::java

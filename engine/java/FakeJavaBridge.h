@@ -1,9 +1,13 @@
 #pragma once
 // An in-process stand-in for the Java side, for unit tests and fault injection. Classes, static
 // methods, instance methods and static fields are declared with handlers; every call is logged with
-// its class, member, JNI descriptor, arguments and thread. Unknown classes and methods fail as the
-// JNI implementation does (a JavaException naming NoClassDefFoundError / NoSuchMethodError), and a
-// handler may throw JavaException to stand for a Java exception. Thread-safe; handlers run without
+// its class, member, JNI descriptor, arguments and thread. A method is declared with its JNI
+// descriptor, as the Java class declares it ("(JI)Ljava/lang/String;"), and is found as JNI finds
+// it: by name and the descriptor the call's arguments and result type make, so a call passing an
+// int where Java takes a long fails here as it does on the JVM. Unknown classes, methods and fields
+// fail as the JNI implementation does (a JavaException naming NoClassDefFoundError,
+// NoSuchMethodError or NoSuchFieldError), and a handler may throw JavaException to stand for a Java
+// exception. Thread-safe; handlers run without
 // the double's lock held, so they may call back into it.
 #include <map>
 #include <mutex>
@@ -31,8 +35,11 @@ public:
 
     // Declares a class so that OpenClass finds it (handlers and fields declare their class too).
     void AddClass(std::string_view className);
-    void OnStatic(std::string_view className, std::string_view method, StaticHandler handler);
-    void OnInstance(std::string_view typeName, std::string_view method, InstanceHandler handler);
+    // Overloads are separate methods: declare each descriptor that Java has.
+    void OnStatic(std::string_view className, std::string_view method, std::string_view descriptor,
+                  StaticHandler handler);
+    void OnInstance(std::string_view typeName, std::string_view method, std::string_view descriptor,
+                    InstanceHandler handler);
     void SetStaticField(std::string_view className, std::string_view field, JavaValue value);
     // Status returned by AttachCurrentThread (0 by default).
     void SetAttachStatus(int status);
@@ -66,11 +73,17 @@ public:
 private:
     void Record(FakeCall::Kind kind, std::string_view cls, std::string_view member, std::string descriptor,
                 JavaArgs args);
-    static JavaValue CheckResult(const std::string& where, JavaType result, JavaValue value);
+    static JavaValue CheckResult(const std::string& where, JavaType result, JavaValue value, const char* errorClass);
+    // Per class: handlers keyed by method name followed by descriptor ("count()I").
+    template <class Handler>
+    using MethodTable = std::map<std::string, std::map<std::string, Handler, std::less<>>, std::less<>>;
+    template <class Handler>
+    Handler Find(const MethodTable<Handler>& table, const std::string& className, std::string_view method,
+                 const std::string& descriptor) const;
 
     mutable std::mutex mutex_;
-    std::map<std::string, std::map<std::string, StaticHandler, std::less<>>, std::less<>> statics_;
-    std::map<std::string, std::map<std::string, InstanceHandler, std::less<>>, std::less<>> instances_;
+    MethodTable<StaticHandler> statics_;
+    MethodTable<InstanceHandler> instances_;
     std::map<std::string, std::map<std::string, JavaValue, std::less<>>, std::less<>> fields_;
     std::vector<FakeCall> calls_;
     int attachStatus_ = 0;

@@ -63,7 +63,7 @@ protected:
 };
 
 TEST_F(FakeBridgeTest, RunsTheHandlerOfTheClassAndMethodAndLogsTheCall) {
-    fake.OnStatic("vantor.bridge.takeover.TakeoverEventBridge", "getEvent___String",
+    fake.OnStatic("vantor.bridge.takeover.TakeoverEventBridge", "getEvent___String", "(J)Ljava/lang/String;",
                   [](JavaArgs args) { return JavaValue("event" + std::to_string(args[0].AsLong())); });
     JavaValue args[] = {JavaValue(int64_t{12})};
     JavaValue r = fake.CallStatic("vantor.bridge.takeover.TakeoverEventBridge", "getEvent___String", JavaType::String, args);
@@ -77,25 +77,61 @@ TEST_F(FakeBridgeTest, RunsTheHandlerOfTheClassAndMethodAndLogsTheCall) {
     EXPECT_EQ(calls[1].args.at(0).AsLong(), 12);
 }
 
-TEST_F(FakeBridgeTest, FailsAsJniWouldForUnknownClassesMethodsFieldsAndWrongResultTypes) {
-    fake.OnStatic("a.B", "count", [](JavaArgs) { return JavaValue(int32_t{1}); });
-    auto expectJava = [](auto&& call, const char* javaClass) {
-        try {
-            call();
-            ADD_FAILURE() << "no exception";
-        } catch (const JavaException& e) {
-            EXPECT_EQ(e.javaClass(), javaClass) << e.what();
-        }
-    };
-    expectJava([&] { fake.OpenClass("a.Missing"); }, "java.lang.NoClassDefFoundError");
-    expectJava([&] { fake.CallStatic("a.B", "other", JavaType::Void, {}); }, "java.lang.NoSuchMethodError");
-    expectJava([&] { fake.CallStatic("a.B", "count", JavaType::String, {}); }, "java.lang.NoSuchMethodError");
-    expectJava([&] { fake.GetStaticField("a.B", "MODEL", JavaType::String); }, "java.lang.NoSuchFieldError");
+// Throws unless `call` throws a JavaException of `javaClass`; returns its text.
+template <class Call>
+std::string JavaFailure(Call&& call, const char* javaClass) {
+    try {
+        call();
+        ADD_FAILURE() << "no exception";
+    } catch (const JavaException& e) {
+        EXPECT_EQ(e.javaClass(), javaClass) << e.what();
+        return e.what();
+    }
+    return {};
+}
+
+TEST_F(FakeBridgeTest, FailsAsJniWouldForUnknownClassesMethodsFieldsAndWrongTypes) {
+    fake.OnStatic("a.B", "count", "()I", [](JavaArgs) { return JavaValue(int32_t{1}); });
+    fake.OnStatic("a.B", "wrong", "()I", [](JavaArgs) { return JavaValue("not an int"); });
+    fake.SetStaticField("a.B", "MODEL", JavaValue("Pixel"));
+    JavaFailure([&] { fake.OpenClass("a.Missing"); }, "java.lang.NoClassDefFoundError");
+    JavaFailure([&] { fake.CallStatic("a.B", "other", JavaType::Void, {}); }, "java.lang.NoSuchMethodError");
+    JavaFailure([&] { fake.CallStatic("a.B", "count", JavaType::String, {}); }, "java.lang.NoSuchMethodError");
+    JavaFailure([&] { fake.CallStatic("a.B", "wrong", JavaType::Int, {}); }, "java.lang.NoSuchMethodError");
+    JavaFailure([&] { fake.GetStaticField("a.B", "BRAND", JavaType::String); }, "java.lang.NoSuchFieldError");
+    JavaFailure([&] { fake.GetStaticField("a.B", "MODEL", JavaType::Int); }, "java.lang.NoSuchFieldError");
     EXPECT_EQ(fake.CallStatic("a.B", "count", JavaType::Int, {}).AsInt(), 1);
 }
 
+TEST_F(FakeBridgeTest, MethodsAreFoundByNameAndTheDescriptorOfTheArguments) {
+    fake.OnStatic("a.B", "get", "(J)Ljava/lang/String;", [](JavaArgs) { return JavaValue("long"); });
+    fake.OnStatic("a.B", "get", "(Ljava/lang/String;)Ljava/lang/String;", [](JavaArgs) { return JavaValue("text"); });
+    fake.OnInstance("a.Thing", "put", "(ILa/Cb;)V", [](JavaObject&, JavaArgs) { return JavaValue(); });
+    const JavaValue asLong[] = {JavaValue(int64_t{1})}, asText[] = {JavaValue("1")}, asInt[] = {JavaValue(int32_t{1})};
+    EXPECT_EQ(fake.CallStatic("a.B", "get", JavaType::String, asLong).AsString(), "long");
+    EXPECT_EQ(fake.CallStatic("a.B", "get", JavaType::String, asText).AsString(), "text");
+    // An int where Java takes a long: the message shows what the call made and what Java has.
+    EXPECT_EQ(JavaFailure([&] { fake.CallStatic("a.B", "get", JavaType::String, asInt); }, "java.lang.NoSuchMethodError"),
+              "java.lang.NoSuchMethodError: a.B.get(I)Ljava/lang/String; "
+              "(declared: (J)Ljava/lang/String;, (Ljava/lang/String;)Ljava/lang/String;)");
+
+    auto thing = fake.MakeObject("a.Thing");
+    const JavaValue right[] = {JavaValue(int32_t{2}), JavaValue(fake.MakeObject("a.Cb"))};
+    const JavaValue otherType[] = {JavaValue(int32_t{2}), JavaValue(fake.MakeObject("a.Other"))};
+    const JavaValue swapped[] = {JavaValue(fake.MakeObject("a.Cb")), JavaValue(int32_t{2})};
+    EXPECT_NO_THROW(thing->Call("put", JavaType::Void, right));
+    JavaFailure([&] { thing->Call("put", JavaType::Void, otherType); }, "java.lang.NoSuchMethodError");
+    JavaFailure([&] { thing->Call("put", JavaType::Void, swapped); }, "java.lang.NoSuchMethodError");
+    JavaFailure([&] { thing->Call("put", JavaType::Bool, right); }, "java.lang.NoSuchMethodError");
+}
+
+TEST_F(FakeBridgeTest, AMethodIsDeclaredWithAWholeDescriptor) {
+    for (const char* bad : {"", "I", "(J", "(J)", "get(J)V"})
+        EXPECT_THROW(fake.OnStatic("a.B", "get", bad, [](JavaArgs) { return JavaValue(); }), std::invalid_argument) << bad;
+}
+
 TEST_F(FakeBridgeTest, AHandlerThrowingStandsForAJavaException) {
-    fake.OnStatic("a.B", "boom", [](JavaArgs) -> JavaValue {
+    fake.OnStatic("a.B", "boom", "()Z", [](JavaArgs) -> JavaValue {
         throw JavaException("java.lang.IllegalStateException: boom", "java.lang.IllegalStateException");
     });
     EXPECT_THROW(fake.CallStatic("a.B", "boom", JavaType::Bool, {}), JavaException);
@@ -126,7 +162,7 @@ TEST_F(FakeBridgeTest, ProxiesReachTheirHandlerWithTheArgumentsJavaPassed) {
 }
 
 TEST_F(FakeBridgeTest, InstanceMethodsGoToTheHandlersOfTheObjectsType) {
-    fake.OnInstance("android.app.Activity", "getTitle", [](JavaObject& self, JavaArgs) { return JavaValue(self.TypeName()); });
+    fake.OnInstance("android.app.Activity", "getTitle", "()Ljava/lang/String;", [](JavaObject& self, JavaArgs) { return JavaValue(self.TypeName()); });
     auto activity = fake.MakeObject("android.app.Activity");
     EXPECT_EQ(activity->Call("getTitle", JavaType::String, {}).AsString(), "android.app.Activity");
 }

@@ -20,17 +20,17 @@ class BindingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         fake = std::make_shared<FakeJavaBridge>();
-        Answer("vantor.bridgehelper.Bridge", "registerWrapperClasses", JavaValue());
-        Answer("vantor.bridgehelper.ObjectManager", "releaseObject", JavaValue(true));
+        Answer("vantor.bridgehelper.Bridge", "registerWrapperClasses", "(Ljava/lang/String;)V", JavaValue());
+        Answer("vantor.bridgehelper.ObjectManager", "releaseObject", "(J)Z", JavaValue(true));
         ll::java::SetCurrentBridge(fake);
     }
     void TearDown() override {
         bridge::TaskDispatcher::Drain();
         ll::java::SetCurrentBridge(nullptr);
     }
-    // Answers `method` of `cls` with `reply`, recording the arguments.
-    void Answer(std::string_view cls, std::string_view method, JavaValue reply) {
-        fake->OnStatic(cls, method, [reply](JavaArgs) { return reply; });
+    // Answers `method` of `cls` (with the descriptor Java declares) with `reply`.
+    void Answer(std::string_view cls, std::string_view method, std::string_view descriptor, JavaValue reply) {
+        fake->OnStatic(cls, method, descriptor, [reply](JavaArgs) { return reply; });
     }
     FakeCall Last(std::string_view method) {
         auto calls = fake->Calls();
@@ -85,7 +85,7 @@ TEST_F(BindingsTest, ArgumentsAndResultsCrossInTheirDeclaredEncodings) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.method);
         fake->ClearCalls();
-        Answer(c.cls, c.method, c.reply);
+        Answer(c.cls, c.method, c.descriptor, c.reply);
         c.call();
         FakeCall call = Last(c.method);
         EXPECT_EQ(call.className, c.cls);
@@ -96,19 +96,22 @@ TEST_F(BindingsTest, ArgumentsAndResultsCrossInTheirDeclaredEncodings) {
 }
 
 TEST_F(BindingsTest, ADateOutOfRangeFailsAsItWouldFromJson) {
-    Answer("vantor.bridge.AppLaunchInfoBridge", "getPreviousLaunchDate___Date", JavaValue(int64_t{-1}));
+    Answer("vantor.bridge.AppLaunchInfoBridge", "getPreviousLaunchDate___Date", "(J)J", JavaValue(int64_t{-1}));
     EXPECT_THROW(AppLaunchInfo(bridge::ObjectId(3)).getPreviousLaunchDate(), std::out_of_range);
 }
 
 TEST_F(BindingsTest, ACallbackArgumentIsAnInlineIdAndComesBackAsTheSameObject) {
-    fake->OnStatic(bridge::CallbackCenter::kCallbackManagerClass, "addUnityProxy", [](JavaArgs) { return JavaValue(); });
+    fake->OnStatic(bridge::CallbackCenter::kCallbackManagerClass, "addUnityProxy",
+                   "(Ljava/lang/String;Lvantor/bridge/InvokeCustomApiCallbackProxy$UnityProxy;)V",
+                   [](JavaArgs) { return JavaValue(); });
     int32_t sent = 0;
     fake->OnStatic("vantor.bridge.InvokeCustomApiCommandBridge", "setCallback___InvokeCustomApiCommand_InvokeCustomApiCallback",
+                   "(JI)Ljava/lang/String;",
                    [&](JavaArgs args) {
                        sent = args[1].AsInt();
                        return JavaValue(R"({"value0":{"id":8,"class":"vantor.android.InvokeCustomApiCommand"}})");
                    });
-    fake->OnStatic("vantor.bridge.InvokeCustomApiCommandBridge", "getCallback___InvokeCustomApiCallback",
+    fake->OnStatic("vantor.bridge.InvokeCustomApiCommandBridge", "getCallback___InvokeCustomApiCallback", "(J)I",
                    [&](JavaArgs) { return JavaValue(sent); });
     auto cb = std::make_shared<IInvokeCustomApiCallbackDelegates>();
     InvokeCustomApiCommand command(bridge::ObjectId(8));

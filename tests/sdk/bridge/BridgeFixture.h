@@ -20,18 +20,18 @@ protected:
         fake_ = std::make_shared<ll::java::FakeJavaBridge>();
         ll::java::SetCurrentBridge(fake_);
         const std::string helper = "vantor.bridgehelper.Bridge";
-        fake_->OnStatic(helper, "registerWrapperClasses", [](ll::java::JavaArgs) { return ll::java::JavaValue(); });
-        fake_->OnStatic(helper, "getExceptionMessage", [](ll::java::JavaArgs args) {
+        fake_->OnStatic(helper, "registerWrapperClasses", "(Ljava/lang/String;)V", [](ll::java::JavaArgs) { return ll::java::JavaValue(); });
+        fake_->OnStatic(helper, "getExceptionMessage", "(J)Ljava/lang/String;", [](ll::java::JavaArgs args) {
             return ll::java::JavaValue("java message of " + std::to_string(args[0].AsLong()));
         });
-        fake_->OnStatic(helper, "toString", [](ll::java::JavaArgs args) {
+        fake_->OnStatic(helper, "toString", "(J)Ljava/lang/String;", [](ll::java::JavaArgs args) {
             return ll::java::JavaValue("java object " + std::to_string(args[0].AsLong()));
         });
-        fake_->OnStatic(helper, "isEqual", [](ll::java::JavaArgs) { return ll::java::JavaValue(false); });
-        fake_->OnStatic(helper, "hashCode", [](ll::java::JavaArgs args) {
+        fake_->OnStatic(helper, "isEqual", "(JJ)Z", [](ll::java::JavaArgs) { return ll::java::JavaValue(false); });
+        fake_->OnStatic(helper, "hashCode", "(J)I", [](ll::java::JavaArgs args) {
             return ll::java::JavaValue(static_cast<int32_t>(args[0].AsLong() * 7));
         });
-        fake_->OnStatic("vantor.bridgehelper.ObjectManager", "releaseObject",
+        fake_->OnStatic("vantor.bridgehelper.ObjectManager", "releaseObject", "(J)Z",
                         [](ll::java::JavaArgs) { return ll::java::JavaValue(true); });
     }
     void TearDown() override {

@@ -104,9 +104,9 @@ TEST_F(EnvelopeTest, MessageExceptionsAreEqualOnlyToThemselves) {
 }
 
 TEST_F(EnvelopeTest, CustomApiExceptionCallsItsBridgeClassWithItsId) {
-    fake_->OnStatic("vantor.bridge.CustomApiExceptionBridge", "getType___String",
+    fake_->OnStatic("vantor.bridge.CustomApiExceptionBridge", "getType___String", "(J)Ljava/lang/String;",
                     [](ll::java::JavaArgs args) { return ll::java::JavaValue("type of " + std::to_string(args[0].AsLong())); });
-    fake_->OnStatic("vantor.bridge.CustomApiExceptionBridge", "setSubtype___void_String",
+    fake_->OnStatic("vantor.bridge.CustomApiExceptionBridge", "setSubtype___void_String", "(JLjava/lang/String;)V",
                     [](ll::java::JavaArgs) { return ll::java::JavaValue(); });
     vantor::CustomApiException e("m");
     EXPECT_EQ(e.getType(), "type of 0");

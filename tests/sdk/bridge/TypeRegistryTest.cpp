@@ -19,7 +19,7 @@ struct OtherCallback {};
 
 TEST_F(TypeRegistryTest, LateTablesAreAnnouncedToJavaAndLaterEntriesReplaceEarlier) {
     std::vector<std::string> announced;
-    fake_->OnStatic("vantor.bridgehelper.Bridge", "registerWrapperClasses", [&](ll::java::JavaArgs args) {
+    fake_->OnStatic("vantor.bridgehelper.Bridge", "registerWrapperClasses", "(Ljava/lang/String;)V", [&](ll::java::JavaArgs args) {
         announced.push_back(*args[0].AsString());
         return ll::java::JavaValue();
     });

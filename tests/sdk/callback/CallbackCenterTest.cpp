@@ -100,6 +100,13 @@ struct Racer : IRaceCallback {
     void onRace(std::string) override {}
 };
 
+// Java's CallbackManager declares one addUnityProxy per proxy interface, and the retain calls.
+constexpr const char* kRetainDescriptor = "(Ljava/lang/String;)V";
+std::string AddProxyDescriptor(std::string_view nativeClassName) {
+    return "(Ljava/lang/String;" +
+           ll::java::TypeDescriptor(ll::java::JavaType::Object, std::string(nativeClassName) + "$UnityProxy") + ")V";
+}
+
 // Set when the type registry told Java its classes, in any test of this process.
 std::atomic<int> registryStarts{0};
 
@@ -107,9 +114,13 @@ class CallbackCenterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         fake = std::make_shared<FakeJavaBridge>();
-        for (const char* m : {"addUnityProxy", "retainCallback", "releaseCallback"})
-            fake->OnStatic(CallbackCenter::kCallbackManagerClass, m, [](ll::java::JavaArgs) { return JavaValue(); });
-        fake->OnStatic("vantor.bridgehelper.Bridge", "registerWrapperClasses", [](ll::java::JavaArgs) {
+        const auto none = [](ll::java::JavaArgs) { return JavaValue(); };
+        for (std::string_view proxy : {IPingCallbackProxy::sNativeClassName, IPongCallbackProxy::sNativeClassName,
+                                       IOnceCallbackProxy::sNativeClassName, IRaceCallbackProxy::sNativeClassName})
+            fake->OnStatic(CallbackCenter::kCallbackManagerClass, "addUnityProxy", AddProxyDescriptor(proxy), none);
+        for (const char* m : {"retainCallback", "releaseCallback"})
+            fake->OnStatic(CallbackCenter::kCallbackManagerClass, m, kRetainDescriptor, none);
+        fake->OnStatic("vantor.bridgehelper.Bridge", "registerWrapperClasses", "(Ljava/lang/String;)V", [](ll::java::JavaArgs) {
             ++registryStarts;
             return JavaValue();
         });
@@ -192,7 +203,8 @@ TEST_F(CallbackCenterTest, ASecondThreadWaitsForTheAnnouncementAndAFailedOneIsTr
     std::condition_variable cv;
     std::vector<std::string> order;
     int announcements = 0;
-    fake->OnStatic(CallbackCenter::kCallbackManagerClass, "addUnityProxy", [&](ll::java::JavaArgs args) {
+    fake->OnStatic(CallbackCenter::kCallbackManagerClass, "addUnityProxy",
+                   AddProxyDescriptor(IRaceCallbackProxy::sNativeClassName), [&](ll::java::JavaArgs args) {
         if (args[0].AsString() != "vantor.bridge.RaceCallbackProxy") return JavaValue();
         std::unique_lock lock(m);
         if (++announcements == 1) throw ll::java::JavaException("java.lang.IllegalStateException: not yet");
@@ -200,7 +212,7 @@ TEST_F(CallbackCenterTest, ASecondThreadWaitsForTheAnnouncementAndAFailedOneIsTr
         order.push_back("announce");
         return JavaValue();
     });
-    fake->OnStatic(CallbackCenter::kCallbackManagerClass, "retainCallback", [&](ll::java::JavaArgs args) {
+    fake->OnStatic(CallbackCenter::kCallbackManagerClass, "retainCallback", kRetainDescriptor, [&](ll::java::JavaArgs args) {
         if (args[0].AsString() != "vantor.bridge.RaceCallbackProxy") return JavaValue();
         std::lock_guard lock(m);
         order.push_back("retain");

@@ -54,11 +54,11 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(kRegistered);
         fake = std::make_shared<FakeJavaBridge>();
-        fake->OnStatic(kBridge, "registerWrapperClasses", [](JavaArgs) { return JavaValue(); });
-        fake->OnStatic(kBridge, "isEqual", [](JavaArgs) { return JavaValue(true); });
-        fake->OnStatic(kBridge, "hashCode", [](JavaArgs a) { return JavaValue(static_cast<int32_t>(a[0].AsLong() * 3)); });
-        fake->OnStatic(kBridge, "toString", [](JavaArgs a) { return JavaValue("thing#" + std::to_string(a[0].AsLong())); });
-        fake->OnStatic(kObjects, "releaseObject", [this](JavaArgs a) {
+        fake->OnStatic(kBridge, "registerWrapperClasses", "(Ljava/lang/String;)V", [](JavaArgs) { return JavaValue(); });
+        fake->OnStatic(kBridge, "isEqual", "(JJ)Z", [](JavaArgs) { return JavaValue(true); });
+        fake->OnStatic(kBridge, "hashCode", "(J)I", [](JavaArgs a) { return JavaValue(static_cast<int32_t>(a[0].AsLong() * 3)); });
+        fake->OnStatic(kBridge, "toString", "(J)Ljava/lang/String;", [](JavaArgs a) { return JavaValue("thing#" + std::to_string(a[0].AsLong())); });
+        fake->OnStatic(kObjects, "releaseObject", "(J)Z", [this](JavaArgs a) {
             releasedOn = std::this_thread::get_id();
             return JavaValue(a[0].AsLong() != 13);
         });
@@ -177,10 +177,12 @@ TEST_F(BridgeObjectTest, SixtyFourBitIdsCrossJsonExactly) {
 
 
 TEST_F(BridgeObjectTest, FailedCallsLogOneLineAndYieldTheDefault) {
-    fake->OnStatic("vantor.bridge.test.ThingBridge", "boom", [](JavaArgs) -> JavaValue {
-        throw JavaException("java.lang.IllegalStateException: boom", "java.lang.IllegalStateException");
-    });
     const char* cls = "vantor.bridge.test.ThingBridge";
+    // One throwing method per result type read below (the JVM tells them apart by descriptor).
+    for (const char* descriptor : {"()Z", "()I", "()J", "()D", "()Ljava/lang/String;", "()V"})
+        fake->OnStatic(cls, "boom", descriptor, [](JavaArgs) -> JavaValue {
+            throw JavaException("java.lang.IllegalStateException: boom", "java.lang.IllegalStateException");
+        });
     EXPECT_FALSE(JniHelper::CallStatic<bool>(cls, "boom"));
     EXPECT_EQ(JniHelper::CallStatic<int32_t>(cls, "boom"), 0);
     EXPECT_EQ(JniHelper::CallStatic<int64_t>(cls, "boom"), 0);

@@ -64,8 +64,15 @@ struct Other : IOtherCallback {
 
 TEST(CallbackConcurrency, EightProducersLoseNothingAndKeepTheirOrder) {
     auto fake = std::make_shared<ll::java::FakeJavaBridge>();
-    for (const char* m : {"addUnityProxy", "retainCallback", "releaseCallback"})
-        fake->OnStatic(CallbackCenter::kCallbackManagerClass, m, [](ll::java::JavaArgs) { return JavaValue(); });
+    const auto none = [](ll::java::JavaArgs) { return JavaValue(); };
+    // Java's CallbackManager declares one addUnityProxy per proxy interface.
+    for (std::string_view proxy : {ICountCallbackProxy::sNativeClassName, IOtherCallbackProxy::sNativeClassName})
+        fake->OnStatic(CallbackCenter::kCallbackManagerClass, "addUnityProxy",
+                       "(Ljava/lang/String;" +
+                           ll::java::TypeDescriptor(ll::java::JavaType::Object, std::string(proxy) + "$UnityProxy") + ")V",
+                       none);
+    for (const char* m : {"retainCallback", "releaseCallback"})
+        fake->OnStatic(CallbackCenter::kCallbackManagerClass, m, "(Ljava/lang/String;)V", none);
     fake->SetLogging(false);
     ll::java::SetCurrentBridge(fake);
 
