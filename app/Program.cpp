@@ -13,6 +13,7 @@
 #include "native-sdk/NativeSdk.h"
 #include "screens/Screens.h"
 #include "sdk/bridge/dispatch/TaskDispatcher.h"
+#include "services/VantorController.h"
 #include "shell/GlobalManager.h"
 #include "shell/Shell.h"
 #include "touchkit/TouchKit.h"
@@ -32,6 +33,7 @@ void RegisterEverything() {
     RegisterTouchKitComponents();
     RegisterGameplayComponents();
     RegisterScreensComponents();
+    RegisterServicesComponents();
 }
 
 // The theme flag takes a number or a member name.
@@ -139,7 +141,7 @@ int RunProgram(const Options& o) {
     // The services emulator's Java machine starts in the background now, so that the first frame
     // does not wait for it; its callbacks reach the main thread through the task dispatcher.
     std::shared_ptr<ll::java::JniJavaBridge> services;
-    if (!o.sdkConfigPath.empty()) services = vantor::nativesdk::StartEmulator(o.sdkConfigPath);
+    if (!o.sdkConfigPath.empty()) services = vantor::nativesdk::StartEmulator(o.sdkConfigPath, {}, o.headless);
 
     ll::Engine engine(std::move(config));
     if (services) vantor::bridge::TaskDispatcher::Init();
@@ -159,6 +161,7 @@ int RunProgram(const Options& o) {
     bool screenshotTaken = o.screenshotPath.empty();
     int status = 0;
     engine.Run(o.seconds.value_or(-1), o.frames.value_or(-1), [&] {
+        if (services && o.headless) vantor::nativesdk::AdvanceClock(*services, engine.time());
         if (screenshotTaken || engine.time() + 1e-9 < o.screenshotAt) return;
         std::string error;
         if (!engine.video().SaveScreenshot(o.screenshotPath, error)) {

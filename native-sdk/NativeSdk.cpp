@@ -7,22 +7,41 @@ namespace vantor::nativesdk {
 std::string JarPath() { return LL_NATIVE_SDK_JAR; }
 std::string SampleConfigPath() { return LL_NATIVE_SDK_CONFIG; }
 
+namespace {
+constexpr const char* kEmulator = "vantor.emulator.Emulator";
+}
+
 std::shared_ptr<ll::java::JniJavaBridge> StartEmulator(const std::string& configPath,
-                                                       std::vector<std::string> extraVmOptions) {
+                                                       std::vector<std::string> extraVmOptions, bool gameClock) {
     ll::java::JvmOptions options;
     options.classPath = {JarPath()};
     options.vmOptions = std::move(extraVmOptions);
-    if (!configPath.empty()) {
-        options.onReady = [configPath](ll::java::JniJavaBridge& vm) {
+    options.onReady = [configPath, gameClock](ll::java::JniJavaBridge& vm) {
+        // The clock first: what the configuration schedules is timed on it.
+        if (gameClock) {
+            std::vector<ll::java::JavaValue> at{ll::java::JavaValue(0.0)};
+            vm.CallStatic(kEmulator, "useGameClock", ll::java::JavaType::Void, at);
+        }
+        if (!configPath.empty()) {
             std::vector<ll::java::JavaValue> args{ll::java::JavaValue(configPath)};
-            auto error = vm.CallStatic("vantor.emulator.Emulator", "loadConfig", ll::java::JavaType::String, args).AsString();
+            auto error = vm.CallStatic(kEmulator, "loadConfig", ll::java::JavaType::String, args).AsString();
             if (error && !error->empty()) ll::Debug::LogError("SDK emulator configuration refused: " + *error);
             else ll::Debug::Log("SDK emulator configuration loaded: " + configPath);
-        };
-    }
+        }
+    };
     auto vm = ll::java::JniJavaBridge::Start(options);
     ll::java::SetCurrentBridge(vm);
     return vm;
+}
+
+void AdvanceClock(ll::java::JniJavaBridge& vm, double gameSeconds) {
+    try {
+        std::vector<ll::java::JavaValue> args{ll::java::JavaValue(gameSeconds)};
+        if (!vm.CallStatic(kEmulator, "advanceClock", ll::java::JavaType::Bool, args).AsBool())
+            ll::Debug::LogWarning("SDK emulator: its deliveries did not finish within the frame's time-out");
+    } catch (const std::exception& e) {
+        ll::Debug::LogError(std::string("SDK emulator: advancing its clock failed: ") + e.what());
+    }
 }
 
 }  // namespace vantor::nativesdk

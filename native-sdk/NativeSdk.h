@@ -16,7 +16,15 @@ namespace vantor::nativesdk {
 std::string JarPath();
 std::string SampleConfigPath();
 
+// With `gameClock`, the emulator counts its delays (takeover dismissals, scheduled notifications) on
+// the game's clock, which AdvanceClock() moves; without, on the wall clock.
 std::shared_ptr<ll::java::JniJavaBridge> StartEmulator(const std::string& configPath = {},
-                                                       std::vector<std::string> extraVmOptions = {});
+                                                       std::vector<std::string> extraVmOptions = {},
+                                                       bool gameClock = false);
+
+// Once a frame, with the game's time: delivers everything the emulator has due by then (it reaches
+// the game through the task dispatcher on the next frame) and returns when that is done, so a
+// scripted run sees the same stages at the same game times however fast it runs.
+void AdvanceClock(ll::java::JniJavaBridge& vm, double gameSeconds);
 
 }  // namespace vantor::nativesdk

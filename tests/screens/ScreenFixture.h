@@ -11,6 +11,7 @@
 #include "gameplay/Gameplay.h"
 #include "screens/ParentGate.h"
 #include "screens/Screens.h"
+#include "services/VantorController.h"
 #include "shell/GlobalManager.h"
 #include "shell/Shell.h"
 #include "touchkit/TouchKit.h"
@@ -23,6 +24,7 @@ inline ll::EngineConfig ScreenConfig(int width, int height) {
     RegisterTouchKitComponents();
     RegisterGameplayComponents();
     RegisterScreensComponents();
+    RegisterServicesComponents();
     ll::EngineConfig config;
     config.assetDir = LL_TEST_ASSET_DIR;
     config.screen.width = width;

@@ -12,6 +12,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Registration.h"
+#include "services/VantorController.h"
 #include "shell/Shell.h"
 
 namespace letterlanes::testing {
@@ -100,6 +101,7 @@ inline ll::EngineConfig Config(std::unique_ptr<ll::PrefsStore> prefs = nullptr, 
                                uint64_t seed = 1) {
     ll::RegisterEngineComponents();
     RegisterShellComponents();
+    RegisterServicesComponents();  // the start-up scene carries the service controller
     ll::EngineConfig config;
     config.assetDir = TestAssets(options);
     config.seed = seed;

@@ -1,0 +1,106 @@
+#pragma once
+// The game's single point of contact with the services SDK. Created with the start-up scene and
+// kept across scene loads: it registers the game's callback object (VantorCallbacks) as soon as it
+// is created, keeps the latest remote configuration ("cargo"), turns "StageSelectRate" into the
+// after-level interstitial's probability, and raises app events by name. Whether an event brings
+// up a takeover is the SDK's decision.
+//
+// Main thread only, except `timeout_end`, which the takeover load stage clears from the SDK's
+// Java thread (a single atomic store).
+#include <atomic>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "sdk/bridge/json/JsonValue.h"
+
+namespace letterlanes {
+
+class VantorCallbacks;
+
+class VantorController : public ll::Component {
+public:
+    LL_COMPONENT(VantorController)
+
+    static constexpr const char* customerSupport = "customersupport";
+    static constexpr const char* moreapps = "moreapps";
+    static constexpr const char* privacypolicy = "privacypolicy";
+    static constexpr const char* interstitial_mainmenu = "mainmenu";
+    static constexpr const char* interstitial_stageselect = "stageselect";
+    static constexpr const char* stageselectRateCargoName = "StageSelectRate";
+    static constexpr float defaultStageSelectRate = 0.7f;
+
+    // The live controller, or null before the start-up scene made it.
+    static VantorController* Instance() { return sInstance.load(); }
+
+    // Creation: becomes Instance, survives scene loads, then Init().
+    void Awake() override;
+    void OnDestroy() override;
+    // Ends a pending wait once the game time has reached it.
+    void Update() override;
+
+    // Registers the callback object with the SDK; a failure is logged and the game runs without callbacks.
+    void Init();
+
+    const std::optional<vantor::JsonObject>& cargo() const { return cargo_; }
+    void setCargo(vantor::JsonObject value) { cargo_ = std::move(value); }
+    static std::optional<vantor::JsonObject> GetCargo();
+    const std::shared_ptr<VantorCallbacks>& Callback() const { return callback_; }
+
+    // The cargo's "StageSelectRate" (any numeric style), clamped to 0..1; 0.7 when missing or unreadable.
+    float GetInterstitialRate() const;
+    bool IsInternetReachable() const;
+    bool IsVantorReady() const;
+
+    void ReportEvent(const std::string& eventName);
+    void ReportEventWithInternetCheck(const std::string& eventName);
+    void ReportEventWithEventCheck(const std::string& eventName);
+    // Whether the SDK has a takeover for the event, and says so precisely.
+    bool HasEvent(const std::string& eventName);
+    void Report(const std::string& eventName);
+    void Report(const std::string& eventName, const std::map<std::string, std::string>& params);
+    void LogPPA(const std::string& actionName);
+
+    void ShowCustomerSupport();
+    void ShowPrivacyPolicy();
+    void ShowMoreApps();
+    // The level-complete screen, when it opens: raises "stageselect" with the interstitial rate's probability.
+    void LoadInterstitialAdAtFinishStage();
+    // The title's more-games button, after the parental gate.
+    void LoadInterstitialAdAtMainMenu();
+
+    void SetTimeout();
+    void StopTimeout();
+    // Hooks for a loading panel and error messages this game does not show.
+    void CheckMessages() {}
+    void ShowNoInternetAccessError() {}
+    void ShowNoEventError() {}
+    void ShowLoadingPanel() {}
+    void HideLoadingPanel() {}
+
+    // Game time at which a pending wait ends; 0 for none.
+    std::atomic<float> timeout_end{0};
+    // From the start of a takeover request (other than more-apps) until it is dismissed, ends or fails.
+    bool ShowingTakeover = false;
+
+    static void Describe(ll::Describer<VantorController>& d);
+
+private:
+    // Sends the event unless running inside the editor.
+    void Send(const std::string& eventName);
+
+    static std::atomic<VantorController*> sInstance;
+    std::optional<vantor::JsonObject> cargo_;
+    std::shared_ptr<VantorCallbacks> callback_;
+};
+
+// Registers the service controller by name for scene files.
+void RegisterServicesComponents();
+
+// Reads a number the way the interstitial rate is read: culture-neutral, with leading and trailing
+// white space, a leading or trailing sign, a decimal point, thousands separators and an exponent.
+std::optional<float> ParseAnyNumber(const std::string& text);
+
+}  // namespace letterlanes
