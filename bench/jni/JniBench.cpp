@@ -13,6 +13,7 @@
 #include "bench/Compare.h"
 #include "engine/java/JniJavaBridge.h"
 #include "sdk/bridge/jni/JniHelper.h"
+#include "sdk/takeover/Takeover.h"
 
 extern char** environ;
 
@@ -77,6 +78,59 @@ void RawCachedCall(benchmark::State& state) {
     env->DeleteGlobalRef(cls);
 }
 BENCHMARK(RawCachedCall)->Name("jni/call/raw_cached");
+
+// A generated binding method against the same bridge method called through plain JNI with its class
+// and method id cached: what the binding layer (key, argument boxing, lookup, decoding) costs.
+std::shared_ptr<vantor::takeover::TakeoverAvailability> Availability() {
+    static auto availability = vantor::takeover::Takeovers::checkAvailability("mainmenu");
+    return availability;
+}
+
+void GeneratedBindingCall(benchmark::State& state) {
+    if (!Vm() || !Availability()) return state.SkipWithError("no JVM");
+    auto availability = Availability();
+    for (auto _ : state) benchmark::DoNotOptimize(availability->getAvailableCount());
+}
+BENCHMARK(GeneratedBindingCall)->Name("jni/binding/generated_int");
+
+void GeneratedBindingText(benchmark::State& state) {
+    if (!Vm() || !Availability()) return state.SkipWithError("no JVM");
+    auto availability = Availability();
+    for (auto _ : state) benchmark::DoNotOptimize(availability->getEvent());
+}
+BENCHMARK(GeneratedBindingText)->Name("jni/binding/generated_text");
+
+template <bool Text>
+void RawBindingCall(benchmark::State& state) {
+    if (!Vm() || !Availability()) return state.SkipWithError("no JVM");
+    JNIEnv* env = Vm()->Env();
+    jclass local = env->FindClass("vantor/bridge/takeover/TakeoverAvailabilityBridge");
+    if (!local) {
+        env->ExceptionClear();
+        return state.SkipWithError("bridge class not visible to FindClass");
+    }
+    auto cls = static_cast<jclass>(env->NewGlobalRef(local));
+    env->DeleteLocalRef(local);
+    const jlong id = Availability()->GetObjectId();
+    if constexpr (Text) {
+        // The text crosses as UTF-16 and is converted, as the bridge does.
+        jmethodID mid = env->GetStaticMethodID(cls, "getEvent___String", "(J)Ljava/lang/String;");
+        for (auto _ : state) {
+            auto s = static_cast<jstring>(env->CallStaticObjectMethod(cls, mid, id));
+            jsize len = env->GetStringLength(s);
+            std::u16string buf(static_cast<size_t>(len), u'\0');
+            env->GetStringRegion(s, 0, len, reinterpret_cast<jchar*>(buf.data()));
+            env->DeleteLocalRef(s);
+            benchmark::DoNotOptimize(ll::java::Utf16ToUtf8(buf));
+        }
+    } else {
+        jmethodID mid = env->GetStaticMethodID(cls, "getAvailableCount___int", "(J)I");
+        for (auto _ : state) benchmark::DoNotOptimize(env->CallStaticIntMethod(cls, mid, id));
+    }
+    env->DeleteGlobalRef(cls);
+}
+BENCHMARK(RawBindingCall<false>)->Name("jni/binding/raw_cached_int");
+BENCHMARK(RawBindingCall<true>)->Name("jni/binding/raw_cached_text");
 
 void RawUncachedCall(benchmark::State& state) {
     if (!Vm()) return state.SkipWithError("no JVM");
@@ -219,6 +273,8 @@ const bool kStartupProbe = [] {
 }();
 
 const bool kCompared = ll::bench::Compare("jni/call/typed", "jni/call/raw_cached", 0.5) &&
+                       ll::bench::Compare("jni/binding/generated_int", "jni/binding/raw_cached_int", 0.5) &&
+                       ll::bench::Compare("jni/binding/generated_text", "jni/binding/raw_cached_text", 0.5) &&
                        ll::bench::Compare("jni/call/typed", "jni/call/raw_uncached") &&
                        ll::bench::Compare("jni/attach/ours", "jni/attach/GetEnv") &&
                        ll::bench::Compare("jni/upcall/proxy/iterations:30/manual_time", "jni/upcall/direct_native/iterations:30/manual_time", 0.1) &&
