@@ -220,6 +220,38 @@ TEST_F(VantorControllerTest, APendingWaitEndsWhenTheGameTimeReachesIt) {
     EXPECT_EQ(c.timeout_end.load(), 0);
 }
 
+// The emulator's schedule runs on the game clock: a notification arrives on the frame whose game
+// time reaches it, however long the frames take on the wall clock.
+TEST_F(VantorControllerTest, ScheduledNotificationsArriveAtTheirGameTime) {
+    struct Network : vantor::IDetectNetworkConnectivityChangeCallback {
+        explicit Network(ll::Engine& e) : engine(e) {}
+        void onDetectNetworkConnectivityChange(bool online) override {
+            arrivals.push_back({online, engine.time()});
+        }
+        ll::Engine& engine;
+        std::vector<std::pair<bool, double>> arrivals;
+    };
+    Start("{}");
+    auto network = std::make_shared<Network>(engine);
+    vantor::Callbacks::add({network});
+    ASSERT_EQ(JniHelper::CallStatic<std::string>(
+                  kEmulator, "loadConfigText",
+                  {BridgeArg("test"), BridgeArg(R"({"notifications": [{"at": 2.5, "network": true}, {"at": 1, "network": false}]})")}),
+              "");
+    for (int frame = 0; frame < 200; ++frame) {
+        engine.Step();
+        Advance();
+    }
+    // Each on the first frame at or past its time.
+    ASSERT_EQ(network->arrivals.size(), 2u);
+    const double step = engine.fixedStep();
+    for (auto [arrival, due] : {std::pair{network->arrivals[0], 1.0}, std::pair{network->arrivals[1], 2.5}}) {
+        EXPECT_EQ(arrival.first, due > 2);
+        EXPECT_GE(arrival.second, due - 1e-6);
+        EXPECT_LT(arrival.second - step, due - 1e-6);
+    }
+}
+
 TEST(ParseAnyNumber, ReadsEveryNumericStyleCultureNeutrally) {
     struct Case {
         const char* text;
