@@ -182,6 +182,36 @@ TEST_F(RoadTest, ABadConfigurationIsRefusedNamingTheFileAndTheField) {
     EXPECT_EQ(Takeovers::checkAvailability("mainmenu")->getAvailableCount(), 2);
 }
 
+TEST_F(RoadTest, ATableAddedAfterStartUpJoinsTheJavaSidesList) {
+    vantor::bridge::TypeRegistry::Start();
+    const int32_t before = JniHelper::CallStatic<int32_t>("vantor.bridgehelper.Bridge", "getWrapperClassCount");
+    static const vantor::bridge::BridgeTypeInfo late[] = {{"Vantor.Test.Late", "vantor.android.test.Late", false, nullptr, nullptr}};
+    vantor::bridge::TypeRegistry::AddTable(late);
+    EXPECT_EQ(JniHelper::CallStatic<int32_t>("vantor.bridgehelper.Bridge", "getWrapperClassCount"), before + 1);
+}
+
+TEST_F(RoadTest, ACallbackThatThrowsInTheLoadStageIsLoggedAndTheTakeoverGoesOn) {
+    struct Thrower : ITakeoverCallbackDelegates {
+        Thrower(std::vector<std::string>& seen)
+            : ITakeoverCallbackDelegates(
+                  [&seen](std::shared_ptr<TakeoverEvent> e) { seen.push_back("start " + e->getEvent()); },
+                  [](std::shared_ptr<TakeoverEvent>, std::shared_ptr<TakeoverResponse>) {
+                      throw std::runtime_error("callback failure");
+                  },
+                  {}, [&seen](std::shared_ptr<TakeoverEvent> e, std::shared_ptr<vantor::VantorException>) {
+                      seen.push_back("fail " + e->getEvent());
+                  },
+                  [&seen](std::shared_ptr<TakeoverEvent> e) { seen.push_back("end " + e->getEvent()); }) {}
+    };
+    std::vector<std::string> seen;
+    vantor::Callbacks::add({std::make_shared<Thrower>(seen)});
+    AppEvents::report("mainmenu")->execute();
+    Settle();
+    // Without its decision the takeover fails as not shown; the Java side saw no exception.
+    EXPECT_EQ(seen, (std::vector<std::string>{"start mainmenu", "fail mainmenu", "end mainmenu"}));
+    EXPECT_EQ(log.Count("callback failure"), 1u);
+}
+
 TEST_F(RoadTest, TheShippedSampleConfigurationLoads) {
     EXPECT_EQ(JniHelper::CallStatic<std::string>(kEmulator, "loadConfig", {BridgeArg(LL_NATIVE_SDK_CONFIG)}), "");
 }
