@@ -18,4 +18,37 @@ TEST_F(ProgramTest, ARefusedServicesConfigurationIsLoggedAndTheGameRunsOn) {
     EXPECT_NE(text.find("outcome"), std::string::npos) << text;
 }
 
+// The service controller comes with the start-up scene, registers its callbacks and keeps the
+// cargo across the level; the emulator's deliveries land on the same frames at any frame rate.
+TEST_F(ProgramTest, TheServiceControllerLivesThroughAnAutoplayedLevel) {
+    {
+        std::ofstream config(Path("services.json"));
+        config << R"({"cargo": {"StageSelectRate": 0.25},
+                      "events": {"stageselect": {"outcome": "shown", "dismissAfterSeconds": 2}}})";
+    }
+    auto serviceLines = [&](const char* fps) {
+        const RunResult r = RunProgram(std::string("--headless --seed 1 --fps ") + fps +
+                                       " --start-scene Gameplay --mode 0 --level 1 --autoplay --seconds 300 --sdk-config " +
+                                       Path("services.json") + " --log " + Path(fps) + " --state-out " +
+                                       Path("s.json") + " --prefs " + Path("p.sqlite"));
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        std::ifstream log(Path(fps));
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(log, line);) {
+            EXPECT_EQ(line.find("JNI bridge call failed"), std::string::npos) << line;
+            if (line.starts_with("Vantor5") || line.starts_with(">>>VAN") || line.starts_with("SDK emulator"))
+                lines.push_back(line);
+        }
+        return lines;
+    };
+    const std::vector<std::string> at60 = serviceLines("60");
+    EXPECT_EQ(State()["scene"], "LevelComplete");
+    // The configuration loads as the machine comes up, before the registration's first call proceeds.
+    EXPECT_EQ(at60, (std::vector<std::string>{"Vantor5>>>> Setup Vantor",
+                                              "SDK emulator configuration loaded: " + Path("services.json"),
+                                              "Vantor5>>>> Finish setup vantor",
+                                              "Vantor5>>>>>> onDetectEnvarsCargoChange ++++++++++++"}));
+    EXPECT_EQ(serviceLines("24"), at60);
+}
+
 }  // namespace
