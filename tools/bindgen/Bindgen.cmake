@@ -1,16 +1,17 @@
-# Runs the bindings generator over the SDK's area tables. Sets, for the targets that use them:
-#   target ll_sdk_bindings_gen          the generation step
-#   ${LL_BINDGEN_CPP_DIR}               include folder of the generated headers
-#   global property LL_BINDGEN_JAVA     the generated Java sources (the emulator's jar compiles them)
+# Runs the bindings generator over a set of area tables: ll_bindgen(NAME name TABLES table...).
+# Outputs go to ${CMAKE_BINARY_DIR}/generated/<name>/. Sets, for the targets that use them:
+#   target <name>_bindgen                the generation step
+#   ${<name>_CPP_DIR}                    include folder of the generated headers (and their sources)
+#   global property <name>_JAVA          the generated Java sources
 # The list of outputs is read from the generator at configure time; a change of a table or of the
 # generator configures again, so a new class or callback brings its files with it.
 find_package(Python3 3.11 REQUIRED COMPONENTS Interpreter)
 
 function(ll_bindgen)
-  cmake_parse_arguments(B "" "" "TABLES" ${ARGN})
+  cmake_parse_arguments(B "" "NAME" "TABLES" ${ARGN})
   set(gen ${PROJECT_SOURCE_DIR}/tools/bindgen/bindgen.py)
-  set(cpp_dir ${CMAKE_BINARY_DIR}/generated/cpp)
-  set(java_dir ${CMAKE_BINARY_DIR}/generated/java)
+  set(cpp_dir ${CMAKE_BINARY_DIR}/generated/${B_NAME}/cpp)
+  set(java_dir ${CMAKE_BINARY_DIR}/generated/${B_NAME}/java)
   set(exceptions ${PROJECT_SOURCE_DIR}/sdk/bridge/exceptions/Exceptions.h)
   set(args --root ${PROJECT_SOURCE_DIR} --cpp-out ${cpp_dir} --java-out ${java_dir} ${B_TABLES})
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${gen} ${exceptions} ${B_TABLES})
@@ -21,16 +22,15 @@ function(ll_bindgen)
   endif()
   set(java_outputs ${outputs})
   list(FILTER java_outputs INCLUDE REGEX "\\.java$")
-  set(stamp ${CMAKE_BINARY_DIR}/generated/bindgen.stamp)
+  set(stamp ${CMAKE_BINARY_DIR}/generated/${B_NAME}/bindgen.stamp)
   add_custom_command(OUTPUT ${stamp}
     BYPRODUCTS ${outputs}
     COMMAND ${Python3_EXECUTABLE} ${gen} ${args}
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
     DEPENDS ${gen} ${exceptions} ${B_TABLES}
-    COMMENT "Generating the SDK bindings from their tables"
+    COMMENT "Generating the ${B_NAME} bindings from their tables"
     VERBATIM)
-  add_custom_target(ll_sdk_bindings_gen DEPENDS ${stamp})
-  set(LL_BINDGEN_CPP_DIR ${cpp_dir} PARENT_SCOPE)
-  set_property(GLOBAL PROPERTY LL_BINDGEN_JAVA ${java_outputs})
-  set_property(GLOBAL PROPERTY LL_BINDGEN_JAVA_DIR ${java_dir})
+  add_custom_target(${B_NAME}_bindgen DEPENDS ${stamp})
+  set(${B_NAME}_CPP_DIR ${cpp_dir} PARENT_SCOPE)
+  set_property(GLOBAL PROPERTY ${B_NAME}_JAVA ${java_outputs})
 endfunction()

@@ -199,6 +199,8 @@ class Class:
     members: list[Member]
     doc: str
     namespace: str = ""    # a managed namespace of its own (a sub-area such as "Vantor.Impl.Ui")
+    implements: list[str] = field(default_factory=list)   # interfaces whose methods its members provide
+    abstract: bool = False  # registered, never built from an id (its kinds are)
 
     @property
     def is_static(self) -> bool:
@@ -217,6 +219,7 @@ class Interface:
     bridge: str
     methods: list[Member]
     doc: str
+    extends: list[str] = field(default_factory=list)
 
     @property
     def proxy_name(self) -> str:
@@ -261,6 +264,24 @@ class Model:
             return "exception"
         raise TableError(f"unknown type {n!r}")
 
+    def interface_methods(self, name: str) -> list[Member]:
+        """The methods of an interface and of every interface it extends, each once, bases first."""
+        out: list[Member] = []
+        i = self.interfaces[name]
+        for b in i.extends:
+            for m in self.interface_methods(b):
+                if all(o.name != m.name for o in out):
+                    out.append(m)
+        for m in i.methods:
+            if all(o.name != m.name for o in out):
+                out.append(m)
+        return out
+
+    def class_members(self, name: str) -> list[Member]:
+        """A class's members and those it inherits from its binding bases."""
+        c = self.classes[name]
+        return c.members + (self.class_members(c.base) if c.base else [])
+
     def area_of(self, t: Type) -> Area | None:
         for d in (self.enums, self.classes, self.interfaces, self.callbacks):
             if t.name in d:
@@ -285,6 +306,14 @@ def load_area(path: str) -> Area:
     except (OSError, tomllib.TOMLDecodeError) as e:
         raise TableError(f"{path}: {e}")
     known = {"area", "namespace", "header", "includes", "enum", "class", "interface", "callback"}
+    for kind, fields in (("class", {"name", "area", "namespace", "native", "bridge", "base", "members", "command",
+                                    "invokeAll", "doc", "implements", "abstract"}),
+                         ("interface", {"name", "native", "bridge", "methods", "doc", "extends"}),
+                         ("callback", {"name", "proxy", "methods", "doc"}), ("enum", {"name", "members"})):
+        for entry in t.get(kind, []):
+            for k in entry:
+                if k not in fields:
+                    raise TableError(f"{path}: {kind} {entry.get('name', '?')}: unknown field {k!r}")
     for k in t:
         if k not in known:
             raise TableError(f"{path}: unknown field {k!r}")
@@ -305,13 +334,15 @@ def load_area(path: str) -> Area:
             members = command_members(name, c["command"], c.get("invokeAll", True)) + members
         area.classes.append(Class(area, name, c.get("native", area.native_prefix(sub) + name),
                                   c.get("bridge", area.bridge_prefix(sub) + name + "Bridge"), c.get("base"),
-                                  members, c.get("doc", ""), c.get("namespace", "")))
+                                  members, c.get("doc", ""), c.get("namespace", ""), c.get("implements", []),
+                                  c.get("abstract", False)))
     for i in t.get("interface", []):
         name = i["name"]
         bare = name[1:]
         area.interfaces.append(Interface(area, name, i.get("native", area.native_prefix() + bare),
                                          i.get("bridge", area.bridge_prefix() + bare + "Bridge"),
-                                         [parse_member(line, True) for line in i["methods"]], i.get("doc", "")))
+                                         [parse_member(line, True) for line in i["methods"]], i.get("doc", ""),
+                                         i.get("extends", [])))
     for cb in t.get("callback", []):
         name = cb["name"]
         area.callbacks.append(Callback(area, name, cb.get("proxy", area.bridge_prefix() + name[1:] + "Proxy"),
@@ -403,9 +434,20 @@ def check_key(model: Model, owner: str, m: Member) -> None:
 
 def validate(model: Model) -> None:
     for a in model.areas:
+        for i in a.interfaces:
+            for b in i.extends:
+                if b not in model.interfaces:
+                    raise TableError(f"{a.path}: interface {i.name}: unknown base interface {b!r}")
         for c in a.classes:
             if c.base and c.base not in model.classes:
                 raise TableError(f"{a.path}: class {c.name}: unknown base {c.base!r}")
+            for iname in c.implements:
+                if iname not in model.interfaces:
+                    raise TableError(f"{a.path}: class {c.name}: unknown interface {iname!r}")
+                have = {m.name for m in model.class_members(c.name)}
+                for m in model.interface_methods(iname):
+                    if m.name not in have:
+                        raise TableError(f"{a.path}: class {c.name}: no member {m.name} of interface {iname}")
             for m in c.members:
                 wrap(a, lambda: check_member_types(model, c.name, m))
                 wrap(a, lambda: check_key(model, c.name, m))
@@ -565,7 +607,7 @@ class Cpp:
 
         src = [stamp, f'#include "{a.header}"', "", f"namespace {a.cpp_ns} {{", ""]
         for i in a.interfaces:
-            for m in i.methods:
+            for m in self.model.interface_methods(i.name):
                 src += [self.definition(i.proxy_name, "_bridgeClassName", m), ""]
         for c in a.classes:
             for m in c.members:
@@ -574,7 +616,9 @@ class Cpp:
         for cb in a.callbacks:
             src += self.callback_proxy(cb)
         src += ["}  // namespace", ""]
-        rows = [f"        {{{c.name}::kManagedName, {c.name}::kNativeClass, false,\n"
+        rows = [f"        {{{c.name}::kManagedName, {c.name}::kNativeClass, false, nullptr, nullptr}},"
+                if c.abstract else
+                f"        {{{c.name}::kManagedName, {c.name}::kNativeClass, false,\n"
                 f"         [](::vantor::bridge::ObjectId id) -> std::shared_ptr<::vantor::bridge::IBridgeObject> "
                 f"{{ return std::make_shared<{c.name}>(id); }}, nullptr}},"
                 for c in a.classes if not c.is_static]
@@ -596,8 +640,9 @@ class Cpp:
         return f"{namespace or self.area.namespace}.{name}"
 
     def interface(self, i: Interface) -> list[str]:
+        bases = ", ".join(f"public virtual {self.qual(b, self.model.interfaces[b].area)}" for b in i.extends)
         out = [f"// {i.doc}" if i.doc else f"// The native interface {i.native}.",
-               f"class {i.name} {{", "public:",
+               f"class {i.name}{' : ' + bases if bases else ''} {{", "public:",
                f'    static constexpr std::string_view kManagedName = "{self.managed(i.name)}";',
                "    static constexpr bool kIsInterface = true;", f"    virtual ~{i.name}() = default;"]
         out += ["    " + self.decl(m, "virtual ", " = 0") for m in i.methods]
@@ -609,7 +654,7 @@ class Cpp:
                 f'    static constexpr std::string_view _bridgeClassName = "{i.bridge}";',
                 f"    explicit {i.proxy_name}(::vantor::bridge::ObjectId objectId) : BridgeObject(objectId) {{}}",
                 "    std::string_view GetManagedTypeName() const override { return kManagedName; }"]
-        out += ["    " + self.decl(m, "", " override") for m in i.methods]
+        out += ["    " + self.decl(m, "", " override") for m in self.model.interface_methods(i.name)]
         out += ["};", ""]
         return out
 
@@ -621,12 +666,14 @@ class Cpp:
                          f'    static constexpr std::string_view _bridgeClassName = "{c.bridge}";']
             out += ["    " + self.decl(m) for m in c.members]
             return out + ["};", ""]
-        final = "" if any(o.base == c.name for o in self.model.classes.values()) else " final"
+        final = "" if c.abstract or any(o.base == c.name for o in self.model.classes.values()) else " final"
         base = self.base_of(c)
-        out = doc + [f"class {c.name}{final} : public {base} {{", "public:"]
+        ifaces = "".join(f", public virtual {self.qual(n, self.model.interfaces[n].area)}" for n in c.implements)
+        overrides = {m.name for n in c.implements for m in self.model.interface_methods(n)}
+        out = doc + [f"class {c.name}{final} : public {base}{ifaces} {{", "public:"]
         for e in nested:
             out.append(f"    using {e.name.split('.', 1)[1]} = {e.cpp_name};")
-        out += [f'    static constexpr std::string_view kManagedName = "{self.managed(c.name)}";',
+        out += [f'    static constexpr std::string_view kManagedName = "{self.managed(c.name, c.namespace)}";',
                 f'    static constexpr std::string_view kNativeClass = "{c.native}";',
                 f'    static constexpr std::string_view _bridgeClassName = "{c.bridge}";',
                 f"    explicit {c.name}(::vantor::bridge::ObjectId objectId) : {base}(objectId) {{}}"]
@@ -636,7 +683,13 @@ class Cpp:
                 explicit = "explicit " if len(m.params) == 1 else ""
                 out.append(f"    {explicit}{c.name}({params});")
         out.append("    std::string_view GetManagedTypeName() const override { return kManagedName; }")
-        out += ["    " + self.decl(m) for m in c.members if not m.is_ctor]
+        out += ["    " + self.decl(m, "", " override" if m.name in overrides else "") for m in c.members if not m.is_ctor]
+        # Interface methods a binding base provides: forwarded, so the interface sees them.
+        for m in self.model.class_members(c.base) if c.base else []:
+            if m.name in overrides and all(o.name != m.name for o in c.members):
+                params = ", ".join(self.param(p) for p in m.params)
+                args = ", ".join(p.name for p in m.params)
+                out.append(f"    {self.type(m.result)} {m.name}({params}) const override {{ return {base}::{m.name}({args}); }}")
         return out + ["};", ""]
 
     def callback_interface(self, cb: Callback) -> list[str]:
@@ -840,7 +893,7 @@ def outputs(model: Model, cpp_out: str, java_out: str, root: str) -> dict[str, s
             files[path] = java.bridge_class(rel, c.bridge, c.native, c.members, c.is_static)
         for i in a.interfaces:
             path = os.path.join(java_out, *i.bridge.split(".")) + ".java"
-            files[path] = java.bridge_class(rel, i.bridge, i.native, i.methods, False)
+            files[path] = java.bridge_class(rel, i.bridge, i.native, model.interface_methods(i.name), False)
         for cb in a.callbacks:
             path = os.path.join(java_out, *cb.native_proxy.split(".")) + ".java"
             files[path] = java.proxy_interface(rel, cb)
