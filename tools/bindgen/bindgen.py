@@ -206,10 +206,6 @@ class Class:
     def is_static(self) -> bool:
         return all(m.static for m in self.members)
 
-    @property
-    def java_native(self) -> str:
-        return self.native
-
 
 @dataclass
 class Interface:
@@ -244,7 +240,7 @@ class Model:
         self.callbacks = {c.name: c for a in areas for c in a.callbacks}
         # Types of the bridge core that tables may name.
         self.core_classes = {"CallbackContext": "vantor.android.CallbackContext"}
-        self.exceptions = set(read_exception_names())
+        self.exceptions = exception_namespaces()
 
     def kind(self, t: Type) -> str:
         n = t.name
@@ -289,14 +285,20 @@ class Model:
         return None
 
 
-def read_exception_names() -> list[str]:
-    """The exception classes of the bridge core, from its X-macro lists."""
-    here = os.path.dirname(os.path.abspath(__file__))
-    path = os.path.join(here, "..", "..", "sdk", "bridge", "exceptions", "Exceptions.h")
-    names = ["VantorException", "CustomApiException"]
-    with open(path, encoding="utf-8") as f:
-        names += re.findall(r"X\((\w+),\s*\w+\)", f.read())
-    return names
+EXCEPTIONS_H = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "sdk", "bridge", "exceptions",
+                            "Exceptions.h")
+
+
+def exception_namespaces() -> dict[str, str]:
+    """The bridge core's exception classes (its X-macro lists), each with its C++ namespace."""
+    with open(EXCEPTIONS_H, encoding="utf-8") as f:
+        text = f.read()
+    out = {"VantorException": "vantor", "CustomApiException": "vantor"}
+    for block in re.finditer(r"#define VANTOR_(\w+)_EXCEPTIONS\(X\)(.*?)\n\n", text, re.S):
+        ns = "vantor" if block.group(1) == "ROOT" else "vantor::" + block.group(1).lower()
+        for name in re.findall(r"X\((\w+),\s*\w+\)", block.group(2)):
+            out[name] = ns
+    return out
 
 
 def load_area(path: str) -> Area:
@@ -518,7 +520,7 @@ class Cpp:
                 return f"std::shared_ptr<::vantor::{t.name}>"
             return f"std::shared_ptr<{self.qual(t.name, self.model.area_of(t))}>"
         if k == "exception":
-            return f"std::shared_ptr<{exception_cpp(t.name)}>"
+            return f"std::shared_ptr<::{self.model.exceptions[t.name]}::{t.name}>"
         raise TableError(f"no C++ type for {t}")
 
     def param(self, p: Param) -> str:
@@ -729,19 +731,6 @@ class Cpp:
             rows.append(f'        ::vantor::bridge::ProxyMethod("{m.name}", &{name}::{m.name}{sync})')
         out += [",\n".join(rows) + ");", "};", ""]
         return out
-
-
-def exception_cpp(name: str) -> str:
-    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "sdk", "bridge", "exceptions",
-                        "Exceptions.h")
-    with open(path, encoding="utf-8") as f:
-        text = f.read()
-    for area, ns in (("APPEVENT", "appevent"), ("TAKEOVER", "takeover"), ("MEMBERSHIP", "membership"),
-                     ("MESSAGING", "messaging")):
-        block = re.search(rf"#define VANTOR_{area}_EXCEPTIONS\(X\)(.*?)\n\n", text, re.S)
-        if block and re.search(rf"X\({name},", block.group(1)):
-            return f"::vantor::{ns}::{name}"
-    return f"::vantor::{name}"
 
 
 # ---------------------------------------------------------------------------------------- Java

@@ -285,14 +285,20 @@ struct Listener : IDetectNetworkConnectivityChangeCallback,
                   IReceiveDeepLinkDataCallback,
                   IDenyAccessCallback,
                   appevent::IReceiveAppUpgradeNotificationCallback {
-    void onDetectNetworkConnectivityChange(bool online) override { seen.push_back(online ? "online" : "offline"); }
-    void onDetectGeoIpLocationChange(std::shared_ptr<GeoIpLocation> l) override { seen.push_back("in " + l->getCity()); }
-    void onDeepLinkDataReceive(JsonObject data) override { seen.push_back("link " + data.Find("page")->AsString()); }
-    void onDenyAccess(std::shared_ptr<VantorException> e) override { seen.push_back("denied " + e->Message()); }
+    void Note(std::string what) {
+        seen.push_back(std::move(what));
+        offMain += std::this_thread::get_id() != mainThread;
+    }
+    void onDetectNetworkConnectivityChange(bool online) override { Note(online ? "online" : "offline"); }
+    void onDetectGeoIpLocationChange(std::shared_ptr<GeoIpLocation> l) override { Note("in " + l->getCity()); }
+    void onDeepLinkDataReceive(JsonObject data) override { Note("link " + data.Find("page")->AsString()); }
+    void onDenyAccess(std::shared_ptr<VantorException> e) override { Note("denied " + e->Message()); }
     void onReceiveAppUpgradeNotification(std::shared_ptr<appevent::AppUpgradeNotification> n) override {
-        seen.push_back("upgrade " + n->getText() + (n->isCritical() ? " critical" : ""));
+        Note("upgrade " + n->getText() + (n->isCritical() ? " critical" : ""));
     }
     std::vector<std::string> seen;
+    int offMain = 0;
+    std::thread::id mainThread = std::this_thread::get_id();
 };
 
 TEST_F(ClientApiTest, NotificationsAreRaisedOnTheirScheduleToTheCallbacksThatWantThem) {
@@ -308,6 +314,7 @@ TEST_F(ClientApiTest, NotificationsAreRaisedOnTheirScheduleToTheCallbacksThatWan
     Settle();
     EXPECT_EQ(listener->seen,
               (std::vector<std::string>{"offline", "in Lyon", "link garage", "upgrade v2 critical", "denied banned"}));
+    EXPECT_EQ(listener->offMain, 0);
 }
 
 }  // namespace
