@@ -9,7 +9,9 @@ namespace {
 
 using ll::Debug;
 
-std::string EventName(const std::shared_ptr<vantor::takeover::TakeoverEvent>& e) { return e ? e->getEvent() : std::string(); }
+std::string EventName(const std::shared_ptr<vantor::takeover::TakeoverEvent>& e) {
+    return e ? e->getEvent() : std::string();
+}
 
 // The stages that end a takeover: no takeover showing, no wait pending.
 void TakeoverOver() {

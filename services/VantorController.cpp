@@ -109,8 +109,9 @@ float VantorController::GetInterstitialRate() const {
     const VantorController* c = Instance() ? Instance() : this;
     const vantor::JsonValue* value = c->cargo_ ? c->cargo_->Find(stageselectRateCargoName) : nullptr;
     if (!value) {
-        Debug::Log("We couldn't find StageSelectRate in the cargo, or there is not internet to update it. We use "
-                   "default value.");
+        Debug::Log(
+            "We couldn't find StageSelectRate in the cargo, or there is not internet to update it. We use "
+            "default value.");
         return defaultStageSelectRate;
     }
     // The value's text form: numbers as they are, text parsed; anything else does not read.
@@ -118,7 +119,8 @@ float VantorController::GetInterstitialRate() const {
     if (value->IsNumber()) rate = static_cast<float>(value->ToNumber<double>());
     else if (value->IsString()) rate = ParseAnyNumber(value->AsString());
     if (!rate || std::isnan(*rate)) {
-        Debug::LogWarning("WARN: There were some errors reading the StageSelectRate from the cargo. We use default value.");
+        Debug::LogWarning(
+            "WARN: There were some errors reading the StageSelectRate from the cargo. We use default value.");
         rate = defaultStageSelectRate;
     }
     return std::clamp(*rate, 0.0f, 1.0f);

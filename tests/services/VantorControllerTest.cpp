@@ -38,7 +38,8 @@ protected:
     }
     // Loads the emulator's configuration, then makes the controller as the start-up scene does.
     VantorController& Start(const std::string& config) {
-        EXPECT_EQ(JniHelper::CallStatic<std::string>(kEmulator, "loadConfigText", {BridgeArg("test"), BridgeArg(config)}), "");
+        EXPECT_EQ(JniHelper::CallStatic<std::string>(kEmulator, "loadConfigText", {BridgeArg("test"), BridgeArg(config)}),
+                  "");
         controller = engine.CreateObject("VantorController")->AddComponent<VantorController>();
         Advance();  // the cargo
         return *controller;
@@ -225,9 +226,7 @@ TEST_F(VantorControllerTest, APendingWaitEndsWhenTheGameTimeReachesIt) {
 TEST_F(VantorControllerTest, ScheduledNotificationsArriveAtTheirGameTime) {
     struct Network : vantor::IDetectNetworkConnectivityChangeCallback {
         explicit Network(ll::Engine& e) : engine(e) {}
-        void onDetectNetworkConnectivityChange(bool online) override {
-            arrivals.push_back({online, engine.time()});
-        }
+        void onDetectNetworkConnectivityChange(bool online) override { arrivals.push_back({online, engine.time()}); }
         ll::Engine& engine;
         std::vector<std::pair<bool, double>> arrivals;
     };
@@ -236,7 +235,8 @@ TEST_F(VantorControllerTest, ScheduledNotificationsArriveAtTheirGameTime) {
     vantor::Callbacks::add({network});
     ASSERT_EQ(JniHelper::CallStatic<std::string>(
                   kEmulator, "loadConfigText",
-                  {BridgeArg("test"), BridgeArg(R"({"notifications": [{"at": 2.5, "network": true}, {"at": 1, "network": false}]})")}),
+                  {BridgeArg("test"),
+                   BridgeArg(R"({"notifications": [{"at": 2.5, "network": true}, {"at": 1, "network": false}]})")}),
               "");
     for (int frame = 0; frame < 200; ++frame) {
         engine.Step();
@@ -257,11 +257,11 @@ TEST(ParseAnyNumber, ReadsEveryNumericStyleCultureNeutrally) {
         const char* text;
         std::optional<float> value;
     };
-    for (const Case& k : {Case{"0.25", 0.25f}, Case{"  -3 ", -3.0f}, Case{"+1.5", 1.5f}, Case{"2-", -2.0f},
-                          Case{"1,000.5", 1000.5f}, Case{"2.5e-1", 0.25f}, Case{"1E3", 1000.0f}, Case{".5", 0.5f},
-                          Case{"Infinity", INFINITY}, Case{"abc", std::nullopt}, Case{"", std::nullopt},
-                          Case{"1.2.3", std::nullopt}, Case{",5", std::nullopt}, Case{"1e", std::nullopt},
-                          Case{"0,25", 25.0f}, Case{"NaN", std::nullopt}}) {
+    for (const Case& k :
+         {Case{"0.25", 0.25f}, Case{"  -3 ", -3.0f}, Case{"+1.5", 1.5f}, Case{"2-", -2.0f}, Case{"1,000.5", 1000.5f},
+          Case{"2.5e-1", 0.25f}, Case{"1E3", 1000.0f}, Case{".5", 0.5f}, Case{"Infinity", INFINITY},
+          Case{"abc", std::nullopt}, Case{"", std::nullopt}, Case{"1.2.3", std::nullopt}, Case{",5", std::nullopt},
+          Case{"1e", std::nullopt}, Case{"0,25", 25.0f}, Case{"NaN", std::nullopt}}) {
         SCOPED_TRACE(k.text);
         EXPECT_EQ(ParseAnyNumber(k.text), k.value);
     }

@@ -200,6 +200,7 @@ class Class:
     doc: str
     namespace: str = ""    # a managed namespace of its own (a sub-area such as "Vantor.Impl.Ui")
     implements: list[str] = field(default_factory=list)   # interfaces whose methods its members provide
+    constants: list[tuple[str, str, str]] = field(default_factory=list)  # (type, name, value)
     abstract: bool = False  # registered, never built from an id (its kinds are)
 
     @property
@@ -309,7 +310,7 @@ def load_area(path: str) -> Area:
         raise TableError(f"{path}: {e}")
     known = {"area", "namespace", "header", "includes", "enum", "class", "interface", "callback"}
     for kind, fields in (("class", {"name", "area", "namespace", "native", "bridge", "base", "members", "command",
-                                    "invokeAll", "doc", "implements", "abstract"}),
+                                    "invokeAll", "doc", "implements", "abstract", "constants"}),
                          ("interface", {"name", "native", "bridge", "methods", "doc", "extends"}),
                          ("callback", {"name", "proxy", "methods", "doc"}), ("enum", {"name", "members"})):
         for entry in t.get(kind, []):
@@ -336,8 +337,9 @@ def load_area(path: str) -> Area:
             members = command_members(name, c["command"], c.get("invokeAll", True)) + members
         area.classes.append(Class(area, name, c.get("native", area.native_prefix(sub) + name),
                                   c.get("bridge", area.bridge_prefix(sub) + name + "Bridge"), c.get("base"),
-                                  members, c.get("doc", ""), c.get("namespace", ""), c.get("implements", []),
-                                  c.get("abstract", False)))
+                                  members, c.get("doc", ""), namespace=c.get("namespace", ""),
+                                  implements=c.get("implements", []), abstract=c.get("abstract", False),
+                                  constants=[parse_constant(path, name, k) for k in c.get("constants", [])]))
     for i in t.get("interface", []):
         name = i["name"]
         bare = name[1:]
@@ -350,6 +352,28 @@ def load_area(path: str) -> Area:
         area.callbacks.append(Callback(area, name, cb.get("proxy", area.bridge_prefix() + name[1:] + "Proxy"),
                                        [parse_member(line, False) for line in cb["methods"]], cb.get("doc", "")))
     return area
+
+
+CONSTANT_TYPES = {"string": "std::string_view", "int": "int32_t", "long": "int64_t", "double": "double", "bool": "bool"}
+
+
+def parse_constant(path: str, cls: str, text: str) -> tuple[str, str, str]:
+    """'string SDK_VERSION = "5.7.0"': a class constant of a plain type."""
+    m = re.fullmatch(r"\s*(\w+)\s+(\w+)\s*=\s*(.+?)\s*", text)
+    if not m or m.group(1) not in CONSTANT_TYPES:
+        raise TableError(f"{path}: class {cls}: bad constant {text!r} (expected TYPE NAME = VALUE, TYPE one of "
+                         f"{', '.join(CONSTANT_TYPES)})")
+    kind, name, value = m.groups()
+    if kind == "string" and not re.fullmatch(r'"(?:[^"\\]|\\.)*"', value):
+        raise TableError(f"{path}: class {cls}: constant {name}: expected a quoted string, got {value}")
+    if kind == "bool" and value not in ("true", "false"):
+        raise TableError(f"{path}: class {cls}: constant {name}: expected true or false, got {value}")
+    if kind in ("int", "long", "double"):
+        try:
+            float(value) if kind == "double" else int(value)
+        except ValueError:
+            raise TableError(f"{path}: class {cls}: constant {name}: expected a {kind}, got {value}") from None
+    return kind, name, value
 
 
 def command_members(cls: str, callback: str, invoke_all: bool) -> list[Member]:
@@ -666,6 +690,7 @@ class Cpp:
         if c.is_static:
             out = doc + [f"class {c.name} {{", "public:", f"    {c.name}() = delete;",
                          f'    static constexpr std::string_view _bridgeClassName = "{c.bridge}";']
+            out += [f"    static constexpr {CONSTANT_TYPES[k]} {n} = {v};" for k, n, v in c.constants]
             out += ["    " + self.decl(m) for m in c.members]
             return out + ["};", ""]
         final = "" if c.abstract or any(o.base == c.name for o in self.model.classes.values()) else " final"
@@ -679,6 +704,7 @@ class Cpp:
                 f'    static constexpr std::string_view kNativeClass = "{c.native}";',
                 f'    static constexpr std::string_view _bridgeClassName = "{c.bridge}";',
                 f"    explicit {c.name}(::vantor::bridge::ObjectId objectId) : {base}(objectId) {{}}"]
+        out += [f"    static constexpr {CONSTANT_TYPES[k]} {n} = {v};" for k, n, v in c.constants]
         for m in c.members:
             if m.is_ctor:
                 params = ", ".join(self.param(p) for p in m.params)

@@ -52,35 +52,61 @@ TEST_F(BindingsTest, ArgumentsAndResultsCrossInTheirDeclaredEncodings) {
         std::vector<JavaValue> args;
     };
     const std::vector<Case> cases = {
-        {"vantor.bridge.VantorClientBridge", "setAgeRating___void_AgeRating", "(I)V",
-         [] { VantorClient::setAgeRating(AgeRating::Adult); }, JavaValue(), {JavaValue(2)}},
-        {"vantor.bridge.VantorClientBridge", "getAgeRating___AgeRating", "()I",
-         [] { EXPECT_EQ(VantorClient::getAgeRating(), AgeRating::Mixed); }, JavaValue(3), {}},
-        {"vantor.bridge.PrivacyPreferencesBridge", "setOptOutTargetedAds___void_boolean", "(Z)V",
-         [] { PrivacyPreferences::setOptOutTargetedAds(true); }, JavaValue(), {JavaValue(true)}},
-        {"vantor.bridge.AppsBridge", "find___FindAppsCommand_String", "(Ljava/lang/String;)Ljava/lang/String;",
+        {"vantor.bridge.VantorClientBridge",
+         "setAgeRating___void_AgeRating",
+         "(I)V",
+         [] { VantorClient::setAgeRating(AgeRating::Adult); },
+         JavaValue(),
+         {JavaValue(2)}},
+        {"vantor.bridge.VantorClientBridge",
+         "getAgeRating___AgeRating",
+         "()I",
+         [] { EXPECT_EQ(VantorClient::getAgeRating(), AgeRating::Mixed); },
+         JavaValue(3),
+         {}},
+        {"vantor.bridge.PrivacyPreferencesBridge",
+         "setOptOutTargetedAds___void_boolean",
+         "(Z)V",
+         [] { PrivacyPreferences::setOptOutTargetedAds(true); },
+         JavaValue(),
+         {JavaValue(true)}},
+        {"vantor.bridge.AppsBridge",
+         "find___FindAppsCommand_String",
+         "(Ljava/lang/String;)Ljava/lang/String;",
          [] {
              auto c = Apps::find({"a", "b"});
              ASSERT_TRUE(c);
              EXPECT_EQ(c->GetObjectId(), 7);
          },
-         JavaValue(R"({"value0":{"id":7,"class":"vantor.android.FindAppsCommand"}})"), {JavaValue(R"({"value0":["a","b"]})")}},
-        {"vantor.bridge.appevent.ReportAppEventCommandBridge", "setParameters___ReportAppEventCommand_HashMap",
+         JavaValue(R"({"value0":{"id":7,"class":"vantor.android.FindAppsCommand"}})"),
+         {JavaValue(R"({"value0":["a","b"]})")}},
+        {"vantor.bridge.appevent.ReportAppEventCommandBridge",
+         "setParameters___ReportAppEventCommand_HashMap",
          "(JLjava/lang/String;)Ljava/lang/String;",
-         [] { appevent::ReportAppEventCommand(bridge::ObjectId(5)).setParameters({}); }, JavaValue::NullString(),
+         [] { appevent::ReportAppEventCommand(bridge::ObjectId(5)).setParameters({}); },
+         JavaValue::NullString(),
          {JavaValue(int64_t{5}), JavaValue(R"({"value0":[]})")}},
-        {"vantor.bridge.AppStoreBridge", "launchApp___void_App", "(Ljava/lang/String;)V",
-         [] { AppStore::launchApp(std::make_shared<IAppProxy>(bridge::ObjectId(9))); }, JavaValue(),
+        {"vantor.bridge.AppStoreBridge",
+         "launchApp___void_App",
+         "(Ljava/lang/String;)V",
+         [] { AppStore::launchApp(std::make_shared<IAppProxy>(bridge::ObjectId(9))); },
+         JavaValue(),
          {JavaValue(R"({"value0":{"id":9,"class":"vantor.android.App"}})")}},
-        {"vantor.bridge.takeover.TakeoverResponseBridge", "getTakeoverState___TakeoverResponse_State", "(J)I",
+        {"vantor.bridge.takeover.TakeoverResponseBridge",
+         "getTakeoverState___TakeoverResponse_State",
+         "(J)I",
          [] {
              EXPECT_EQ(takeover::TakeoverResponse(bridge::ObjectId(4)).getTakeoverState(),
                        takeover::TakeoverResponse::State::IGNORE);
          },
-         JavaValue(3), {JavaValue(int64_t{4})}},
-        {"vantor.bridge.AppLaunchInfoBridge", "getPreviousLaunchDate___Date", "(J)J",
+         JavaValue(3),
+         {JavaValue(int64_t{4})}},
+        {"vantor.bridge.AppLaunchInfoBridge",
+         "getPreviousLaunchDate___Date",
+         "(J)J",
          [] { EXPECT_EQ(AppLaunchInfo(bridge::ObjectId(3)).getPreviousLaunchDate().ticks, 638000000000000000); },
-         JavaValue(int64_t{638000000000000000}), {JavaValue(int64_t{3})}},
+         JavaValue(int64_t{638000000000000000}),
+         {JavaValue(int64_t{3})}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.method);
@@ -105,8 +131,8 @@ TEST_F(BindingsTest, ACallbackArgumentIsAnInlineIdAndComesBackAsTheSameObject) {
                    "(Ljava/lang/String;Lvantor/bridge/InvokeCustomApiCallbackProxy$UnityProxy;)V",
                    [](JavaArgs) { return JavaValue(); });
     int32_t sent = 0;
-    fake->OnStatic("vantor.bridge.InvokeCustomApiCommandBridge", "setCallback___InvokeCustomApiCommand_InvokeCustomApiCallback",
-                   "(JI)Ljava/lang/String;",
+    fake->OnStatic("vantor.bridge.InvokeCustomApiCommandBridge",
+                   "setCallback___InvokeCustomApiCommand_InvokeCustomApiCallback", "(JI)Ljava/lang/String;",
                    [&](JavaArgs args) {
                        sent = args[1].AsInt();
                        return JavaValue(R"({"value0":{"id":8,"class":"vantor.android.InvokeCustomApiCommand"}})");

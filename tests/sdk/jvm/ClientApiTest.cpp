@@ -213,7 +213,8 @@ TEST_F(ClientApiTest, CustomApisAnswerWithTheirResultOrATypedFailure) {
 TEST_F(ClientApiTest, TakeoverEventsAndResponsesKeepTheirStateOnTheJavaSide) {
     struct Keeper : takeover::ITakeoverCallback {
         void onStartTakeoverRequest(std::shared_ptr<takeover::TakeoverEvent> e) override { event = e; }
-        void onLoadTakeover(std::shared_ptr<takeover::TakeoverEvent>, std::shared_ptr<takeover::TakeoverResponse> r) override {
+        void onLoadTakeover(std::shared_ptr<takeover::TakeoverEvent>,
+                            std::shared_ptr<takeover::TakeoverResponse> r) override {
             stateAtLoad = r->getTakeoverState();
             r->setTakeoverState(takeover::TakeoverResponse::State::WAITING);
             stateAfterSet = r->getTakeoverState();

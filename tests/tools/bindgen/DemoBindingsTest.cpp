@@ -20,7 +20,8 @@ protected:
         fake = std::make_shared<FakeJavaBridge>();
         fake->OnStatic("vantor.bridgehelper.Bridge", "registerWrapperClasses", "(Ljava/lang/String;)V",
                        [](JavaArgs) { return JavaValue(); });
-        fake->OnStatic("vantor.bridgehelper.ObjectManager", "releaseObject", "(J)Z", [](JavaArgs) { return JavaValue(true); });
+        fake->OnStatic("vantor.bridgehelper.ObjectManager", "releaseObject", "(J)Z",
+                       [](JavaArgs) { return JavaValue(true); });
         ll::java::SetCurrentBridge(fake);
     }
     void TearDown() override {
@@ -56,10 +57,12 @@ TEST_F(DemoBindingsTest, AnInterfaceResultIsItsRegisteredClassOrElseTheInterface
     Answer("vantor.bridge.demo.MemberSourceBridge", "getType___AddressType", "(J)I", JavaValue(2));
     Answer("vantor.bridge.demo.SourceAddressBridge", "getType___AddressType", "(J)I", JavaValue(0));
     Answer("vantor.bridge.demo.SourceAddressBridge", "getInstallId___String", "(J)Ljava/lang/String;", JavaValue("i9"));
-    fake->OnStatic("vantor.bridge.demo.MessageBridge", "getSource___SourceAddress", "(J)Ljava/lang/String;", [](JavaArgs args) {
-        return JavaValue(args[0].AsLong() == 1 ? R"({"value0":{"id":7,"class":"vantor.android.demo.MemberSource"}})"
-                                               : R"({"value0":{"id":8,"class":"vantor.android.demo.SomethingElse"}})");
-    });
+    fake->OnStatic("vantor.bridge.demo.MessageBridge", "getSource___SourceAddress", "(J)Ljava/lang/String;",
+                   [](JavaArgs args) {
+                       return JavaValue(args[0].AsLong() == 1
+                                            ? R"({"value0":{"id":7,"class":"vantor.android.demo.MemberSource"}})"
+                                            : R"({"value0":{"id":8,"class":"vantor.android.demo.SomethingElse"}})");
+                   });
     std::shared_ptr<ISourceAddress> member = AlertMessage(bridge::ObjectId(1)).getSource();
     ASSERT_TRUE(member);
     EXPECT_NE(std::dynamic_pointer_cast<MemberSource>(member), nullptr);
@@ -76,7 +79,8 @@ TEST_F(DemoBindingsTest, AnInterfaceResultIsItsRegisteredClassOrElseTheInterface
 
 TEST_F(DemoBindingsTest, AnAbstractClassIsKnownButNeverBuilt) {
     EXPECT_NE(bridge::TypeRegistry::GetType("vantor.android.demo.Message"), nullptr);
-    auto made = bridge::JsonHelper::Deserialize<std::shared_ptr<Message>>(R"({"id":3,"class":"vantor.android.demo.Message"})");
+    auto made = bridge::JsonHelper::Deserialize<std::shared_ptr<Message>>(
+        R"({"id":3,"class":"vantor.android.demo.Message"})");
     EXPECT_EQ(made, nullptr);
 }
 

@@ -19,15 +19,16 @@ members = ["A = 0", "B = 1"]
 [[class]]
 name = "Thing"
 members = [{member}]
+constants = [{constants}]
 """
 
 
-def check(member: str) -> str:
-    """The generator's complaint about a table with this one member; "" when it accepts it."""
+def check(member: str, constant: str = "") -> str:
+    """The generator's complaint about a table with this one member (and constant); "" when it accepts it."""
     with tempfile.TemporaryDirectory() as d:
         path = os.path.join(d, "demo.toml")
         with open(path, "w") as f:
-            f.write(TABLE.format(member='"' + member + '"'))
+            f.write(TABLE.format(member='"' + member + '"', constants="'" + constant + "'" if constant else ""))
         try:
             model = bindgen.Model([bindgen.load_area(path)])
             bindgen.validate(model)
@@ -69,6 +70,21 @@ class KeyCheck(unittest.TestCase):
         ]:
             with self.subTest(member=member):
                 self.assertIn(reason, check(member))
+
+    def test_constants_are_typed(self):
+        for constant, reason in [
+            ('string VERSION = "1.0"', ""),
+            ("int LIMIT = 12", ""),
+            ("string VERSION = 1.0", "expected a quoted string"),
+            ("int LIMIT = many", "expected a int"),
+            ("color RED = 1", "bad constant"),
+        ]:
+            with self.subTest(constant=constant):
+                got = check("void ping() = ping___void", constant)
+                if reason:
+                    self.assertIn(reason, got)
+                else:
+                    self.assertEqual(got, "")
 
 
 if __name__ == "__main__":
