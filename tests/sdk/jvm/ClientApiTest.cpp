@@ -98,7 +98,19 @@ TEST_F(ClientApiTest, DeviceIdentifiersComeFromTheConfigurationAndTheVendorIdMak
     EXPECT_FALSE(install->isEmpty());
     EXPECT_EQ(DeviceIdentifiers::getAndroidId()->getType(), DeviceIdentifier::Type::AndroidId);
     EXPECT_TRUE(DeviceIdentifiers::getSerialNo()->isEmpty());
-    EXPECT_EQ(DeviceIdentifiers::getAdvertisingId()->getType(), DeviceIdentifier::Type::AdvertisingId);
+    using Getter = std::shared_ptr<DeviceIdentifier> (*)();
+    const std::pair<Getter, DeviceIdentifier::Type> getters[] = {
+        {DeviceIdentifiers::getTelephonyDeviceId, DeviceIdentifier::Type::TelephonyDeviceId},
+        {DeviceIdentifiers::getOdin1, DeviceIdentifier::Type::Odin1},
+        {DeviceIdentifiers::getOpenUdid, DeviceIdentifier::Type::OpenUdid},
+        {DeviceIdentifiers::getAdvertisingId, DeviceIdentifier::Type::AdvertisingId},
+        {DeviceIdentifiers::getMacAddress, DeviceIdentifier::Type::MacAddress}};
+    for (auto [get, type] : getters) {
+        auto id = get();
+        ASSERT_TRUE(id);
+        EXPECT_EQ(id->getType(), type);
+        EXPECT_TRUE(id->isEmpty());
+    }
 
     DeviceIdentifier made(DeviceIdentifier::Type::MacAddress, "00:11");
     EXPECT_NE(made.GetObjectId(), 0);
@@ -174,6 +186,7 @@ TEST_F(ClientApiTest, FoundAppsArriveAsAppProxiesOnTheMainThreadWithTheirContext
     EXPECT_EQ(contextValue, "v");
     EXPECT_TRUE(onMain);
 
+    app->launch();
     AppStore::launchApp(app);
     EXPECT_EQ(AppStore::getName(), "The Store");
     EXPECT_EQ(AppStore::getAppStoreId(), "store");
@@ -262,6 +275,24 @@ TEST_F(ClientApiTest, TakeoverEventsAndResponsesKeepTheirStateOnTheJavaSide) {
     EXPECT_NE(exceptions[0]->Message().find("managed failure"), std::string::npos);
 }
 
+TEST_F(ClientApiTest, ATakeoverDismissedAtItsLoadEndsWithoutShowing) {
+    EXPECT_EQ(takeover::Takeovers::checkAvailability("stageselect")->getEvent(), "stageselect");
+    std::vector<std::string> stages;
+    auto note = [&](const char* what) { return [&stages, what](auto&&...) { stages.push_back(what); }; };
+    auto cb = std::make_shared<takeover::ITakeoverCallbackDelegates>(
+        note("start"),
+        [&](std::shared_ptr<takeover::TakeoverEvent>, std::shared_ptr<takeover::TakeoverResponse> r) {
+            r->dismiss();
+            stages.push_back(r->getTakeoverState() == takeover::TakeoverResponse::State::CANCELLED ? "load cancelled"
+                                                                                                   : "load");
+        },
+        note("dismiss"), note("fail"), note("end"));
+    Callbacks::add({cb});
+    appevent::AppEvents::report("stageselect")->execute();
+    Settle();
+    EXPECT_EQ(stages, (std::vector<std::string>{"load cancelled", "start", "dismiss", "end"}));
+}
+
 TEST_F(ClientApiTest, AnAppEventCarriesItsParametersToAnInlineCallback) {
     std::string name;
     std::map<std::string, std::string> params;
@@ -270,9 +301,13 @@ TEST_F(ClientApiTest, AnAppEventCarriesItsParametersToAnInlineCallback) {
             name = n;
             params = p;
         });
-    auto command = appevent::AppEvents::report("levelup")->addParameter("level", "4")->setCallback(cb);
+    auto context = std::make_shared<CallbackContext>();
+    context->put("from", "test");
+    auto command =
+        appevent::AppEvents::report("levelup")->addParameter("level", "4")->setCallback(cb)->setCallbackContext(context);
     EXPECT_EQ(command->getParameters(), (std::map<std::string, std::string>{{"level", "4"}}));
     EXPECT_EQ(command->getCallback(), cb);
+    EXPECT_EQ(command->getCallbackContext()->get("from"), "test");
     command->execute();
     Settle();
     EXPECT_EQ(name, "levelup");
@@ -296,6 +331,7 @@ struct Listener : IDetectNetworkConnectivityChangeCallback,
     void onDenyAccess(std::shared_ptr<VantorException> e) override { Note("denied " + e->Message()); }
     void onReceiveAppUpgradeNotification(std::shared_ptr<appevent::AppUpgradeNotification> n) override {
         Note("upgrade " + n->getText() + (n->isCritical() ? " critical" : ""));
+        n->gotoAppStore();
     }
     std::vector<std::string> seen;
     int offMain = 0;

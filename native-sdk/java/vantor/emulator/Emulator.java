@@ -48,8 +48,8 @@ import vantor.bridgehelper.ObjectManager;
  * APIs, and notifications (network, location, deep link, upgrade, denied access) raised on a
  * schedule.
  *
- * An event with a takeover runs start, then: "shown" loads (waiting for the application's answer;
- * without showBuiltInView the takeover fails with TakeoverShowNotCalledException), is dismissed
+ * An event with a takeover runs start, then: "shown" loads (waiting for the application's answer:
+ * dismiss() dismisses it at once; without showBuiltInView it fails with TakeoverShowNotCalledException), is dismissed
  * after dismissAfterSeconds and ends; "ended" ends at once; "failed" fails with the named takeover
  * exception and ends. Callbacks are made on the emulator's own service thread, in order.
  *
@@ -649,6 +649,12 @@ public final class Emulator {
                 TakeoverResponse response = new TakeoverResponse();
                 // Synchronous: the application decides before the proxy call returns.
                 p.onLoadTakeover(0, 0, ObjectManager.valueJson(event), ObjectManager.valueJson(response));
+                if (response.isDismissed()) {
+                    // The application turned it down: dismissed at once, nothing shown.
+                    p.onDismissTakeover(0, 0, ObjectManager.valueJson(event));
+                    end(p, event);
+                    break;
+                }
                 if (!response.isShowBuiltInView()) {
                     fail(p, event, new TakeoverShowNotCalledException("showBuiltInView was not called for \"" + name + "\""));
                     break;
