@@ -54,8 +54,9 @@ import vantor.bridgehelper.ObjectManager;
  * exception and ends. Callbacks are made on the emulator's own service thread, in order.
  *
  * Delays run on the wall clock, or, once {@link #useGameClock} was called, on the game's clock:
- * the game reports its time each frame with {@link #advanceClock}, which returns when everything
- * due by then has been delivered, so a scripted run sees the same stages at the same game times.
+ * the game reports its time each frame with {@link #advanceClock}, which delivers everything due
+ * by then (what a frame asked for included) and returns when it is done, so a scripted run sees
+ * the same stages at the same game times.
  */
 public final class Emulator {
     private static final String[] OUTCOMES = {"shown", "ended", "failed"};
@@ -686,8 +687,10 @@ public final class Emulator {
             pending++;
         }
         synchronized (clockLock) {
-            if (gameClock && delaySeconds > 0) {
-                timed.add(new Timed(now + delaySeconds, seq++, r));
+            // On the game clock even work due at once waits for the frame's advanceClock, so it
+            // never races the frame that asked for it.
+            if (gameClock) {
+                timed.add(new Timed(now + Math.max(0, delaySeconds), seq++, r));
                 return;
             }
         }
