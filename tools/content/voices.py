@@ -1,17 +1,28 @@
 #!/usr/bin/env python3
 """Speaks every letter, every word of the level files and the spoken prompts.
 
-Festival with the CMU SLT HTS voice synthesises each text; sox trims the silence at both ends,
-evens the loudness (RMS to TARGET_RMS_DB, peaks kept below PEAK_CEIL_DB), resamples to 22.05 kHz mono
-and writes Ogg Vorbis. Output: assets/Voice/<letter or word>.ogg and assets/Sfx/<prompt>.ogg.
+Festival with the CMU SLT HTS voice synthesises each text and reports where each phone starts and
+ends. The clip is cut from a short lead-in before the first phone to a short tail after the last
+(an amplitude threshold would take soft openings such as b, f, p, th and final t releases for
+silence), slowed for young listeners (words too short to catch are slowed further), evened in
+loudness (RMS to TARGET_RMS_DB; a look-ahead limiter keeps the peaks below PEAK_CEIL_DB but leaves
+the first and last sounds alone), resampled to 22.05 kHz mono and written as Ogg Vorbis.
+Output: assets/Voice/<letter or word>.ogg and assets/Sfx/<prompt>.ogg, and in each of those folders
+phones.json: every clip's phones on the clip's own time line, with the share of the spoken energy
+that its first and last phone had before the clip was cut and levelled.
 """
 import concurrent.futures
+import json
+import math
 import os
 import pathlib
 import re
 import subprocess
 import sys
 import tempfile
+import wave
+
+import numpy as np
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import oggfile  # noqa: E402
@@ -21,9 +32,33 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 ASSETS = ROOT / "assets"
 TARGET_RMS_DB = -18.0
 PEAK_CEIL_DB = -1.0
+LIMITER_REACH = 0.005  # seconds: the limiter's gain moves over about twice this
 # The voice speaks quickly for young children; a gentle speech-mode stretch slows it down.
 TEMPO = 0.9
+# Words and letters with less speech than this (seconds, in the stored clip) are too quick to catch:
+# they are synthesised at SLOW_RATE (the voice model's own, natural lengthening) and stretched
+# further, down to MIN_TEMPO, until they reach it.
+MIN_SPEECH = 0.30
+SLOW_RATE = 0.8
+MIN_TEMPO = 0.6
+# Kept around the speech (seconds of the slowed clip): room for voicing before the first phone and
+# for a final release after the last; the voice's pauses there sit near -75 dBFS.
+LEAD = 0.07
+TAIL = 0.13
+FADE_IN = 0.01
+FADE_OUT = 0.03
 VOICE = "(voice_cmu_us_slt_arctic_hts)"
+# Prints every phone of every utterance as "name start end" (seconds into the whole output; text2wave
+# joins the utterances of a longer text one after another).
+PRINT_PHONES = """(begin
+ (define (ll_print_phones utt)
+   (let ((offset (/ totalnumsamples (get_param 'sample_rate (wave.info (utt.wave utt)) 1))))
+     (mapcar (lambda (s) (format t "%s %f %f\\n" (item.name s) (+ offset (item.feat s "segment_start"))
+                                 (+ offset (item.feat s "end"))))
+             (utt.relation.items utt 'Segment)))
+   utt)
+ (set! tts_hooks (list utt.synth ll_print_phones save_record_wave_fp)))"""
+PHONES_FILE = "phones.json"
 
 # How each letter is said: its English name, written so the synthesiser cannot read it as a word.
 LETTER_NAMES = {
@@ -78,35 +113,120 @@ def run(cmd, **kw):
     return subprocess.run(cmd, check=True, capture_output=True, text=True, **kw)
 
 
-def stats(path):
-    out = run(["sox", "-R", str(path), "-n", "stats"]).stderr
-    rms = float(re.search(r"RMS lev dB\s+(-?[\d.]+|-inf)", out).group(1))
-    peak = float(re.search(r"Pk lev dB\s+(-?[\d.]+|-inf)", out).group(1))
-    return rms, peak
+def rms_db(x):
+    return 10 * math.log10(max(float(np.mean(x * x)), 1e-20))
+
+
+def limit(x, rate, spared):
+    """Holds |x| under PEAK_CEIL_DB outside the `spared` sample mask: the gain each sample needs,
+    taken as the smallest need within twice LIMITER_REACH and then averaged over LIMITER_REACH, so
+    it falls before a peak and rises after it without steps."""
+    ceiling = 10 ** (PEAK_CEIL_DB / 20)
+    need = np.where(spared, 1.0, np.minimum(1.0, ceiling / np.maximum(np.abs(x), 1e-12)))
+    r = max(1, round(LIMITER_REACH * rate))
+    lowest = np.lib.stride_tricks.sliding_window_view(np.pad(need, 2 * r, constant_values=1.0), 4 * r + 1).min(axis=1)
+    smooth = np.convolve(np.pad(lowest, r, mode="edge"), np.full(2 * r + 1, 1 / (2 * r + 1)), mode="valid")
+    return x * smooth
+
+
+def level(src, dest, spared_spans):
+    """Writes `src` scaled to TARGET_RMS_DB with its peaks limited, the gain found again after
+    limiting until the level is within 0.05 dB. The limiter leaves `spared_spans` (seconds) alone:
+    the first and last sounds of a word keep their strength against its vowels, and when one of
+    them is the loudest peak, the whole clip stays a little under the level instead."""
+    with wave.open(str(src)) as w:
+        params = w.getparams()
+        x = np.frombuffer(w.readframes(w.getnframes()), dtype="<i2") / 32768
+    t = np.arange(len(x)) / params.framerate
+    spared = np.zeros(len(x), dtype=bool)
+    for a, b in spared_spans:
+        spared |= (t >= a) & (t < b)
+    spared_peak = float(np.max(np.abs(x[spared]), initial=1e-9))
+    most_db = PEAK_CEIL_DB - 20 * math.log10(spared_peak)
+    gain_db = min(most_db, TARGET_RMS_DB - rms_db(x))
+    for _ in range(8):
+        y = limit(x * 10 ** (gain_db / 20), params.framerate, spared)
+        miss = TARGET_RMS_DB - rms_db(y)
+        if abs(miss) < 0.05 or (miss > 0 and gain_db >= most_db):
+            break
+        gain_db = min(most_db, gain_db + miss)
+    with wave.open(str(dest), "wb") as w:
+        w.setparams(params)
+        w.writeframes(np.clip(np.round(y * 32768), -32768, 32767).astype("<i2").tobytes())
+
+
+def synthesise(text, dest, rate=1.0):
+    """Speaks `text` into the WAV file `dest`; returns its phones as (name, start, end), pauses dropped
+    at both ends. `rate` below 1 lengthens every phone (the voice model's speaking rate)."""
+    speed = f"(set! hts_engine_params (append hts_engine_params (list (list \"-r\" {rate}))))"
+    out = run(["text2wave", "-eval", VOICE, "-eval", speed, "-eval", PRINT_PHONES, "-o", str(dest)], input=text).stdout
+    phones = [(m[1], float(m[2]), float(m[3])) for m in re.finditer(r"^(\S+) (\d+\.\d+) (\d+\.\d+)$", out, re.M)]
+    while phones and phones[0][0] == "pau":
+        phones.pop(0)
+    while phones and phones[-1][0] == "pau":
+        phones.pop()
+    if not phones:
+        raise RuntimeError(f"the synthesiser spoke no phones for {text!r}")
+    return phones
+
+
+def energy_shares_db(path, phones):
+    """Energy of the first and of the last phone as a share of the energy between the first phone's
+    start and the last phone's end (dB)."""
+    with wave.open(str(path)) as w:
+        rate = w.getframerate()
+        x = np.frombuffer(w.readframes(w.getnframes()), dtype="<i2") / 32768
+
+    def energy(a, b):
+        return max(float(np.sum(x[max(0, round(a * rate)):max(0, round(b * rate))] ** 2)), 1e-20)
+    whole = energy(phones[0][1], phones[-1][2])
+    return [round(10 * math.log10(energy(p[1], p[2]) / whole), 2) for p in (phones[0], phones[-1])]
 
 
 def speak(text, dest):
+    """Writes the clip for `text` to `dest` (.ogg or .wav); returns its phones entry for phones.json."""
     with tempfile.TemporaryDirectory() as tmp:
         raw = pathlib.Path(tmp) / "raw.wav"
-        trimmed = pathlib.Path(tmp) / "trim.wav"
+        slow = pathlib.Path(tmp) / "slow.wav"
         faded = pathlib.Path(tmp) / "fade.wav"
-        run(["text2wave", "-eval", VOICE, "-o", str(raw)], input=text)
-        # Silence off both ends (reverse trick), 22.05 kHz mono, a short fade so edges never click.
-        run(["sox", "-R", str(raw), "-c", "1", str(trimmed),
-             "silence", "1", "0.02", "0.4%", "reverse", "silence", "1", "0.02", "0.4%", "reverse",
-             "rate", "-v", "22050", "tempo", "-s", str(TEMPO)])
-        # The trimmed length is known now, so the fade-out can end at the end.
-        run(["sox", "-R", str(trimmed), str(faded), "fade", "t", "0.01", "-0", "0.03", "pad", "0.03", "0.05"])
-        rms, peak = stats(faded)
-        gain = min(TARGET_RMS_DB - rms, PEAK_CEIL_DB - peak)
+        phones = synthesise(text, raw)
+        tempo = TEMPO
+        if (phones[-1][2] - phones[0][1]) / TEMPO < MIN_SPEECH:
+            phones = synthesise(text, raw, SLOW_RATE)
+            tempo = max(MIN_TEMPO, min(TEMPO, (phones[-1][2] - phones[0][1]) / MIN_SPEECH))
+        # 22.05 kHz mono, slowed as a whole; the phones move with it. Their energy shares are taken
+        # here, before the cut, so the clip can be held against them.
+        run(["sox", "-R", str(raw), "-c", "1", str(slow), "rate", "-v", "22050", "tempo", "-s", f"{tempo:.4f}"])
+        phones = [(name, a / tempo, b / tempo) for name, a, b in phones]
+        first_db, last_db = energy_shares_db(slow, phones)
+        with wave.open(str(slow)) as w:
+            slow_seconds = w.getnframes() / w.getframerate()
+        start = max(0.0, phones[0][1] - LEAD)
+        end = min(slow_seconds, phones[-1][2] + TAIL)
+        # Cut by the phone times, with a short fade so the edges never click.
+        run(["sox", "-R", str(slow), str(faded), "trim", f"{start:.5f}", f"={end:.5f}",
+             "fade", "t", str(FADE_IN), "-0", str(FADE_OUT)])
         dest.parent.mkdir(parents=True, exist_ok=True)
         levelled = pathlib.Path(tmp) / "level.wav"
-        run(["sox", "-R", str(faded), str(levelled), "gain", f"{gain:.2f}"])
+        level(faded, levelled, [(p[1] - start, p[2] - start) for p in (phones[0], phones[-1])])
         if dest.suffix == ".ogg":
             oggfile.encode(levelled, dest, 2)
         else:
             levelled.replace(dest)
-    return dest
+    return {
+        "phones": [[name, round(a - start, 4), round(b - start, 4)] for name, a, b in phones],
+        "firstShareDb": first_db,
+        "lastShareDb": last_db,
+    }
+
+
+def write_phones(folder, entries):
+    """Merges `entries` (clip name -> phones entry) into the folder's phones.json, one clip a line."""
+    path = folder / PHONES_FILE
+    table = json.loads(path.read_text()) if path.exists() else {}
+    table.update(entries)
+    lines = [f"  {json.dumps(k)}: {json.dumps(table[k])}" for k in sorted(table)]
+    path.write_text("{\n" + ",\n".join(lines) + "\n}\n")
 
 
 def jobs():
@@ -121,14 +241,20 @@ def jobs():
 def main():
     only = set(sys.argv[1:])
     todo = [(t, d) for t, d in jobs() if not only or d.stem in only]
-    if not only:  # a full run also clears voices of words no longer in any level
+    if not only:  # a full run also clears voices of words no longer in any level, and their phones
         keep = {d for _, d in todo}
         for old in (ASSETS / "Voice").glob("*.ogg"):
             if old not in keep:
                 old.unlink()
+        for folder in {d.parent for _, d in todo}:
+            (folder / PHONES_FILE).unlink(missing_ok=True)
     with concurrent.futures.ThreadPoolExecutor(max_workers=min(8, os.cpu_count() or 2)) as pool:
-        for d in pool.map(lambda j: speak(*j), todo):
-            pass
+        entries = list(pool.map(lambda j: speak(*j), todo))
+    by_folder = {}
+    for (_, d), entry in zip(todo, entries):
+        by_folder.setdefault(d.parent, {})[d.stem] = entry
+    for folder, table in by_folder.items():
+        write_phones(folder, table)
     print(f"spoke {len(todo)} clips")
 
 
