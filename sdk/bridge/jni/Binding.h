@@ -1,15 +1,14 @@
 #pragma once
-// The reusable half of every binding class: one line per bound operation.
+// The reusable half of every binding class: CallBridge makes one bridge call by key, encoding the
+// arguments and decoding the result by their declared C++ types. The SDK's areas are generated from
+// their tables (tools/bindgen), one CallBridge per member:
 //
-//   class TakeoverEvent final : public Binding<TakeoverEvent> {
-//   public:
-//       static constexpr std::string_view kManagedName = "Vantor.Takeover.TakeoverEvent";
-//       static constexpr std::string_view kNativeClass = "vantor.android.takeover.TakeoverEvent";
-//       static constexpr std::string_view _bridgeClassName = "vantor.bridge.takeover.TakeoverEventBridge";
-//       using Binding::Binding;
-//       std::string getEvent() const { return Call<std::string>("getEvent___String"); }
-//       void showSpinner(bool on) const { Call<void>("showSpinner___void_boolean", on); }
-//   };
+//   std::string TakeoverEvent::getEvent() const {
+//       return CallBridge<std::string>(_bridgeClassName, "getEvent___String", GetObjectId());
+//   }
+//
+// Binding<Derived> gives hand-written bindings of the bridge core (CallbackContext) the same in
+// one line per member: Call<R>(key, args...) for instance calls, CallStatic<R>(key, args...).
 //
 // Arguments are encoded by declared type: text, bool, 32- and 64-bit integers and double as
 // themselves; enumerations as their int; dates as ticks; URIs as text; a callback interface as the
