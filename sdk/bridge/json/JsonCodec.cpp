@@ -355,19 +355,63 @@ private:
         return *b == '-' ? -magnitude : magnitude;
     }
 
+    // The double of a number whose integer digits (`count` of them, value `mantissa`) end at q, when
+    // a fraction and an exponent follow in plain form and the decimal fits the exact fast path: a
+    // mantissa of at most 2^53 and a power of ten of at most 22 are both exact doubles, so one
+    // correctly rounded division or product gives the correctly rounded value. Returns the end of
+    // the word, or null (nothing consumed) for every other number.
+    const char* ExactDecimal(const char* q, ptrdiff_t count, uint64_t mantissa, bool negative, double& out) const {
+        if (count > 15) return nullptr;
+        int exponent = 0;
+        if (*q == '.') {
+            // Find the fraction's end first: longer mantissas (most 17-digit coordinates) leave at once.
+            const char* f = ++q;
+            while (q != end_ && static_cast<unsigned>(*q - '0') < 10) ++q;
+            if (q == f || q - f + count > 16) return nullptr;
+            for (const char* d = f; d != q; ++d) mantissa = mantissa * 10 + static_cast<unsigned>(*d - '0');
+            exponent = -static_cast<int>(q - f);
+        }
+        if (q != end_ && (*q == 'e' || *q == 'E')) {
+            ++q;
+            const bool down = q != end_ && *q == '-';
+            if (q != end_ && (*q == '-' || *q == '+')) ++q;
+            const char* e = q;
+            int value = 0;
+            while (q != end_ && static_cast<unsigned>(*q - '0') < 10 && q - e < 4) value = value * 10 + (*q++ - '0');
+            if (q == e) return nullptr;
+            exponent += down ? -value : value;
+        }
+        if (!WordEndsAt(q) || mantissa > (uint64_t{1} << 53) || exponent < -22 || exponent > 22) return nullptr;
+        static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        double d = static_cast<double>(mantissa);
+        d = exponent < 0 ? d / kPow10[-exponent] : d * kPow10[exponent];
+        out = negative ? -d : d;
+        return q;
+    }
+
     // Reads a number word. Without "." or an exponent it is an integer; with either it is a double;
     // a word that does not parse as a whole is 0 (an integer, or a double when it holds ".").
     Number ParseNumber() {
         const char* b = p_;
         // Usually the number itself is the whole word: find where its digits end and check that the
         // word ends there too (an integer) or that a fraction or an exponent follows (a double).
-        const char* digits = b + (*b == '-');
+        const bool negative = *b == '-';
+        const char* digits = b + negative;
         const char* q = digits;
-        while (q != end_ && static_cast<unsigned>(*q - '0') < 10) ++q;
+        uint64_t mantissa = 0;
+        while (q != end_ && static_cast<unsigned>(*q - '0') < 10) mantissa = mantissa * 10 + static_cast<unsigned>(*q++ - '0');
         if (q != digits) {
             if (WordEndsAt(q)) {
                 p_ = q;
+                // Up to 18 digits always fit; longer ones take the checked path.
+                if (q - digits <= 18) return Number::OfInt(negative ? -static_cast<int64_t>(mantissa) : static_cast<int64_t>(mantissa));
                 return WholeNumber(b, q);
+            }
+            double exact;
+            if (const char* end = ExactDecimal(q, q - digits, mantissa, negative, exact)) {
+                p_ = end;
+                return Number::OfDouble(exact);
             }
             if (*q == '.' || *q == 'e' || *q == 'E') {
                 double d = 0;
@@ -437,7 +481,7 @@ private:
                         case TOKEN::COMMA: continue;
                         case TOKEN::CURLY_CLOSE: {
                             MergeRepeatedNames(base);
-                            auto table = std::make_shared<JsonObject>();
+                            auto table = std::allocate_shared<JsonObject>(json_detail::ContainerAllocator<JsonObject>());
                             auto& out = table->Members();
                             out.reserve(members_.size() - base);
                             for (size_t i = base; i < members_.size(); ++i) out.push_back(std::move(members_[i]));
@@ -459,6 +503,9 @@ private:
         }
     }
 
+    // Objects up to this many members look for repeated names without a table.
+    static constexpr size_t kSmallObject = 64;
+
     // A repeated name keeps the position of its first occurrence and the value of its last.
     void MergeRepeatedNames(size_t base) {
         const size_t n = members_.size() - base;
@@ -470,13 +517,30 @@ private:
             if (drop.empty()) drop.assign(n, false);
             drop[later] = true;
         };
-        if (n <= 8) {
-            for (size_t i = 1; i < n; ++i)
-                for (size_t j = 0; j < i; ++j)
-                    if (!(drop.size() && drop[j]) && m[j].first == m[i].first) {
-                        markRepeat(j, i);
-                        break;
-                    }
+        if (n <= kSmallObject) {
+            // A cheap 8-bit hash per name and a 256-bit filter: names are compared only when their
+            // hashes meet, which for distinct names is rare.
+            uint8_t hash[kSmallObject];
+            uint64_t seen[4] = {};
+            for (size_t i = 0; i < n; ++i) {
+                const std::string& k = m[i].first;
+                const size_t len = k.size();
+                const auto h = static_cast<uint8_t>(
+                    len ? len * 131 + static_cast<unsigned char>(k[0]) * 31 + static_cast<unsigned char>(k[len - 1]) * 7 +
+                              static_cast<unsigned char>(k[len / 2])
+                        : 0);
+                hash[i] = h;
+                uint64_t& word = seen[h >> 6];
+                const uint64_t bit = uint64_t{1} << (h & 63);
+                if (word & bit) {
+                    for (size_t j = 0; j < i; ++j)
+                        if (hash[j] == h && !(drop.size() && drop[j]) && m[j].first == k) {
+                            markRepeat(j, i);
+                            break;
+                        }
+                }
+                word |= bit;
+            }
         } else {
             // Open addressing over the member indices, in a table kept between objects.
             size_t cap = 16;
@@ -524,7 +588,7 @@ private:
             switch (*p_) {
                 case ']': {
                     ++p_;
-                    auto array = std::make_shared<JsonArray>();
+                    auto array = std::allocate_shared<JsonArray>(json_detail::ContainerAllocator<JsonArray>());
                     array->assign(std::make_move_iterator(values_.begin() + static_cast<ptrdiff_t>(base)),
                                   std::make_move_iterator(values_.end()));
                     return JsonValue(std::move(array));
@@ -588,6 +652,8 @@ JsonValue ParseDocument(std::string_view text) {
     } release{scratch, owner};
     // A UTF-8 byte-order mark in front of the first value is not part of it.
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    // The document's containers come from one arena.
+    json_detail::ReadingScope arena;
     try {
         Reader<kInternal> reader(text, scratch);
         return reader.ParseValue();

@@ -11,8 +11,10 @@ void JsonValue::ThrowKind(const char* wanted) {
     throw JsonTypeError(std::string("Specified cast is not valid: value is not ") + wanted);
 }
 
-JsonValue::JsonValue(JsonArray a) : JsonValue(std::make_shared<JsonArray>(std::move(a))) {}
-JsonValue::JsonValue(JsonObject o) : JsonValue(std::make_shared<JsonObject>(std::move(o))) {}
+JsonValue::JsonValue(JsonArray a)
+    : JsonValue(std::allocate_shared<JsonArray>(json_detail::ContainerAllocator<JsonArray>(), std::move(a))) {}
+JsonValue::JsonValue(JsonObject o)
+    : JsonValue(std::allocate_shared<JsonObject>(json_detail::ContainerAllocator<JsonObject>(), std::move(o))) {}
 JsonValue::JsonValue(JsonMap m) : JsonValue(std::make_shared<JsonMap>(std::move(m))) {}
 JsonValue::JsonValue(std::shared_ptr<JsonArray> a) noexcept {
     if (!a) return;
@@ -42,22 +44,6 @@ JsonValue::JsonValue(const JsonValue& other) : kind_(other.kind_) {
         case Kind::Object: new (&o_) std::shared_ptr<JsonObject>(other.o_); break;
         case Kind::Map: new (&m_) std::shared_ptr<JsonMap>(other.m_); break;
         case Kind::Opaque: new (&x_) std::shared_ptr<const JsonOpaque>(other.x_); break;
-        default: u_ = other.u_; break;
-    }
-}
-
-void JsonValue::MoveFrom(JsonValue& other) noexcept {
-    auto take = [](auto& to, auto& from) {
-        using T = std::remove_reference_t<decltype(from)>;
-        new (&to) T(std::move(from));
-        from.~T();
-    };
-    switch (kind_) {
-        case Kind::String: take(s_, other.s_); break;
-        case Kind::Array: take(a_, other.a_); break;
-        case Kind::Object: take(o_, other.o_); break;
-        case Kind::Map: take(m_, other.m_); break;
-        case Kind::Opaque: take(x_, other.x_); break;
         default: u_ = other.u_; break;
     }
 }

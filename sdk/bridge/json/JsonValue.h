@@ -29,6 +29,8 @@
 #include <utility>
 #include <vector>
 
+#include "sdk/bridge/json/detail/ContainerAllocator.h"
+
 namespace vantor {
 
 class JsonValue;
@@ -212,13 +214,16 @@ private:
 };
 
 // A list of values.
-class JsonArray : public std::vector<JsonValue> {
+class JsonArray : public std::vector<JsonValue, json_detail::ContainerAllocator<JsonValue>> {
+    using Base = std::vector<JsonValue, json_detail::ContainerAllocator<JsonValue>>;
+
 public:
     JsonArray() = default;
-    JsonArray(std::initializer_list<JsonValue> init) : std::vector<JsonValue>(init) {}
+    JsonArray(std::initializer_list<JsonValue> init) : Base(init) {}
     // Shallow copy of another list: nested containers are shared.
-    explicit JsonArray(const std::vector<JsonValue>& list) : std::vector<JsonValue>(list) {}
-    explicit JsonArray(std::vector<JsonValue>&& list) noexcept : std::vector<JsonValue>(std::move(list)) {}
+    explicit JsonArray(const std::vector<JsonValue>& list) : Base(list.begin(), list.end()) {}
+    explicit JsonArray(std::vector<JsonValue>&& list)
+        : Base(std::make_move_iterator(list.begin()), std::make_move_iterator(list.end())) {}
     // The bare JSON text of the list.
     std::string ToString() const;
 };
@@ -228,8 +233,9 @@ public:
 class JsonObject {
 public:
     using Member = std::pair<std::string, JsonValue>;
-    using iterator = std::vector<Member>::iterator;
-    using const_iterator = std::vector<Member>::const_iterator;
+    using Members_ = std::vector<Member, json_detail::ContainerAllocator<Member>>;
+    using iterator = Members_::iterator;
+    using const_iterator = Members_::const_iterator;
 
     JsonObject() = default;
     JsonObject(std::initializer_list<Member> init);
@@ -260,14 +266,14 @@ public:
     bool Remove(std::string_view key);
     // Appends without looking for an earlier member of the same name (the caller knows there is none).
     void AppendUnchecked(std::string key, JsonValue value) { members_.emplace_back(std::move(key), std::move(value)); }
-    std::vector<Member>& Members() noexcept { return members_; }
-    const std::vector<Member>& Members() const noexcept { return members_; }
+    Members_& Members() noexcept { return members_; }
+    const Members_& Members() const noexcept { return members_; }
 
     // The bare JSON text of the dictionary.
     std::string ToString() const;
 
 private:
-    std::vector<Member> members_;
+    Members_ members_;
 };
 
 // A dictionary whose keys are values (see JsonValue::SameKey), enumerated in insertion order.
@@ -298,6 +304,22 @@ private:
 };
 
 // ---- inline definitions ----
+
+inline void JsonValue::MoveFrom(JsonValue& other) noexcept {
+    auto take = [](auto& to, auto& from) {
+        using T = std::remove_reference_t<decltype(from)>;
+        new (&to) T(std::move(from));
+        from.~T();
+    };
+    switch (kind_) {
+        case Kind::String: take(s_, other.s_); break;
+        case Kind::Array: take(a_, other.a_); break;
+        case Kind::Object: take(o_, other.o_); break;
+        case Kind::Map: take(m_, other.m_); break;
+        case Kind::Opaque: take(x_, other.x_); break;
+        default: u_ = other.u_; break;
+    }
+}
 
 inline bool JsonValue::AsBool() const {
     if (kind_ == Kind::Bool) return b_;

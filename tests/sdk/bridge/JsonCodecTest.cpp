@@ -4,9 +4,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sdk/bridge/json/Json.h"
@@ -138,6 +140,30 @@ TEST(JsonReader, NumbersReadAsTheirValue) {
             const JsonValue& n = v.IsArray() ? v.AsArray().at(0) : v.IsObject() ? v.AsObject().At("k") : v;
             EXPECT_TRUE(n == c.expected) << text.substr(0, 40) << " read as " << Json::Serialize(n);
         }
+    }
+}
+
+// Decimal texts of every length and exponent read as std::from_chars reads them (correctly rounded).
+TEST(JsonReader, DecimalsReadCorrectlyRounded) {
+    std::mt19937_64 rng(77);
+    std::vector<std::string> texts = {"0.1", "-0.0", "9007199254740993.0", "9007199254740992.5", "1.7976931348623157e308",
+                                      "4.9e-324", "2.2250738585072011e-308", "0.30000000000000004", "123456789012345.6e7"};
+    for (int i = 0; i < 100'000; ++i) {
+        const double d = std::ldexp(static_cast<double>(rng() >> 11), static_cast<int>(rng() % 200) - 150);
+        char buf[64];
+        const int digits = 1 + static_cast<int>(rng() % 19);
+        const char* format = i % 3 == 0 ? "%.*e" : "%.*f";
+        std::snprintf(buf, sizeof buf, format, i % 3 == 0 ? digits : digits % 8, i % 2 ? d : -d);
+        texts.push_back(buf);
+    }
+    for (const std::string& text : texts) {
+        double expected = 0;
+        std::from_chars(text.data(), text.data() + text.size(), expected);
+        JsonValue v = Json::Deserialize("[" + text + "]");
+        const JsonValue& n = v.AsArray().at(0);
+        if (text.find_first_of(".eE") == std::string::npos) continue;  // an integer text
+        ASSERT_TRUE(n.IsDouble()) << text;
+        ASSERT_EQ(std::bit_cast<uint64_t>(n.AsDouble()), std::bit_cast<uint64_t>(expected)) << text;
     }
 }
 
@@ -318,6 +344,46 @@ TEST(JsonContainers, ToStringIsBareTextAndCopiesAreShallow) {
     EXPECT_EQ(o.ToString(), R"({"list":[1,2]})");
     EXPECT_EQ(copy.ToString(), R"({"list":[1,2],"extra":true})");
     EXPECT_EQ((JsonArray{"a", "b"}.ToString()), R"(["a","b"])");
+}
+
+// A document's containers share one arena; each must stay usable on its own, wherever it goes.
+TEST(JsonReaderStorage, ContainersOutliveTheirDocumentAndGrowOnTheHeap) {
+    JsonValue inner;
+    JsonArray moved;
+    JsonObject copied;
+    {
+        JsonValue doc = Json::Deserialize(std::string(R"({"list":[1,"two",[3]],"obj":{"k":"v"},"other":[4,5]})"));
+        inner = doc.AsObject().At("list");
+        moved = std::move(doc.AsObject().At("other").AsArray());
+        copied = doc.AsObject().At("obj").AsObject();
+    }
+    JsonArray& list = inner.AsArray();
+    for (int i = 0; i < 100; ++i) list.push_back("grown " + std::to_string(i));
+    EXPECT_EQ(list[2].AsArray()[0].AsInt(), 3);
+    EXPECT_EQ(list.back().AsString(), "grown 99");
+    moved.push_back(6);
+    EXPECT_EQ(Json::Serialize(JsonValue(moved)), "[4,5,6]");
+    copied.Set("k2", JsonArray{1});
+    EXPECT_EQ(copied.ToString(), R"({"k":"v","k2":[1]})");
+}
+
+TEST(JsonReaderStorage, ADocumentMayBeFreedOnAnotherThread) {
+    std::vector<JsonValue> parts;
+    for (int i = 0; i < 50; ++i) {
+        JsonValue doc = Json::Deserialize(std::string(R"({"a":[1,2,{"b":"c"}],"d":{"e":[]}})"));
+        parts.push_back(doc.AsObject().At(i % 2 ? "a" : "d"));
+        parts.push_back(std::move(doc));
+    }
+    std::string written;
+    std::thread([&written, parts = std::move(parts)]() mutable {
+        written = Json::Serialize(JsonValue(JsonArray(std::move(parts))));
+        parts.clear();
+    }).join();
+    std::string expected = "[";
+    for (int i = 0; i < 50; ++i)
+        expected += std::string(i % 2 ? R"([1,2,{"b":"c"}])" : R"({"e":[]})") + R"(,{"a":[1,2,{"b":"c"}],"d":{"e":[]}},)";
+    expected.back() = ']';
+    EXPECT_EQ(written, expected);
 }
 
 std::string Nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }

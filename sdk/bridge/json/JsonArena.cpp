@@ -1,0 +1,113 @@
+// The reader's arena for container storage (see detail/ContainerAllocator.h).
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <new>
+
+#include "sdk/bridge/json/detail/ContainerAllocator.h"
+
+namespace vantor::json_detail {
+
+namespace {
+thread_local ReadingScope* tScope = nullptr;
+
+// Every piece starts with the arena that owns it, or null for the heap.
+constexpr std::size_t kHeader = 8;
+constexpr std::size_t kFirstBlock = std::size_t{8} << 10;
+constexpr std::size_t kLargestBlock = std::size_t{1} << 20;
+// What the live count holds while the reading scope may still allocate, so that pieces freed during
+// reading never bring it to zero.
+constexpr int64_t kReadingHold = int64_t{1} << 62;
+}  // namespace
+
+class Arena {
+public:
+    // The arena sits at the start of its first block.
+    static Arena* Create() {
+        void* first = ::operator new(kFirstBlock);
+        auto* arena = new (first) Arena();
+        arena->cur_ = static_cast<char*>(first) + ((sizeof(Arena) + 7) & ~std::size_t{7});
+        arena->end_ = static_cast<char*>(first) + kFirstBlock;
+        return arena;
+    }
+
+    void* Allocate(std::size_t bytes) {
+        const std::size_t need = kHeader + ((bytes + 7) & ~std::size_t{7});
+        if (static_cast<std::size_t>(end_ - cur_) < need) AddBlock(need);
+        char* piece = cur_;
+        cur_ += need;
+        *reinterpret_cast<Arena**>(piece) = this;
+        ++allocated_;
+        return piece + kHeader;
+    }
+
+    // The reading scope is over: from now on only frees change the count.
+    void CloseReading() noexcept {
+        if (live_.fetch_add(allocated_ - kReadingHold, std::memory_order_acq_rel) + allocated_ - kReadingHold == 0)
+            Destroy();
+    }
+
+    void Release() noexcept {
+        if (live_.fetch_sub(1, std::memory_order_acq_rel) == 1) Destroy();
+    }
+
+private:
+    struct Block {
+        Block* next;
+    };
+
+    Arena() = default;
+
+    void AddBlock(std::size_t need) {
+        const std::size_t size = std::max(need + sizeof(Block), nextBlock_);
+        nextBlock_ = std::min(nextBlock_ * 2, kLargestBlock);
+        auto* block = static_cast<Block*>(::operator new(size));
+        block->next = blocks_;
+        blocks_ = block;
+        cur_ = reinterpret_cast<char*>(block) + sizeof(Block);
+        end_ = reinterpret_cast<char*>(block) + size;
+    }
+
+    void Destroy() noexcept {
+        for (Block* b = blocks_; b;) {
+            Block* next = b->next;
+            ::operator delete(b);
+            b = next;
+        }
+        this->~Arena();
+        ::operator delete(static_cast<void*>(this));
+    }
+
+    std::atomic<int64_t> live_{kReadingHold};
+    int64_t allocated_ = 0;  // pieces handed out (only while reading, on the reading thread)
+    Block* blocks_ = nullptr;
+    char* cur_ = nullptr;
+    char* end_ = nullptr;
+    std::size_t nextBlock_ = 2 * kFirstBlock;
+};
+
+void* AllocateContainerStorage(std::size_t bytes) {
+    if (ReadingScope* scope = tScope) {
+        if (!scope->arena_) scope->arena_ = Arena::Create();
+        return scope->arena_->Allocate(bytes);
+    }
+    void* piece = ::operator new(kHeader + bytes);
+    *static_cast<Arena**>(piece) = nullptr;
+    return static_cast<char*>(piece) + kHeader;
+}
+
+void FreeContainerStorage(void* p) noexcept {
+    if (!p) return;
+    char* piece = static_cast<char*>(p) - kHeader;
+    if (Arena* arena = *reinterpret_cast<Arena**>(piece)) arena->Release();
+    else ::operator delete(piece);
+}
+
+ReadingScope::ReadingScope() noexcept : outer_(tScope) { tScope = this; }
+
+ReadingScope::~ReadingScope() {
+    tScope = outer_;
+    if (arena_) arena_->CloseReading();
+}
+
+}  // namespace vantor::json_detail
