@@ -98,6 +98,7 @@ Frame DesktopVideo::BuildFrame(Engine& engine, int width, int height, FontCache&
         cd.view = c->ViewMatrix();
         cd.projection = c->ProjectionMatrix(aspect > 0 ? aspect : 1.0f);
         cd.clear = ToClear(c->clearFlags);
+        cd.overOverlays = c->drawOverOverlays;
         cd.clearColor = {c->backgroundColor.r, c->backgroundColor.g, c->backgroundColor.b, c->backgroundColor.a};
         for (const auto& item : meshes)
             if (c->cullingMask & (1 << (item.layer & 31))) cd.meshes.push_back(item.draw);

@@ -30,6 +30,7 @@ void Camera::Describe(Describer<Camera>& d) {
     d.Field("farClipPlane", &Camera::farClipPlane);
     d.Field("rect", &Camera::rect);
     d.Field("cullingMask", &Camera::cullingMask);
+    d.Field("drawOverOverlays", &Camera::drawOverOverlays);
 }
 
 void MeshFilter::Describe(Describer<MeshFilter>& d) {

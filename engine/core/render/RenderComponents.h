@@ -26,6 +26,9 @@ public:
     float farClipPlane = 1000;
     Rect rect{0, 0, 1, 1};  // normalised viewport
     int cullingMask = -1;
+    // Drawn after the screen overlays instead of before them: a camera for 3D objects that stand
+    // on a menu's pictures (it should clear depth only).
+    bool drawOverOverlays = false;
     Mat4 ProjectionMatrix(float aspect) const;
     Mat4 ViewMatrix() const;
     static void Describe(Describer<Camera>& d);

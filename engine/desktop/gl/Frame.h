@@ -65,6 +65,7 @@ struct CameraDraw {
     glm::mat4 projection{1.0f};
     glm::vec4 rect{0, 0, 1, 1};  // viewport in fractions of the screen, from the bottom-left
     ClearMode clear = ClearMode::SkyboxOrColor;
+    bool overOverlays = false;   // drawn after the overlays
     glm::vec4 clearColor{0.19f, 0.30f, 0.47f, 1.0f};
     std::vector<MeshDraw> meshes;
     std::vector<ParticleBatch> particles;

@@ -425,7 +425,12 @@ void GlRenderer::Draw(const Frame& frame) {
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     // Black where no camera draws; not needed when the first camera clears the whole drawable.
-    const CameraDraw* first = frame.cameras.empty() ? nullptr : &frame.cameras.front();
+    const CameraDraw* first = nullptr;
+    for (const auto& camera : frame.cameras)
+        if (!camera.overOverlays) {
+            first = &camera;
+            break;
+        }
     const bool covered = first && first->clear == ClearMode::SkyboxOrColor && first->rect.x <= 0 && first->rect.y <= 0 &&
                          static_cast<int>(first->rect.z * static_cast<float>(frame.width)) >= frame.width &&
                          static_cast<int>(first->rect.w * static_cast<float>(frame.height)) >= frame.height;
@@ -433,10 +438,13 @@ void GlRenderer::Draw(const Frame& frame) {
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    for (const auto& camera : frame.cameras) DrawCamera(camera, frame);
+    for (const auto& camera : frame.cameras)
+        if (!camera.overOverlays) DrawCamera(camera, frame);
     glViewport(0, 0, frame.width, frame.height);
     glDisable(GL_SCISSOR_TEST);
     DrawOverlays(frame);
+    for (const auto& camera : frame.cameras)
+        if (camera.overOverlays) DrawCamera(camera, frame);
     glBindSampler(0, 0);  // leave unit 0 plain for the GUI pass
     Prune();
 }
