@@ -11,6 +11,7 @@
 #include "engine/prefs/SqlitePrefsStore.h"
 #include "gameplay/Gameplay.h"
 #include "native-sdk/NativeSdk.h"
+#include "screens/AutoplayChoice.h"
 #include "screens/Screens.h"
 #include "sdk/bridge/dispatch/TaskDispatcher.h"
 #include "services/VantorController.h"
@@ -137,6 +138,19 @@ int RunProgram(const Options& o) {
     RegisterEverything();
     SetGameplayAutoplay(o.autoplay);
     SetMenuAutoplay(o.autoplay);
+    if (o.autoplay && o.startScene.empty()) {
+        AutoplayChoice choice;
+        if (o.mode) choice.mode = *o.mode;
+        if (o.theme) {
+            auto theme = ParseTheme(*o.theme);
+            if (!theme) {
+                std::fprintf(stderr, "letterlanes: unknown theme '%s'\n", o.theme->c_str());
+                return 2;
+            }
+            choice.theme = *theme;
+        }
+        SetAutoplayChoice(choice);
+    }
 
     // The services emulator's Java machine starts in the background now, so that the first frame
     // does not wait for it; its callbacks reach the main thread through the task dispatcher.

@@ -2,7 +2,11 @@
 
 #include <cmath>
 
+#include "screens/LevelCompleteViewController.h"
+#include "screens/LevelSelectionViewController.h"
+#include "screens/ModeSelectionViewController.h"
 #include "screens/ParentGate.h"
+#include "screens/ThemeSelectionViewController.h"
 #include "screens/TitleViewController.h"
 #include "touchkit/UIButton.h"
 #include "touchkit/UIKit.h"
@@ -14,6 +18,10 @@ void RegisterScreensComponents() {
     ll::RegisterComponent<ParentGate>();
     ll::RegisterComponent<ParentGateButton>();
     ll::RegisterComponent<TitleViewController>();
+    ll::RegisterComponent<ModeSelectionViewController>();
+    ll::RegisterComponent<ThemeSelectionViewController>();
+    ll::RegisterComponent<LevelSelectionViewController>();
+    ll::RegisterComponent<LevelCompleteViewController>();
 }
 
 namespace {

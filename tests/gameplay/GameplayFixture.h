@@ -17,6 +17,7 @@
 #include "gameplay/LetterController.h"
 #include <unistd.h>
 #include "shell/GlobalManager.h"
+#include "screens/Screens.h"
 #include "shell/ShellComponents.h"
 #include "touchkit/TouchKit.h"
 
@@ -27,6 +28,8 @@ inline void RegisterAll() {
     RegisterShellComponents();
     RegisterTouchKitComponents();
     RegisterGameplayComponents();
+    // The menu scenes a level hands over to (level complete, level and mode selection).
+    RegisterScreensComponents();
 }
 
 class GameplayTest : public ::testing::Test {

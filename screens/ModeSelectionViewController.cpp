@@ -1,0 +1,87 @@
+#include "screens/ModeSelectionViewController.h"
+
+#include "screens/AutoplayChoice.h"
+#include "screens/MenuHelpers.h"
+#include "shell/GlobalManager.h"
+#include "touchkit/UIButton.h"
+
+namespace letterlanes {
+
+namespace {
+constexpr float kMenuDelay = 0.5f;
+constexpr float kPlayDelay = 2.0f;
+constexpr int kThemedMode = 5;
+}  // namespace
+
+void ModeSelectionViewController::Start() {
+    GlobalManager& gm = GlobalManager::Main();
+    gm.PlaySfx(RandomSfx("Sfx/difficulty", 3));
+    gm.PlayTitleBgm();
+    for (size_t i = 0; i < modeButton.size(); ++i)
+        SetLocked(modeButton[i], LockOf(i), !gm.IsLevelUnlock(static_cast<int>(i), 0));
+    LogTargetRatio();
+    ScaleInterface();
+}
+
+void ModeSelectionViewController::OnTouchEnded(const UITouch& touch) {
+    // Every branch needs the gate closed; behind an open gate only the mode loop's log lines run.
+    const bool gate = GateOpened();
+    GlobalManager& gm = GlobalManager::Main();
+    if (!gate) {
+        if (Hit(backButton, touch)) return Leave(Scene::Garage, "Sfx/button_back", kMenuDelay);
+        if (Hit(preschoolButton, touch)) {
+            gm.currentGameMode = -1;
+            gm.currentLevel = 0;
+            Leave(Scene::Gameplay, "Sfx/button_level", kPlayDelay);
+            gm.PlaySfx(RandomSfx("Sfx/goodluck", 2));
+            return;
+        }
+        if (Hit(xmasButton, touch)) return ChooseMode(4);
+        if (Hit(themesButton, touch)) return ChooseMode(kThemedMode);
+    }
+    for (size_t i = 0; i < modeButton.size(); ++i) {
+        const bool active = UIButton::isEnableButton(modeButton[i]);
+        ll::Debug::Log("IsEnabled:[" + std::to_string(i) + "]" + (active ? "True" : "False"));
+        if (!gate && active && Hit(modeButton[i], touch) && !IsLocked(LockOf(i))) return ChooseMode(static_cast<int>(i));
+    }
+}
+
+ll::GameObject* ModeSelectionViewController::LockOf(size_t mode) const {
+    return mode < lockButton.size() ? lockButton[mode] : nullptr;
+}
+
+void ModeSelectionViewController::ChooseMode(int mode) {
+    GlobalManager::Main().currentGameMode = mode;
+    Leave(mode == kThemedMode ? Scene::ThemeSelection : Scene::LevelSelection, "Sfx/button_mode", kMenuDelay);
+}
+
+ll::GameObject* ModeSelectionViewController::AutoplayTarget() const {
+    const int mode = GetAutoplayChoice().mode;
+    if (mode == -1) return preschoolButton;
+    if (mode == 4) return xmasButton;
+    if (mode == kThemedMode) return themesButton;
+    if (mode < 0 || mode >= GetNumModes()) return nullptr;
+    // A locked mode is not tapped: the bot waits here, as a child would have to.
+    return IsLocked(LockOf(static_cast<size_t>(mode))) ? nullptr : modeButton[static_cast<size_t>(mode)];
+}
+
+void ModeSelectionViewController::ListButtons(ScreenButtons& out) const {
+    out.Add("backButton", backButton);
+    out.Add("modeButton", modeButton, lockButton);
+    out.AddLocks("lockButton", lockButton);
+    out.Add("preschoolButton", preschoolButton);
+    out.Add("xmasButton", xmasButton);
+    out.Add("themesButton", themesButton);
+}
+
+void ModeSelectionViewController::Describe(ll::Describer<ModeSelectionViewController>& d) {
+    d.Inherit<MenuViewController>();
+    d.Field("backButton", &ModeSelectionViewController::backButton);
+    d.Field("modeButton", &ModeSelectionViewController::modeButton);
+    d.Field("lockButton", &ModeSelectionViewController::lockButton);
+    d.Field("preschoolButton", &ModeSelectionViewController::preschoolButton);
+    d.Field("xmasButton", &ModeSelectionViewController::xmasButton);
+    d.Field("themesButton", &ModeSelectionViewController::themesButton);
+}
+
+}  // namespace letterlanes

@@ -1,0 +1,70 @@
+#include "screens/ThemeSelectionViewController.h"
+
+#include "screens/AutoplayChoice.h"
+#include "screens/MenuHelpers.h"
+#include "shell/GlobalManager.h"
+#include "touchkit/UIButton.h"
+
+namespace letterlanes {
+
+namespace {
+constexpr float kMenuDelay = 0.5f;
+}  // namespace
+
+void ThemeSelectionViewController::OnEnable() {
+    for (ll::GameObject* b : themeButton) {
+        if (UIButton* button = UIButton::getButton(b)) button->SetEnabled(true);
+        UIButton::enableButton(b);
+    }
+}
+
+void ThemeSelectionViewController::Start() {
+    GlobalManager& gm = GlobalManager::Main();
+    gm.PlaySfx(RandomSfx("Sfx/difficulty", 3));
+    gm.PlayTitleBgm();
+    LogTargetRatio();
+    ScaleInterface();
+}
+
+void ThemeSelectionViewController::OnTouchEnded(const UITouch& touch) {
+    GlobalManager& gm = GlobalManager::Main();
+    if (Hit(backButton, touch)) {
+        if (!GateOpened()) Leave(Scene::ModeSelection, "Sfx/button_back", kMenuDelay);
+        return;
+    }
+    // The free pack does not look at the gate.
+    if (Hit(freeThemeButton, touch)) {
+        gm.currentTheme = GlobalManager::Theme::Countries;
+        Leave(Scene::LevelSelection, "Sfx/button_mode", kMenuDelay);
+        return;
+    }
+    // Every pack button under the touch acts, not only the first: with overlapping buttons the
+    // last one sets the theme.
+    for (size_t k = 0; k < themeButton.size(); ++k) {
+        if (!UIButton::isEnableButton(themeButton[k]) || !Hit(themeButton[k], touch)) continue;
+        if (GateOpened()) return;
+        gm.currentTheme = static_cast<GlobalManager::Theme>(k + 1);
+        Leave(Scene::LevelSelection, "Sfx/button_mode", kMenuDelay);
+    }
+}
+
+ll::GameObject* ThemeSelectionViewController::AutoplayTarget() const {
+    const int theme = static_cast<int>(GetAutoplayChoice().theme);
+    if (theme == 0) return freeThemeButton;
+    return theme - 1 < GetNumThemes() ? themeButton[static_cast<size_t>(theme - 1)] : nullptr;
+}
+
+void ThemeSelectionViewController::ListButtons(ScreenButtons& out) const {
+    out.Add("backButton", backButton);
+    out.Add("freeThemeButton", freeThemeButton);
+    out.Add("themeButton", themeButton);
+}
+
+void ThemeSelectionViewController::Describe(ll::Describer<ThemeSelectionViewController>& d) {
+    d.Inherit<MenuViewController>();
+    d.Field("backButton", &ThemeSelectionViewController::backButton);
+    d.Field("freeThemeButton", &ThemeSelectionViewController::freeThemeButton);
+    d.Field("themeButton", &ThemeSelectionViewController::themeButton);
+}
+
+}  // namespace letterlanes
