@@ -3,6 +3,7 @@
 #include "screens/MenuHelpers.h"
 #include "screens/ParentGate.h"
 #include "screens/TitleViewController.h"
+#include "services/VantorController.h"
 #include "shell/GlobalManager.h"
 #include "touchkit/CurrentPlatformSetting.h"
 
@@ -31,6 +32,8 @@ void LevelCompleteViewController::Start() {
     if (commentButton) commentButton->SetActive(doWindow0 && level);
     if (gm.lastScene == Scene::Gameplay) AnnounceAndStore();
     ScaleInterface();
+    if (VantorController* services = VantorController::Instance()) services->LoadInterstitialAdAtFinishStage();
+    else ll::Debug::LogWarning("LevelComplete: no service controller; no after-level interstitial");
 }
 
 void LevelCompleteViewController::AnnounceAndStore() {

@@ -102,11 +102,15 @@ TEST_F(LevelCompleteTest, TheLastLevelOnlyCongratulatesAndPlayLeadsToTheModes) {
     EXPECT_EQ(Stored("SCORE_KEY_MODE3_LEVEL8"), 2);
 }
 
-TEST_F(LevelCompleteTest, ArrivingFromElsewherePlaysNoVoiceAndStoresNothing) {
+TEST_F(LevelCompleteTest, ArrivingFromElsewherePlaysNoVoiceAndStoresNothingButAsksForTheInterstitial) {
+    ll::ScopedLogCapture log;
     Finish(0, 2, 3, Scene::LevelSelection);
     RunFor(2);
     EXPECT_TRUE(Effects().empty());
     EXPECT_EQ(Stored("SCORE_KEY_MODE0_LEVEL2"), -1);
+    Finish(0, 2, 3);
+    // The service controller decides on every opening, from gameplay or not.
+    EXPECT_EQ(log.Count(">>>>>> VantorController: LoadInterstitialAdAtFinishStage"), 2u);
 }
 
 TEST_F(LevelCompleteTest, PlayReplayAndTheBackKey) {
