@@ -19,18 +19,20 @@ TEST_F(ProgramTest, ARefusedServicesConfigurationIsLoggedAndTheGameRunsOn) {
 }
 
 // The service controller comes with the start-up scene, registers its callbacks and keeps the
-// cargo across the level; the emulator's deliveries land on the same frames at any frame rate.
+// cargo across the level; the level-complete screen raises the after-level interstitial (always, at
+// a rate of 1) and the bot plays on into the next level. The emulator's deliveries land on the same
+// frames at any frame rate.
 TEST_F(ProgramTest, TheServiceControllerLivesThroughAnAutoplayedLevel) {
     {
         std::ofstream config(Path("services.json"));
-        config << R"({"cargo": {"StageSelectRate": 0.25},
+        config << R"({"cargo": {"StageSelectRate": 1},
                       "events": {"stageselect": {"outcome": "shown", "dismissAfterSeconds": 2}}})";
     }
     auto serviceLines = [&](const char* fps) {
         const RunResult r = RunProgram(std::string("--headless --seed 1 --fps ") + fps +
-                                       " --start-scene Gameplay --mode 0 --level 1 --autoplay --seconds 300 --sdk-config " +
+                                       " --start-scene Gameplay --mode 0 --level 1 --autoplay --seconds 120 --sdk-config " +
                                        Path("services.json") + " --log " + Path(fps) + " --state-out " +
-                                       Path("s.json") + " --prefs " + Path("p.sqlite"));
+                                       Path("s.json") + " --prefs " + Path((std::string("p") + fps + ".sqlite").c_str()));
         EXPECT_EQ(r.exitCode, 0) << r.output;
         std::ifstream log(Path(fps));
         std::vector<std::string> lines;
@@ -42,12 +44,20 @@ TEST_F(ProgramTest, TheServiceControllerLivesThroughAnAutoplayedLevel) {
         return lines;
     };
     const std::vector<std::string> at60 = serviceLines("60");
-    EXPECT_EQ(State()["scene"], "LevelComplete");
+    // The first level is finished and the second one under way.
+    EXPECT_EQ(State()["scene"], "Gameplay");
+    EXPECT_EQ(State()["currentLevel"], 1);
+    EXPECT_EQ(State()["prefs"]["SCORE_KEY_MODE0_LEVEL0"], 3);
     // The configuration loads as the machine comes up, before the registration's first call proceeds.
     EXPECT_EQ(at60, (std::vector<std::string>{"Vantor5>>>> Setup Vantor",
                                               "SDK emulator configuration loaded: " + Path("services.json"),
                                               "Vantor5>>>> Finish setup vantor",
-                                              "Vantor5>>>>>> onDetectEnvarsCargoChange ++++++++++++"}));
+                                              "Vantor5>>>>>> onDetectEnvarsCargoChange ++++++++++++",
+                                              ">>>VAN 5 -Event reported: stageselect",
+                                              "Vantor5>>>>>> OnTakeoverLoaded ++++++++++++",
+                                              "Vantor5>>>>>> OnTakeoverRequestStart ++++++++++++",
+                                              "Vantor5>>>>>> OnTakeoverDismiss ++++++++++++",
+                                              "Vantor5>>>>>> OnTakeoveRequestEnd ++++++++++++"}));
     EXPECT_EQ(serviceLines("24"), at60);
 }
 
