@@ -43,6 +43,7 @@ std::unique_ptr<Resource> LoadMesh(const std::string& file, const std::string& a
         mesh->uvs.insert(mesh->uvs.end(), sub.uvs.begin(), sub.uvs.end());
         SubMesh out;
         out.materialIndex = materialIndex++;
+        out.doubleSided = sub.doubleSided;
         out.indices.reserve(sub.indices.size());
         for (uint32_t i : sub.indices) out.indices.push_back(base + i);
         mesh->subMeshes.push_back(std::move(out));

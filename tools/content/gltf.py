@@ -2,7 +2,9 @@
 
 Geometry is given per primitive as lists of positions, normals, optional texture coordinates
 (glTF convention: v = 0 at the top of the image) and triangle indices. Each primitive gets its own
-material, carrying only a base colour (the game dresses models with its own material files).
+material, carrying only a base colour (the game dresses models with its own material files) and
+whether the primitive is double-sided: the game culls the faces of single-sided primitives that
+face away, so an open surface that is seen from both sides (a roof of two planes) must say so.
 """
 import json
 import math
@@ -10,9 +12,9 @@ import struct
 
 
 class Prim:
-    def __init__(self, color=(0.8, 0.8, 0.8, 1.0), name=""):
+    def __init__(self, color=(0.8, 0.8, 0.8, 1.0), name="", double_sided=False):
         self.pos, self.nrm, self.uv, self.idx = [], [], [], []
-        self.color, self.name = color, name
+        self.color, self.name, self.double_sided = color, name, double_sided
 
     def vertex(self, p, n, uv=(0.0, 0.0)):
         self.pos.append(tuple(float(c) for c in p))
@@ -47,8 +49,12 @@ class Prim:
             self.quad(corners, n, ((u0, v1), (u1, v1), (u1, v0), (u0, v0)))
 
     def cylinder(self, center, radius, half_len, axis="x", segments=24, uv_side=(0, 0, 1, 1), uv_cap=None,
-                 caps=True, inward=False):
-        """A cylinder along axis x, y or z; the side's u runs round it, the caps map as a disc."""
+                 caps=True, inward=False, cap_inner=0.0):
+        """A cylinder along axis x, y or z; the side's u runs round it, the caps map as a disc.
+
+        caps: True for both ends, False for none, or the ends wanted as a tuple of -1 and 1 (the
+        negative and positive end along the axis). cap_inner > 0 leaves a hole of that radius in
+        each cap (a ring), for caps whose middle is always hidden inside other geometry."""
         def place(a, r1, r2):
             cx, cy, cz = center
             if axis == "x":
@@ -81,17 +87,27 @@ class Prim:
         if not caps:
             return
         cu0, cv0, cu1, cv1 = uv_cap or uv_side
-        for sign in (-1, 1):
+        for sign in ((-1, 1) if caps is True else caps):
             n = dirn(sign, 0, 0)
-            mid = self.vertex(place(sign * half_len, 0, 0), n, ((cu0 + cu1) / 2, (cv0 + cv1) / 2))
-            rim = []
-            for k in range(segments + 1):
-                t = 2 * math.pi * k / segments
-                c, sn = math.cos(t), math.sin(t)
-                rim.append(self.vertex(place(sign * half_len, radius * c, radius * sn), n,
-                                       (cu0 + (cu1 - cu0) * (0.5 + 0.5 * c), cv0 + (cv1 - cv0) * (0.5 - 0.5 * sn))))
-            for k in range(segments):
-                self._facing(mid, rim[k], rim[k + 1], n)
+
+            def circle(r):
+                points = []
+                for k in range(segments + 1):
+                    t = 2 * math.pi * k / segments
+                    c, sn = r / radius * math.cos(t), r / radius * math.sin(t)
+                    points.append(self.vertex(place(sign * half_len, radius * c, radius * sn), n,
+                                              (cu0 + (cu1 - cu0) * (0.5 + 0.5 * c), cv0 + (cv1 - cv0) * (0.5 - 0.5 * sn))))
+                return points
+            if cap_inner > 0:
+                hole, rim = circle(cap_inner), circle(radius)
+                for k in range(segments):
+                    self._facing(hole[k], rim[k], rim[k + 1], n)
+                    self._facing(hole[k], rim[k + 1], hole[k + 1], n)
+            else:
+                mid = self.vertex(place(sign * half_len, 0, 0), n, ((cu0 + cu1) / 2, (cv0 + cv1) / 2))
+                rim = circle(radius)
+                for k in range(segments):
+                    self._facing(mid, rim[k], rim[k + 1], n)
 
     def _oriented(self, a, b, c, d, inward):
         self._facing(a, b, c, self.nrm[a])
@@ -178,9 +194,12 @@ def write_glb(path, nodes):
             accessors.append({"bufferView": add_view(uv, 34962), "componentType": 5126, "count": n, "type": "VEC2"})
             accessors.append({"bufferView": add_view(idx, 34963), "componentType": 5125, "count": len(prim.idx),
                               "type": "SCALAR"})
-            materials.append({"name": prim.name or f"{node_name}_{len(gl_prims)}",
-                              "pbrMetallicRoughness": {"baseColorFactor": list(prim.color), "metallicFactor": 0.0,
-                                                       "roughnessFactor": 0.8}})
+            material = {"name": prim.name or f"{node_name}_{len(gl_prims)}",
+                        "pbrMetallicRoughness": {"baseColorFactor": list(prim.color), "metallicFactor": 0.0,
+                                                 "roughnessFactor": 0.8}}
+            if prim.double_sided:
+                material["doubleSided"] = True
+            materials.append(material)
             gl_prims.append({"attributes": {"POSITION": base, "NORMAL": base + 1, "TEXCOORD_0": base + 2},
                              "indices": base + 3, "material": len(materials) - 1, "mode": 4})
         meshes.append({"name": node_name, "primitives": gl_prims})

@@ -248,14 +248,16 @@ def road():
     # The road texture repeats 24 times round the drum (u across the road, v along it).
     road_p.cylinder((0, 0, 0), DRUM_R, ROAD_HALF, axis="x", segments=seg, uv_side=(0, 0, 24, 1), caps=False)
     _swap_uv(road_p)
+    # What is always hidden is left out: the verges' inner ends (behind the kerbs) and the middle of
+    # the kerbs' ends (inside the drum), whole discs that would otherwise be drawn every frame.
     verge = Prim((0.35, 0.7, 0.3, 1), "verge")
     for sx in (-1, 1):
         verge.cylinder((sx * (ROAD_HALF + 0.06 + 1.5), 0, 0), DRUM_R - 0.03, 1.5, axis="x", segments=seg,
-                       uv_side=(0, 0, 48, 3), caps=True, uv_cap=(0, 0, 6, 6))
+                       uv_side=(0, 0, 48, 3), caps=(sx,), uv_cap=(0, 0, 6, 6))
     kerb = Prim((0.9, 0.9, 0.9, 1), "kerb")
     for sx in (-1, 1):
         kerb.cylinder((sx * (ROAD_HALF + 0.03), 0, 0), DRUM_R + 0.015, 0.03, axis="x", segments=seg,
-                      uv_side=(0, 0, 48, 1), caps=True, uv_cap=(0, 0, 1, 1))
+                      uv_side=(0, 0, 48, 1), caps=True, uv_cap=(0, 0, 1, 1), cap_inner=DRUM_R - 0.1)
     write_glb(OUT / "Road" / "road_drum.glb", [("road_drum", [road_p, kerb], None)])
     write_glb(OUT / "Road" / "road_verge.glb", [("road_verge", [verge], None)])
 
@@ -285,7 +287,8 @@ def scenery():
     walls = Prim((0.98, 0.9, 0.75, 1), "house_walls")
     walls.box((-0.25, 0, -0.2), (0.25, 0.3, 0.2), {"+z": (0, 0, 0.5, 1), "-z": (0, 0, 0.5, 1),
                                                     "+x": (0.5, 0, 1, 1), "-x": (0.5, 0, 1, 1)})
-    roof = Prim((0.85, 0.3, 0.25, 1), "house_roof")
+    # Two planes, seen from below too where the drum tilts a house towards the camera.
+    roof = Prim((0.85, 0.3, 0.25, 1), "house_roof", double_sided=True)
     for sz in (-1, 1):
         n = (0, 0.8, sz * 0.6)
         corners = [(-0.29, 0.3, sz * 0.24), (0.29, 0.3, sz * 0.24), (0.29, 0.48, 0), (-0.29, 0.48, 0)]

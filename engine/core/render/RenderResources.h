@@ -36,6 +36,9 @@ public:
 struct SubMesh {
     std::vector<uint32_t> indices;  // triangles
     int materialIndex = 0;
+    // Seen from both sides (an open surface such as a roof of two planes). Otherwise the side that
+    // the normals face away from is never drawn.
+    bool doubleSided = false;
 };
 
 class Mesh : public Resource {

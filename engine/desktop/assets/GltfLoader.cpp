@@ -144,6 +144,8 @@ struct Loader {
             for (size_t i = 0; i < n; ++i) sub.indices[i] = static_cast<uint32_t>(i);
         }
         if (sub.indices.size() % 3 != 0) return Fail(where + ": index count is not a multiple of 3");
+        if (prim.material >= 0 && static_cast<size_t>(prim.material) < model.materials.size())
+            sub.doubleSided = model.materials[static_cast<size_t>(prim.material)].doubleSided;
         // Mirroring flips the winding; swap two corners so front faces stay front faces.
         const bool flips = glm::determinant(glm::mat3(m)) < 0.0f;
         if (flips)

@@ -192,6 +192,26 @@ bool Magnifies(const Mesh& mesh, const std::vector<uint32_t>& indices, const glm
     return true;
 }
 
+// Winds every triangle counter-clockwise about the normals of its corners, so that the side they
+// face is the front and the other side can be culled. False when a triangle's normals do not
+// clearly pick a side (none given, or nearly in its plane): such a sub-mesh is drawn two-sided.
+bool WindByNormals(const Mesh& mesh, std::vector<uint32_t>& indices) {
+    constexpr float kMinCosine = 0.2f;
+    if (mesh.normals.size() < mesh.positions.size()) return false;
+    bool clear = true;
+    for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+        const glm::vec3 a = mesh.positions[indices[t]], b = mesh.positions[indices[t + 1]], c = mesh.positions[indices[t + 2]];
+        const glm::vec3 face = glm::cross(b - a, c - a);
+        const glm::vec3 normal = mesh.normals[indices[t]] + mesh.normals[indices[t + 1]] + mesh.normals[indices[t + 2]];
+        const float faceLength = glm::length(face), normalLength = glm::length(normal);
+        if (faceLength <= 0.0f) continue;  // covers no pixel either way
+        const float cosine = normalLength > 0.0f ? glm::dot(face, normal) / (faceLength * normalLength) : 0.0f;
+        if (std::abs(cosine) < kMinCosine) clear = false;
+        if (cosine < 0.0f) std::swap(indices[t + 1], indices[t + 2]);
+    }
+    return clear;
+}
+
 // Uploads RGBA8 pixels with a full mipmap chain made on the CPU (2 x 2 box filter, odd edges
 // clamped). Software GL drivers compile a shader per size class for glGenerateMipmap, which costs
 // far more at start-up than averaging the pixels here.
@@ -392,6 +412,7 @@ GlRenderer::GpuMesh* GlRenderer::MeshFor(const Mesh* mesh) {
         for (uint32_t i : sub.indices)
             if (i < n) indices.push_back(i);
         indices.resize(indices.size() - indices.size() % 3);
+        g.oneSided = WindByNormals(*mesh, indices) && !sub.doubleSided;
         glGenVertexArrays(1, &g.vao);
         glBindVertexArray(g.vao);
         // Sub-meshes share one vertex buffer; the first owns it.
@@ -466,8 +487,10 @@ void GlRenderer::DrawCamera(const CameraDraw& camera, const Frame& frame) {
     }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);  // scenes mix mirrored transforms; both faces are drawn
     const glm::mat4 viewProj = camera.projection * camera.view;
+    // Whether the camera shows the world mirrored (the view's flip of z to GL's convention does),
+    // which turns what faces it from counter-clockwise to clockwise on screen.
+    const bool mirrored = (glm::determinant(glm::mat3(camera.view)) < 0) != (camera.projection[0][0] * camera.projection[1][1] < 0);
 
     glUseProgram(mesh_.id);
     glUniform1i(mesh_.tex, 0);
@@ -486,7 +509,7 @@ void GlRenderer::DrawCamera(const CameraDraw& camera, const Frame& frame) {
     }
     std::stable_sort(opaque.begin(), opaque.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     const glm::vec2 viewport(static_cast<float>(w), static_cast<float>(h));
-    for (const auto& [z, draw] : opaque) DrawMesh(*draw, viewProj, viewport, frame.light);
+    for (const auto& [z, draw] : opaque) DrawMesh(*draw, viewProj, mirrored, viewport, frame.light);
     // Farthest first: eye-space z is more negative further away.
     std::stable_sort(transparent.begin(), transparent.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     glEnable(GL_BLEND);
@@ -495,14 +518,16 @@ void GlRenderer::DrawCamera(const CameraDraw& camera, const Frame& frame) {
     for (const auto& [z, draw] : transparent) {
         if (draw->material.shader == ShaderKind::ParticleAdditive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
         else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        DrawMesh(*draw, viewProj, viewport, frame.light);
+        DrawMesh(*draw, viewProj, mirrored, viewport, frame.light);
     }
+    glDisable(GL_CULL_FACE);
     for (const auto& batch : camera.particles) DrawParticles(batch, camera);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
 
-void GlRenderer::DrawMesh(const MeshDraw& draw, const glm::mat4& viewProj, glm::vec2 viewport, const Light& light) {
+void GlRenderer::DrawMesh(const MeshDraw& draw, const glm::mat4& viewProj, bool mirroredView, glm::vec2 viewport,
+                          const Light& light) {
     GpuMesh* gpu = MeshFor(draw.mesh);
     if (!gpu) return;
     glUseProgram(mesh_.id);
@@ -521,6 +546,9 @@ void GlRenderer::DrawMesh(const MeshDraw& draw, const glm::mat4& viewProj, glm::
     glUniform3fv(mesh_.ambient, 1, glm::value_ptr(light.ambient));
     const GLuint texture = TextureId(m.texture);
     glBindTexture(GL_TEXTURE_2D, texture);
+    // Sides facing away are not drawn: on a closed mesh they are hidden anyway, and rasterising
+    // them costs a software renderer about as much as the pixels that are seen.
+    glFrontFace((glm::determinant(glm::mat3(draw.model)) < 0) != mirroredView ? GL_CW : GL_CCW);
     for (size_t i = 0; i < gpu->subs.size(); ++i) {
         if (draw.subMesh >= 0 && static_cast<size_t>(draw.subMesh) != i) continue;
         const auto& s = gpu->subs[i];
@@ -528,6 +556,8 @@ void GlRenderer::DrawMesh(const MeshDraw& draw, const glm::mat4& viewProj, glm::
                           Magnifies(*draw.mesh, draw.mesh->subMeshes[i].indices, mvp,
                                     m.textureScale * glm::vec2(m.texture->width, m.texture->height), viewport);
         glBindSampler(0, base ? repeatBase_ : repeat_);
+        if (s.oneSided) glEnable(GL_CULL_FACE);
+        else glDisable(GL_CULL_FACE);
         glBindVertexArray(s.vao);
         glDrawElements(GL_TRIANGLES, s.count, GL_UNSIGNED_INT, nullptr);
         ++drawCalls_;

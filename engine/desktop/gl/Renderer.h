@@ -49,6 +49,7 @@ private:
     struct GpuSubMesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei count = 0;
+        bool oneSided = false;  // wound by its normals: the side facing away is culled
     };
     struct GpuMesh {
         uint64_t version = 0;
@@ -67,7 +68,7 @@ private:
     GpuMesh* MeshFor(const Mesh* mesh);
     static void Release(GpuMesh& mesh);
     void DrawCamera(const CameraDraw& camera, const Frame& frame);
-    void DrawMesh(const MeshDraw& draw, const glm::mat4& viewProj, glm::vec2 viewport, const Light& light);
+    void DrawMesh(const MeshDraw& draw, const glm::mat4& viewProj, bool mirroredView, glm::vec2 viewport, const Light& light);
     void DrawParticles(const ParticleBatch& batch, const CameraDraw& camera);
     void DrawOverlays(const Frame& frame);
     void FlushDynamic(GLenum mode);

@@ -49,8 +49,9 @@ std::string TriangleGltf(uint16_t lastIndex = 2) {
     Append<uint16_t>(buf, {0, 1, lastIndex, 0});      // indices (padded), 8 bytes
     return R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
   "nodes": [{"mesh": 0, "translation": [1, 0, 0]}],
-  "meshes": [{"primitives": [{"attributes": {"POSITION": 0, "TEXCOORD_0": 1}, "indices": 2},
-                             {"attributes": {"POSITION": 0, "TEXCOORD_0": 1}, "indices": 2}]}],
+  "meshes": [{"primitives": [{"attributes": {"POSITION": 0, "TEXCOORD_0": 1}, "indices": 2, "material": 0},
+                             {"attributes": {"POSITION": 0, "TEXCOORD_0": 1}, "indices": 2, "material": 1}]}],
+  "materials": [{"name": "one-sided"}, {"name": "two-sided", "doubleSided": true}],
   "buffers": [{"byteLength": 68, "uri": "data:application/octet-stream;base64,)" +
            Base64(buf) + R"("}],
   "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 36}, {"buffer": 0, "byteOffset": 36, "byteLength": 24},
@@ -87,6 +88,9 @@ TEST_F(AssetsTest, GltfModelLoadsAsOneSubMeshPerPrimitiveInTheEnginesSpace) {
     ASSERT_NE(mesh, nullptr);
     ASSERT_EQ(mesh->subMeshes.size(), 2u);
     EXPECT_EQ(mesh->subMeshes[1].materialIndex, 1);
+    // The material's doubleSided reaches the sub-mesh (the renderer culls the others' back faces).
+    EXPECT_FALSE(mesh->subMeshes[0].doubleSided);
+    EXPECT_TRUE(mesh->subMeshes[1].doubleSided);
     ASSERT_EQ(mesh->positions.size(), 6u);
     // Node translation applied, then x mirrored into the left-handed engine space.
     EXPECT_EQ(mesh->positions[0], ll::Vec3(-1, 0, 0));

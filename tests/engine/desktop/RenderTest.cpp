@@ -67,7 +67,16 @@ protected:
         return {c.r, c.g, c.b};
     }
 
+    // A material drawing plain white whatever the light.
+    ll::Material& UnlitWhite() {
+        unlit_.shader = "Unlit/Texture";
+        unlit_.mainTexture = white_.get();
+        return unlit_;
+    }
+
     std::unique_ptr<ll::Mesh> square_ = Square();
+    std::unique_ptr<ll::Texture> white_ = Solid({{255, 255, 255, 255}}, 1, 1);
+    ll::Material unlit_;
 };
 
 MATCHER_P2(NearColour, expected, tolerance, "") {
@@ -242,10 +251,7 @@ TEST_P(RenderTest, OverlayPicturesDoNotBleedAcrossTheirEdgesWhileMeshPicturesTil
 TEST_P(RenderTest, MeshesReachingIntoTheViewAreDrawnAndOnlyThose) {
     Open(640, 400);
     AddCamera({0, 0, 0, 1});
-    auto white = Solid({{255, 255, 255, 255}}, 1, 1);
-    ll::Material unlit;
-    unlit.shader = "Unlit/Texture";
-    unlit.mainTexture = white.get();
+    ll::Material& unlit = UnlitWhite();
     // Centred far off to the right, 20 m wide: its left end (x 2) is in view.
     AddSquare({12, 0, 0}, {20, 1, 1}, &unlit);
     engine_->Step();
@@ -256,6 +262,48 @@ TEST_P(RenderTest, MeshesReachingIntoTheViewAreDrawnAndOnlyThose) {
     AddSquare({0, 30, 0}, {1, 1, 1}, &unlit);
     engine_->Step();
     EXPECT_EQ(video_->renderer().drawCalls(), oneVisible);
+}
+
+TEST_P(RenderTest, SidesFacingAwayFromTheCameraAreCulledUnlessTheSurfaceIsTwoSided) {
+    Open(640, 400);
+    AddCamera({0, 0, 0, 1});
+    ll::Material& unlit = UnlitWhite();
+    // The fixture's square faces the camera by its normals; a copy wound the other way round must
+    // be treated the same (the normals decide, not the winding).
+    auto reversed = Square();
+    reversed->subMeshes[0].indices = {0, 2, 1, 0, 3, 2};
+    auto doubleSided = Square();
+    doubleSided->subMeshes[0].doubleSided = true;
+    auto edgeOn = Square();  // normals in its own plane: no side can be told, so both are drawn
+    edgeOn->normals.assign(4, ll::Vec3(1, 0, 0));
+    struct Case {
+        const char* name;
+        ll::Mesh* mesh;
+        float yaw;        // degrees about y; 180 turns the square's front away from the camera
+        float mirrorX;    // -1 mirrors the object, which must not change what faces the camera
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"facing the camera", square_.get(), 0, 1, true},
+        {"facing away", square_.get(), 180, 1, false},
+        {"wound the other way, facing away", reversed.get(), 180, 1, false},
+        {"wound the other way, facing the camera", reversed.get(), 0, 1, true},
+        {"mirrored, facing the camera", square_.get(), 0, -1, true},
+        {"mirrored, facing away", square_.get(), 180, -1, false},
+        {"double-sided, facing away", doubleSided.get(), 180, 1, true},
+        {"normals in its plane, facing away", edgeOn.get(), 180, 1, true},
+    };
+    for (const Case& c : cases) {
+        ll::GameObject* o = Create(c.name, {0, 0, 0}, {3 * c.mirrorX, 3, 1});
+        o->transform().SetLocalEulerAngles({0, c.yaw, 0});
+        o->AddComponent<ll::MeshFilter>()->mesh = c.mesh;
+        o->AddComponent<ll::MeshRenderer>()->sharedMaterials = {&unlit};
+        engine_->Step();
+        const glm::ivec3 expected = c.drawn ? glm::ivec3(255, 255, 255) : glm::ivec3(0, 0, 0);
+        EXPECT_THAT(Rgb(Shoot(), Project({0.5f, 0.5f}, 640, 400)), NearColour(expected, 1)) << c.name;
+        engine_->Destroy(o);
+        engine_->Step();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, RenderTest, ::testing::Values(false, true),
