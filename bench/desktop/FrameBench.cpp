@@ -1,15 +1,25 @@
-// Frames per second of a scene the size of the gameplay scene, and the time from the process's
-// start to its first drawn frame, in a real window (1280 x 800 unless --size says otherwise).
+// Frame times of the gameplay scene, and the time from the process's start to its first drawn
+// frame, in a real window (1280 x 800 unless --size says otherwise).
 //
-// The scene is the game's own gameplay scene file with only the engine's drawing components kept
-// (cameras, meshes with their materials, overlays, texts, particles), plus a row of letters on the
-// road; the road drum turns every frame. Vsync is off so the figure is what the renderer can do.
-// --screenshot writes the first frame as a PNG, to compare pictures across renderer changes.
-//   ll_bench_desktop [--seconds S] [--size WxH] [--assets DIR] [--screenshot FILE]
+// By default the scene is the game's own gameplay scene file with only the engine's drawing
+// components kept (cameras, meshes with their materials, overlays, texts, particles), plus a row of
+// letters on the road and the instruction pictures always shown; the road drum turns every frame.
+// With --game it is the game itself: the gameplay scene of mode 0, level 1 with every component,
+// the bot steering. Vsync is off so the figures are what the renderer can do. Besides the wall time
+// between frames (p50, p95) it prints the CPU time a frame takes over all threads (the software
+// rasteriser's included), which stays steady on a machine shared with other work.
+// The game runs on the virtual clock, a sixtieth of a second a frame, so every run draws the same
+// frames: --screenshot writes the frame at game time --at (default the first) as a PNG, to compare
+// pictures across renderer changes.
+//   ll_bench_desktop [--game] [--seconds S] [--size WxH] [--assets DIR] [--screenshot FILE [--at S]]
 #include <epoxy/gl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +29,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -28,6 +39,10 @@
 #include "engine/core/render/RenderComponents.h"
 #include "engine/desktop/Desktop.h"
 #include "engine/desktop/DesktopVideo.h"
+#include "gameplay/Gameplay.h"
+#include "shell/GlobalManager.h"
+#include "shell/ShellComponents.h"
+#include "touchkit/TouchKit.h"
 
 namespace {
 
@@ -79,6 +94,44 @@ struct Counts {
     size_t meshes = 0, triangles = 0, overlays = 0, texts = 0, cameras = 0, particles = 0;
 };
 
+// CPU seconds this process has used, every thread included.
+double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The q-quantile (0..1) of `samples`, nearest rank.
+double Quantile(std::vector<double> samples, double q) {
+    if (samples.empty()) return 0;
+    const size_t rank = static_cast<size_t>(std::ceil(q * static_cast<double>(samples.size())));
+    const size_t i = std::min(samples.size() - 1, rank > 0 ? rank - 1 : 0);
+    std::nth_element(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(i), samples.end());
+    return samples[i];
+}
+
+// The drawing-only copy of the gameplay scene, as a scene file's JSON.
+Json BenchScene(const fs::path& assetDir) {
+    std::ifstream in(assetDir / "Scenes" / "Gameplay.scene.json");
+    Json scene = Json::parse(in);
+    const std::set<std::string> keep{"Camera", "MeshFilter", "MeshRenderer", "GUITexture", "GUIText", "ParticleEmitter"};
+    for (auto& o : scene["objects"]) Filter(o, keep);
+    // Ten letters ahead of the car, in three lanes, as a word in play has.
+    Json letters = Json::array();
+    const char* word = "alphabetic";
+    for (int i = 0; i < 10; ++i) {
+        Json letter = {{"name", std::string("Letter") + word[i]},
+                       {"transform", {{"position", {-0.35 + 0.35 * (i % 3), 3.3, 0.6 + 0.45 * i}}, {"scale", {0.3, 0.3, 0.3}}}},
+                       {"components",
+                        {{{"type", "MeshFilter"}, {"fields", {{"mesh", std::string("FBXs/Letter/letter01_") + word[i]}}}},
+                         {{"type", "MeshRenderer"}, {"fields", {{"materials", {"Materials/Gameplay/Letter"}}}}}}}};
+        letters.push_back(letter);
+    }
+    scene["objects"].push_back({{"name", "Letters"}, {"children", letters}});
+    return scene;
+}
+
 Counts Count(ll::Engine& engine) {
     Counts c;
     for (auto* r : engine.FindObjectsOfType<ll::MeshRenderer>()) {
@@ -100,6 +153,8 @@ Counts Count(ll::Engine& engine) {
 int main(int argc, char** argv) {
     double seconds = 5;
     int width = 1280, height = 800;
+    bool game = false;
+    double shotAt = 0;
     std::string assetDir = LL_BENCH_ASSET_DIR, screenshot;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -107,8 +162,10 @@ int main(int argc, char** argv) {
         else if (a == "--size" && i + 1 < argc) std::sscanf(argv[++i], "%dx%d", &width, &height);
         else if (a == "--assets" && i + 1 < argc) assetDir = argv[++i];
         else if (a == "--screenshot" && i + 1 < argc) screenshot = argv[++i];
+        else if (a == "--at" && i + 1 < argc) shotAt = std::atof(argv[++i]);
+        else if (a == "--game") game = true;
         else {
-            std::fprintf(stderr, "usage: ll_bench_desktop [--seconds S] [--size WxH] [--assets DIR] [--screenshot FILE]\n");
+            std::fprintf(stderr, "usage: ll_bench_desktop [--game] [--seconds S] [--size WxH] [--assets DIR] [--screenshot FILE [--at S]]\n");
             return 2;
         }
     }
@@ -119,29 +176,18 @@ int main(int argc, char** argv) {
     }
 
     const auto t0 = Clock::now();
-    Json scene;
-    try {
-        std::ifstream in(fs::path(assetDir) / "Scenes" / "Gameplay.scene.json");
-        scene = Json::parse(in);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "ll_bench_desktop: cannot read the gameplay scene in %s: %s\n", assetDir.c_str(), e.what());
-        return 1;
+    fs::path assets = assetDir;
+    if (!game) {
+        try {
+            assets = MakeAssets(assetDir, BenchScene(assetDir));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "ll_bench_desktop: cannot read the gameplay scene in %s: %s\n", assetDir.c_str(), e.what());
+            return 1;
+        }
     }
-    const std::set<std::string> keep{"Camera", "MeshFilter", "MeshRenderer", "GUITexture", "GUIText", "ParticleEmitter"};
-    for (auto& o : scene["objects"]) Filter(o, keep);
-    // Ten letters ahead of the car, in three lanes, as a word in play has.
-    Json letters = Json::array();
-    const char* word = "alphabetic";
-    for (int i = 0; i < 10; ++i) {
-        Json letter = {{"name", std::string("Letter") + word[i]},
-                       {"transform", {{"position", {-0.35 + 0.35 * (i % 3), 3.3, 0.6 + 0.45 * i}}, {"scale", {0.3, 0.3, 0.3}}}},
-                       {"components",
-                        {{{"type", "MeshFilter"}, {"fields", {{"mesh", std::string("FBXs/Letter/letter01_") + word[i]}}}},
-                         {{"type", "MeshRenderer"}, {"fields", {{"materials", {"Materials/Gameplay/Letter"}}}}}}}};
-        letters.push_back(letter);
-    }
-    scene["objects"].push_back({{"name", "Letters"}, {"children", letters}});
-    const fs::path assets = MakeAssets(assetDir, scene);
+    auto cleanUp = [&] {
+        if (!game) fs::remove_all(assets);
+    };
 
     ll::desktop::InstallLoaders();
     ll::desktop::DesktopOptions options;
@@ -152,20 +198,32 @@ int main(int argc, char** argv) {
     auto backends = ll::desktop::CreateBackends(options);
     if (!backends.ok()) {
         std::fprintf(stderr, "ll_bench_desktop: %s\n", backends.error.c_str());
-        fs::remove_all(assets);
+        cleanUp();
         return 3;
     }
     auto* video = static_cast<ll::desktop::DesktopVideo*>(backends.video.get());
     const auto tWindow = Clock::now();
     ll::EngineConfig config;
     backends.MoveInto(config);
+    config.realClock = false;
+    config.fixedStep = 1.0f / 60;
     config.assetDir = assets.string();
     ll::RegisterEngineComponents();
     ll::RegisterComponent<ll::ParticleEmitter>();
+    if (game) {
+        letterlanes::RegisterShellComponents();
+        letterlanes::RegisterTouchKitComponents();
+        letterlanes::RegisterGameplayComponents();
+        letterlanes::SetGameplayAutoplay(true);
+    }
     ll::Engine engine(std::move(config));
-    if (!engine.LoadSceneNow("Bench")) {
+    if (game) {
+        letterlanes::GlobalManager::Main().currentGameMode = 0;
+        letterlanes::GlobalManager::Main().currentLevel = 0;
+    }
+    if (!engine.LoadSceneNow(game ? "Gameplay" : "Bench")) {
         std::fprintf(stderr, "ll_bench_desktop: the gameplay scene did not load (see the log)\n");
-        fs::remove_all(assets);
+        cleanUp();
         return 1;
     }
     const auto tScene = Clock::now();
@@ -173,38 +231,53 @@ int main(int argc, char** argv) {
     glFinish();
     const double firstFrameAge = ProcessAge();
     const auto tFirst = Clock::now();
-    if (!screenshot.empty()) {
+    auto shoot = [&] {
+        if (screenshot.empty() || engine.time() + 1e-9 < shotAt) return;
         std::string error;
         if (!video->SaveScreenshot(screenshot, error)) std::fprintf(stderr, "ll_bench_desktop: %s\n", error.c_str());
-    }
+        screenshot.clear();
+    };
+    shoot();
 
-    ll::GameObject* drum = engine.Find("Scene");
-    int64_t frames = 0;
+    ll::GameObject* drum = game ? nullptr : engine.Find("Scene");
+    std::vector<double> frameMs;
     const auto start = Clock::now();
+    const double cpuStart = CpuSeconds();
+    auto last = start;
     double elapsed = 0;
-    while (elapsed < seconds && !engine.quitRequested()) {
+    while ((elapsed < seconds || !screenshot.empty()) && !engine.quitRequested()) {
         if (drum) drum->transform().Rotate(ll::Vec3(1, 0, 0), 20.0f * engine.deltaTime());
         engine.Step();
-        ++frames;
-        elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        const auto now = Clock::now();
+        frameMs.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+        shoot();
+        last = Clock::now();
+        elapsed = std::chrono::duration<double>(last - start).count();
     }
     glFinish();
+    const double cpuMs = (CpuSeconds() - cpuStart) * 1000.0 / static_cast<double>(std::max<size_t>(1, frameMs.size()));
     elapsed = std::chrono::duration<double>(Clock::now() - start).count();
     const Counts counts = Count(engine);
-    const double fps = static_cast<double>(frames) / elapsed;
+    const double fps = static_cast<double>(frameMs.size()) / elapsed;
+    const double p50 = Quantile(frameMs, 0.5), p95 = Quantile(frameMs, 0.95);
     auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
+    const char* what = game ? "(letterlanes gameplay)" : "(gameplay scene)";
 
     std::printf("renderer: %s, %s; window %dx%d; %u hardware threads\n", glGetString(GL_RENDERER), glGetString(GL_VERSION),
                 engine.screen().width, engine.screen().height, std::thread::hardware_concurrency());
     std::printf("scene: %zu meshes (%zu triangles), %zu overlays, %zu texts, %zu cameras, %zu particles; %zu draw calls a frame\n",
                 counts.meshes, counts.triangles, counts.overlays, counts.texts, counts.cameras, counts.particles,
                 video->renderer().drawCalls());
-    std::printf("start-up: window and GL %.0f ms, scene load %.0f ms, first frame %.0f ms\n", ms(t0, tWindow),
-                ms(tWindow, tScene), ms(tScene, tFirst));
-    std::printf("\n%-40s %12s   %s\n", "figure", "measured", "aim");
-    std::printf("%-40s %10.1f fps   >= 60 fps  %s\n", "frames per second (gameplay scene)", fps, fps >= 60 ? "met" : "MISSED");
-    std::printf("%-40s %10.3f s     < 0.5 s    %s\n", "process start to first drawn frame", firstFrameAge,
-                firstFrameAge < 0.5 ? "met" : "MISSED");
-    fs::remove_all(assets);
+    std::printf("start-up: window and GL %.0f ms, scene load %.0f ms, first frame %.0f ms; %zu frames in %.1f s (%.1f fps)\n",
+                ms(t0, tWindow), ms(tWindow, tScene), ms(tScene, tFirst), frameMs.size(), elapsed, fps);
+    std::printf("\n%-48s %10s   %s\n", "figure", "measured", "aim");
+    std::printf("%-48s %7.1f ms\n", (std::string("frame time p50 ") + what).c_str(), p50);
+    std::printf("%-48s %7.1f ms   <= 12 ms   %s\n", (std::string("frame time p95 ") + what).c_str(), p95,
+                p95 <= 12 ? "met" : "MISSED");
+    std::printf("%-48s %7.1f ms   (all threads; steady under load)\n", "CPU time a frame", cpuMs);
+    if (!game)
+        std::printf("%-48s %7.3f s    <= 0.5 s   %s\n", "bench start to first drawn frame", firstFrameAge,
+                    firstFrameAge <= 0.5 ? "met" : "MISSED");
+    cleanUp();
     return 0;
 }
