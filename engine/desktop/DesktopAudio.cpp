@@ -5,7 +5,9 @@
 #include <unordered_set>
 
 #include "engine/core/Audio.h"
+#include "engine/core/Log.h"
 #include "engine/desktop/Context.h"
+#include "engine/desktop/al/ClipDecoder.h"
 
 namespace ll::desktop {
 
@@ -15,18 +17,29 @@ DesktopAudio::~DesktopAudio() { al_.Close(); }
 bool DesktopAudio::Open(const AudioOptions& options, std::string* error) { return al_.Open(options, error); }
 
 std::shared_ptr<const ClipData> DesktopAudio::ClipFor(const AudioClip* clip) {
-    if (!clip || clip->samples.empty() || clip->channels < 1 || clip->channels > 2 || clip->sampleRate <= 0) return nullptr;
+    if (!clip || clip->channels < 1 || clip->channels > 2 || clip->sampleRate <= 0) return nullptr;
     auto& c = clips_[clip];
+    if (clip->samples.empty()) {
+        // A compressed file, loaded by its header only: decoded now unless the decoder has it.
+        if (clip->file.empty()) return nullptr;
+        if (c.file != clip->file) {
+            std::string error;
+            c = CachedClip{};
+            c.file = clip->file;
+            c.data = ClipDecoder::Shared().Get(clip->file, &error);
+            if (!c.data) Debug::LogWarning("cannot play " + clip->path + ": " + error);
+        }
+        return c.data;
+    }
     if (!c.data || c.storage != clip->samples.data() || c.size != clip->samples.size()) {
         auto data = std::make_shared<ClipData>();
         data->channels = clip->channels;
         data->sampleRate = clip->sampleRate;
         data->samples.resize(clip->samples.size());
-        std::transform(clip->samples.begin(), clip->samples.end(), data->samples.begin(), [](float v) {
-            return static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
-        });
+        std::transform(clip->samples.begin(), clip->samples.end(), data->samples.begin(), PcmFromFloat);
         data->version = 1;
         c.data = std::move(data);
+        c.file.clear();
         c.storage = clip->samples.data();
         c.size = clip->samples.size();
     }

@@ -35,6 +35,7 @@ private:
         bool paused = false;
     };
     struct CachedClip {
+        std::string file;  // set when the samples came from the decoder
         const void* storage = nullptr;
         size_t size = 0;
         std::shared_ptr<const ClipData> data;

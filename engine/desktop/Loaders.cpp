@@ -8,6 +8,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/render/RenderResources.h"
 #include "engine/desktop/Desktop.h"
+#include "engine/desktop/al/ClipDecoder.h"
 #include "engine/desktop/assets/ImageData.h"
 
 namespace ll::desktop {
@@ -56,8 +57,10 @@ std::unique_ptr<Resource> LoadMesh(const std::string& file, const std::string& a
     return mesh;
 }
 
-// Ogg Vorbis (and anything else libsndfile reads) into float samples.
-bool DecodeWithSndfile(const std::string& file, AudioClip& out, std::string& error) {
+// Ogg Vorbis (and anything else libsndfile reads): only the header is read here, for the clip's
+// length, rate and channels; the samples are decoded off the scene load (ClipDecoder) and reach
+// the sound backend on first play, so loading a scene's clips costs no decoding.
+bool ReadSoundHeader(const std::string& file, AudioClip& out, std::string& error) {
     SF_INFO info{};
     SNDFILE* f = sf_open(file.c_str(), SFM_READ, &info);
     if (!f) {
@@ -69,18 +72,12 @@ bool DecodeWithSndfile(const std::string& file, AudioClip& out, std::string& err
         error = file + ": only mono or stereo sound is supported";
         return false;
     }
-    std::vector<float> samples;
-    std::vector<float> block(4096 * static_cast<size_t>(info.channels));
-    for (;;) {
-        const sf_count_t got = sf_readf_float(f, block.data(), 4096);
-        if (got <= 0) break;
-        samples.insert(samples.end(), block.begin(), block.begin() + got * info.channels);
-    }
     sf_close(f);
     out.sampleRate = info.samplerate;
     out.channels = info.channels;
-    out.samples = std::move(samples);
-    out.lengthSeconds = static_cast<double>(out.samples.size()) / info.channels / info.samplerate;
+    out.samples.clear();
+    out.lengthSeconds = static_cast<double>(info.frames) / info.samplerate;
+    ClipDecoder::Shared().Prefetch(file);
     return true;
 }
 
@@ -91,7 +88,7 @@ void InstallLoaders() {
     std::call_once(once, [] {
         Resources::SetLoader<Texture>(ResourceLoader{{".png", ".jpg"}, LoadTexture});
         Resources::SetLoader<Mesh>(ResourceLoader{{".glb", ".gltf"}, LoadMesh});
-        AudioClip::SetDecoder(DecodeWithSndfile);
+        AudioClip::SetDecoder(ReadSoundHeader);
     });
 }
 

@@ -12,7 +12,13 @@
 
 namespace ll::desktop {
 
-bool LoadClipFile(const std::string& path, ClipData& out, std::string* error) {
+int16_t PcmFromFloat(float v) { return static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)); }
+
+namespace {
+
+// Reads a mono or stereo sound file whole, as 16-bit samples straight from libsndfile or through
+// float samples turned into 16 bits by PcmFromFloat.
+bool ReadClip(const std::string& path, ClipData& out, std::string* error, bool throughFloat) {
     SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     if (!file) {
@@ -27,18 +33,28 @@ bool LoadClipFile(const std::string& path, ClipData& out, std::string* error) {
     ClipData clip;
     clip.channels = info.channels;
     clip.sampleRate = info.samplerate;
+    clip.samples.reserve(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
     // Ogg files may report an estimate; read in blocks until the end.
-    std::vector<int16_t> block(4096 * static_cast<size_t>(info.channels));
+    constexpr sf_count_t kBlock = 4096;
+    std::vector<int16_t> shorts(static_cast<size_t>(kBlock * info.channels));
+    std::vector<float> floats(throughFloat ? shorts.size() : 0);
     for (;;) {
-        const sf_count_t got = sf_readf_short(file, block.data(), 4096);
+        const sf_count_t got = throughFloat ? sf_readf_float(file, floats.data(), kBlock) : sf_readf_short(file, shorts.data(), kBlock);
         if (got <= 0) break;
-        clip.samples.insert(clip.samples.end(), block.begin(), block.begin() + got * info.channels);
+        if (throughFloat) std::transform(floats.begin(), floats.begin() + got * info.channels, shorts.begin(), PcmFromFloat);
+        clip.samples.insert(clip.samples.end(), shorts.begin(), shorts.begin() + got * info.channels);
     }
     sf_close(file);
     clip.version = out.version + 1;
     out = std::move(clip);
     return true;
 }
+
+}  // namespace
+
+bool LoadClipFile(const std::string& path, ClipData& out, std::string* error) { return ReadClip(path, out, error, false); }
+
+bool DecodeClipFile(const std::string& path, ClipData& out, std::string* error) { return ReadClip(path, out, error, true); }
 
 bool WriteWavFile(const std::string& path, const ClipData& clip, std::string* error) {
     SF_INFO info{};

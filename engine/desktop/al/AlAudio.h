@@ -25,6 +25,11 @@ struct ClipData {
 
 // Decodes an Ogg Vorbis or WAV file with libsndfile (mono or stereo). False with `error` naming the file.
 bool LoadClipFile(const std::string& path, ClipData& out, std::string* error);
+// Decodes through float samples, each turned into 16-bit PCM by PcmFromFloat: what a clip decoded
+// by the engine's resource loader plays as.
+bool DecodeClipFile(const std::string& path, ClipData& out, std::string* error);
+// A sample in -1..1 as 16-bit PCM (clamped, rounded to nearest).
+int16_t PcmFromFloat(float v);
 // Writes 16-bit PCM WAV.
 bool WriteWavFile(const std::string& path, const ClipData& clip, std::string* error);
 

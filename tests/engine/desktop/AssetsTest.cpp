@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/render/RenderResources.h"
 #include "engine/desktop/Desktop.h"
+#include "engine/desktop/al/ClipDecoder.h"
 #include "engine/desktop/assets/ImageData.h"
 #include "engine/desktop/text/FontFace.h"
 
@@ -156,7 +157,7 @@ TEST_F(AssetsTest, PicturesKeepTheirBottomRowFirstAndSurviveAPngRoundTrip) {
     EXPECT_EQ(back.At(0, 1), glm::u8vec4(0, 0, 255, 255));
 }
 
-TEST_F(AssetsTest, OggClipsDecodeThroughTheRegisteredDecoder) {
+TEST_F(AssetsTest, OggClipsLoadByTheirHeaderAndDecodeOnceOnFirstUse) {
     SF_INFO info{};
     info.channels = 1;
     info.samplerate = 22050;
@@ -174,10 +175,23 @@ TEST_F(AssetsTest, OggClipsDecodeThroughTheRegisteredDecoder) {
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->sampleRate, 22050);
     EXPECT_EQ(clip->channels, 1);
-    EXPECT_NEAR(clip->lengthSeconds, 0.5, 0.01);
+    EXPECT_DOUBLE_EQ(clip->lengthSeconds, 0.5);
+    EXPECT_TRUE(clip->samples.empty()) << "loading a clip decodes nothing";
+
+    // The samples come from the decoder (queued at load, or decoded when first asked), once.
+    auto& decoder = ll::desktop::ClipDecoder::Shared();
+    const auto pcm = decoder.Get(clip->file);
+    ASSERT_NE(pcm, nullptr);
+    EXPECT_EQ(pcm->frames(), tone.size());
+    EXPECT_EQ(pcm->sampleRate, 22050);
     double sum = 0;
-    for (float v : clip->samples) sum += static_cast<double>(v) * v;
-    EXPECT_NEAR(std::sqrt(sum / static_cast<double>(clip->samples.size())), 0.5 / std::sqrt(2.0), 0.03);
+    for (int16_t v : pcm->samples) sum += (v / 32767.0) * (v / 32767.0);
+    EXPECT_NEAR(std::sqrt(sum / static_cast<double>(pcm->samples.size())), 0.5 / std::sqrt(2.0), 0.03);
+    EXPECT_EQ(decoder.Get(clip->file), pcm);
+
+    std::string error;
+    EXPECT_EQ(decoder.Get((dir_ / "Sfx/missing.ogg").string(), &error), nullptr);
+    EXPECT_NE(error.find("missing.ogg"), std::string::npos) << error;
 }
 
 TEST(FontLayout, LinesAlignAndGrowWithSize) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include <sndfile.h>
 #include <unistd.h>
 
 #include "engine/core/Engine.h"
@@ -168,6 +169,43 @@ TEST_F(AudioCaptureTest, OneShotsPlayOnTheirOwnBesideASourceAtTheirVolume) {
     // Both one-shots in phase: 1.5 times the source's level.
     EXPECT_NEAR(wav.Rms(shotAt + 0.03, shotAt + 0.22) / full, 1.5, 0.1);
     EXPECT_LT(wav.Rms(shotAt + 0.3, 2.0), 1e-3);
+}
+
+// A clip from a compressed file is loaded by its header only and decoded on its first play: it
+// must still be heard from the frame it was played, whole, like a clip decoded beforehand.
+TEST_F(AudioCaptureTest, ACompressedClipDecodedOnFirstPlayStartsOnTime) {
+    const fs::path file = fs::path(path_).replace_extension(".ogg");
+    SF_INFO info{};
+    info.channels = 1;
+    info.samplerate = static_cast<int>(kRate);
+    info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+    SNDFILE* out = sf_open(file.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(out, nullptr) << sf_strerror(nullptr);
+    auto tone = Tone(0.25, 0.5f);
+    sf_writef_float(out, tone->samples.data(), static_cast<sf_count_t>(tone->samples.size()));
+    sf_close(out);
+
+    ll::desktop::InstallLoaders();
+    ll::AudioClip clip;
+    std::string error;
+    ASSERT_TRUE(ll::AudioClip::Decode(file.string(), clip, error)) << error;
+    clip.file = file.string();
+    ASSERT_TRUE(clip.samples.empty());
+    auto* source = engine_->CreateObject("Speaker")->AddComponent<ll::AudioSource>();
+    source->clip = &clip;
+    RunUntil(1.0);
+    const double playedAt = engine_->time();
+    source->Play();
+    RunUntil(2.0);
+    const double frame = engine_->fixedStep();
+    Capture wav = Finish();
+    fs::remove(file);
+
+    const auto [first, last] = wav.Span();
+    EXPECT_GE(first, playedAt - 0.002);
+    EXPECT_LE(first, playedAt + frame + 0.002);
+    EXPECT_NEAR(last, playedAt + 0.25, 0.01);
+    EXPECT_GT(wav.Rms(playedAt + frame + 0.01, playedAt + 0.23), 0.15);
 }
 
 TEST(AudioCaptureErrors, UnwritableWavPathIsAClearError) {
