@@ -6,6 +6,11 @@ and whatever rings past the end is folded back onto the start, so the last sampl
 into the first and the loop has no click. Effects (assets/Sfx/*.ogg, 22.05 kHz mono): chimes,
 fanfares, horn, tyre squeal, button pops, fireworks, the engine and garage-turning loops, and the
 launch jingle under its spoken line.
+
+Every sound is mastered to the level of its group in LEVELS, so the game mixes them at the channel
+volumes it sets (music 1, or 0.2 at a level's end; the engine 0.5 behind the car, 0.25 otherwise)
+without gains of its own: speech stands at least 15 dB above the music and the engine together
+during play, and the effects sit between.
 """
 import pathlib
 import subprocess
@@ -17,11 +22,24 @@ import numpy as np
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import oggfile  # noqa: E402
+import voices  # noqa: E402  (the speech tool chain and its level)
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 A = ROOT / "assets"
 MUSIC_RATE = 44100
 SFX_RATE = 22050
+
+# RMS level (dBFS) of each group's assets. Speech (voices.py) is -18; the music and the engine at
+# its play volume of 0.5 (-6 dB) are 24 dB under it each, 21 dB together: room for the louder bars
+# of a tune, for a chime still ringing before a word, and for the words whose loudest peak is their
+# final burst and which stay up to 3.5 dB under -18.
+LEVELS = {
+    "speech": voices.TARGET_RMS_DB,  # letters, words and spoken prompts (voices.py); the launch jingle's line
+    "effects": -27.0,  # chimes, fanfares, horn, skids, buttons, fireworks, the garage's turning
+    "engine": -36.0,   # the bus engine loop, played at 0.5 or 0.25
+    "music": -42.0,    # every music loop, title and gameplay alike
+}
+PEAK = 0.89  # -1 dBFS
 
 
 def midi_hz(n):
@@ -178,12 +196,7 @@ def song(seed, bpm, root, progression, bars, lead, bass="pluck", drums=True, bel
     return loop.buf
 
 
-def normalise(x, peak=0.89):
-    x = x - np.mean(x)
-    return x * (peak / max(1e-9, np.max(np.abs(x))))
-
-
-def level(x, rms_db, peak=0.89):
+def level(x, rms_db, peak=PEAK):
     """Scales to the given RMS level (dBFS), never letting the peak pass `peak`."""
     x = x - np.mean(x)
     rms = np.sqrt(np.mean(x ** 2)) or 1e-9
@@ -259,8 +272,7 @@ def effects():
         pop = bandpass(noise(0.02, r, int(at * 1000)), 2000, 9000, r) * np.exp(-np.arange(int(0.02 * r)) / r * 200)
         crackle[i:i + len(pop)] += pop[:len(crackle) - i] * 0.5
     out["firework"] = np.concatenate([whistle, boom + crackle])
-    # even with the voices (about -18 dBFS RMS): short effects a little under them
-    out = {k: fade_edges(level(v, -19.0), r) for k, v in out.items()}
+    out = {k: level(fade_edges(v, r), LEVELS["effects"]) for k, v in out.items()}
 
     # Loops: whole cycles only, so they repeat without a click.
     loop_len = 1.0
@@ -271,18 +283,17 @@ def effects():
     # filtered over three periods and the middle one kept, so the filter has settled at both ends
     eng.add(0, one_pole_lowpass(np.tile(rumble, 3), 900, r)[len(tt):2 * len(tt)], 1.0)
     eng.add(0, bandpass(np.tile(noise(0.1, r, 40), 10)[:len(tt)], 200, 1500, r), 0.15)
-    out["bus_engine"] = level(eng.buf, -22.0)  # under everything: it runs all through a level
+    out["bus_engine"] = level(eng.buf, LEVELS["engine"])  # it runs all through a level
     turn = Loop(0.5, r)
     for k in range(4):
         click = bandpass(noise(0.03, r, 50 + k), 1500, 6000, r) * np.exp(-np.arange(int(0.03 * r)) / r * 150)
         turn.add(k * 0.125, click, 1.0)
-    out["garage_turn"] = level(turn.buf, -24.0)
+    out["garage_turn"] = level(turn.buf, LEVELS["effects"])
     return out
 
 
 def launch_jingle():
     """The launch jingle: a bright run up, then the spoken line on top."""
-    import voices  # the speech tool chain lives there
     r = SFX_RATE
     jingle = seq([72, 76, 79, 84, 88], r, "bell", 0.09, 0.45, 0.4)
     with tempfile.TemporaryDirectory() as tmp:
@@ -294,7 +305,7 @@ def launch_jingle():
     total = np.zeros(max(len(jingle), at + len(v)))
     total[:len(jingle)] += jingle * 0.6
     total[at:at + len(v)] += v
-    return fade_edges(normalise(total, 0.89), r)
+    return level(fade_edges(total, r), LEVELS["speech"])
 
 
 def music():
@@ -307,7 +318,7 @@ def music():
         "Zimbalo_Xmas": song(6, 120, 67, [0, 3, 4, 0], 8, "bell", bells=True, lead_gain=0.3),
     }
     for name, x in tracks.items():
-        write(A / "Bgm" / f"{name}.ogg", normalise(x, 0.85), MUSIC_RATE)
+        write(A / "Bgm" / f"{name}.ogg", level(x, LEVELS["music"]), MUSIC_RATE)
 
 
 def main():
