@@ -36,7 +36,8 @@ TEST_F(ProgramTest, BadArgumentsAndFilesAreRefusedWithAClearMessage) {
     };
     for (const Case& c : {Case{"--headless --size 12by7", "--size"}, Case{"--headless --mode 9", "--mode"},
                           Case{"--headless --input " + Path("input.txt"), "input.txt:2"},
-                          Case{"--headless --level 3", "--start-scene"}}) {
+                          Case{"--headless --level 3", "--start-scene"},
+                          Case{"--headless --theme City", "--autoplay"}}) {
         const RunResult r = RunProgram(c.args);
         EXPECT_NE(r.exitCode, 0) << c.args;
         EXPECT_NE(r.output.find(c.mentions), std::string::npos) << c.args << "\n" << r.output;

@@ -2,7 +2,6 @@
 // play, replay, garage and the back key lead, and the rating invitation behind the gate.
 #include "ScreenFixture.h"
 #include "screens/LevelCompleteViewController.h"
-#include "shell/GlobalController.h"
 #include "touchkit/CurrentPlatformSetting.h"
 
 namespace letterlanes::testing {
@@ -28,14 +27,6 @@ protected:
             if (c.rfind("Sfx/", 0) == 0) out.push_back(c);
         return out;
     }
-    void ExpectLeavesFor(Scene target, float delay) {
-        EXPECT_EQ(gm().currentScene, target);
-        const GlobalController& loader = *gm().managerController();
-        RunFor(delay - 0.05);
-        EXPECT_TRUE(engine.IsInvoking(loader, "LoadNextScene"));
-        RunFor(0.1);
-        EXPECT_FALSE(engine.IsInvoking(loader, "LoadNextScene"));
-    }
 };
 
 TEST_F(LevelCompleteTest, AFirstFinishOfAnAwardingLevelAnnouncesTheCarAndTheGarageDressesIt) {
@@ -54,7 +45,7 @@ TEST_F(LevelCompleteTest, AFirstFinishOfAnAwardingLevelAnnouncesTheCarAndTheGara
     Tap(screen->garageButton);
     EXPECT_EQ(gm().GetCurrentCarSkin(), 1);
     EXPECT_EQ(Stored("CAR_SKIN_KEY"), 1);
-    ExpectLeavesFor(Scene::GarageNewCar, 0.5);
+    ExpectLoadAfter(Scene::GarageNewCar, 0.5);
 }
 
 TEST_F(LevelCompleteTest, AReplayNeitherAnnouncesACarNorLowersTheStoredGrade) {
@@ -67,7 +58,7 @@ TEST_F(LevelCompleteTest, AReplayNeitherAnnouncesACarNorLowersTheStoredGrade) {
     EXPECT_EQ(Effects().size(), 1u);
     Tap(screen->garageButton);
     EXPECT_EQ(gm().GetCurrentCarSkin(), 0);
-    ExpectLeavesFor(Scene::GarageGameplay, 0.5);
+    ExpectLoadAfter(Scene::GarageGameplay, 0.5);
 
     // A better grade replaces the stored one; the themed mode keeps the pack's own grade.
     Finish(0, 2, 2);
@@ -97,7 +88,7 @@ TEST_F(LevelCompleteTest, TheLastLevelOnlyCongratulatesAndPlayLeadsToTheModes) {
         EXPECT_EQ(effects.back(), c.voice);
         Tap(screen->playButton);
         EXPECT_EQ(gm().currentLevel, 8);
-        ExpectLeavesFor(Scene::ModeSelection, 0.5);
+        ExpectLoadAfter(Scene::ModeSelection, 0.5);
     }
     EXPECT_EQ(Stored("SCORE_KEY_MODE3_LEVEL8"), 2);
 }
@@ -118,12 +109,12 @@ TEST_F(LevelCompleteTest, PlayReplayAndTheBackKey) {
     Tap(screen->playButton);
     EXPECT_EQ(gm().currentLevel, 5);
     EXPECT_EQ(Effects().back(), "Sfx/button_level");
-    ExpectLeavesFor(Scene::LevelSelection, 0.5);
+    ExpectLoadAfter(Scene::LevelSelection, 0.5);
 
     screen = Finish(2, 4, 2);
     Tap(screen->replayButton);
     EXPECT_EQ(gm().currentLevel, 4);
-    ExpectLeavesFor(Scene::Gameplay, 0.5);
+    ExpectLoadAfter(Scene::Gameplay, 0.5);
 
     Finish(2, 4, 2);
     const size_t effects = Effects().size();

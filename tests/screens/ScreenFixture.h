@@ -12,6 +12,7 @@
 #include "screens/ParentGate.h"
 #include "screens/Screens.h"
 #include "services/VantorController.h"
+#include "shell/GlobalController.h"
 #include "shell/GlobalManager.h"
 #include "shell/Shell.h"
 #include "touchkit/TouchKit.h"
@@ -75,6 +76,20 @@ protected:
         int n = 0;
         for (const std::string& c : Played()) n += c == clip;
         return n;
+    }
+    // The last clip started; effects played in one frame replace each other on the one channel.
+    std::string LastPlayed() const {
+        const std::vector<std::string> played = Played();
+        return played.empty() ? "" : played.back();
+    }
+    // After a tap: the request stands at once (currentScene), the load comes `delay` seconds later.
+    void ExpectLoadAfter(Scene target, double delay) {
+        EXPECT_EQ(GlobalManager::Main().currentScene, target);
+        const GlobalController& loader = *GlobalManager::Main().managerController();
+        RunFor(delay - 0.05);
+        EXPECT_TRUE(engine.IsInvoking(loader, "LoadNextScene")) << "loaded before " << delay << " s";
+        RunFor(0.1);
+        EXPECT_FALSE(engine.IsInvoking(loader, "LoadNextScene")) << "not loaded at " << delay << " s";
     }
     template <class T>
     T* Screen() const {

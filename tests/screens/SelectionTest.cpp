@@ -4,7 +4,6 @@
 #include "screens/LevelSelectionViewController.h"
 #include "screens/ModeSelectionViewController.h"
 #include "screens/ThemeSelectionViewController.h"
-#include "shell/GlobalController.h"
 
 namespace letterlanes::testing {
 namespace {
@@ -15,20 +14,6 @@ class SelectionTest : public ScreenTest {
 protected:
     GlobalManager& gm() { return GlobalManager::Main(); }
     void Store(const std::string& key, int value) { engine.prefs().Set(key, ll::PrefValue(int64_t{value})); }
-    // After a tap: the request stands at once (currentScene), the load comes `delay` seconds later.
-    void ExpectLoadAfter(Scene target, double delay) {
-        EXPECT_EQ(gm().currentScene, target);
-        const GlobalController& loader = *gm().managerController();
-        RunFor(delay - 0.05);
-        EXPECT_TRUE(engine.IsInvoking(loader, "LoadNextScene")) << "loaded before " << delay << " s";
-        RunFor(0.1);
-        EXPECT_FALSE(engine.IsInvoking(loader, "LoadNextScene")) << "not loaded at " << delay << " s";
-    }
-    // The last clip started; effects played in one frame replace each other on the one channel.
-    std::string LastPlayed() const {
-        const std::vector<std::string> played = Played();
-        return played.empty() ? "" : played.back();
-    }
     // Opens the screen's gate and answers it wrongly: once its panel has closed the gate still
     // holds for half a second, while taps reach the screen again.
     void ReleaseGate(MenuViewController& screen) {

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Frames per second of each menu screen of the play loop (mode, theme and level selection, level
+# complete) in the letterlanes program itself, in a real window on a private Xvfb display (Mesa's
+# software GL), on two pinned cores with two llvmpipe threads, side by side with the gameplay scene
+# as the peer. Each figure is frames / game time over S seconds of real time (from --state-out).
+# Usage: bench/screens/run.sh [BUILD_DIR] [SECONDS]   (default build/release, 5 s; build letterlanes first)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=${1:-$root/build/release}
+seconds=${2:-5}
+game="$build/app/letterlanes"
+[[ -x "$game" ]] || { echo "run.sh: $game is not built" >&2; exit 1; }
+export LL_BENCH_GAME="$game" LL_BENCH_SECONDS="$seconds" LP_NUM_THREADS=2
+exec taskset -c 0,1 "$root/tests/engine/desktop/with-xvfb.sh" bash -c '
+  set -euo pipefail
+  work=$(mktemp -d)
+  trap "rm -rf $work" EXIT
+  echo "== letterlanes menu screens, 1280x800, 2 cores, LP_NUM_THREADS=2 =="
+  run() {  # label, then the program flags
+    local label=$1; shift
+    "$LL_BENCH_GAME" --size 1280x800 --seconds "$LL_BENCH_SECONDS" --prefs "$work/p.sqlite" --state-out "$work/s.json" "$@" 2>/dev/null
+    python3 - "$work/s.json" "$label" <<"PY"
+import json, sys
+d = json.load(open(sys.argv[1]))
+fps = d["frames"] / d["time"]
+print("%-32s %8.1f fps   >= 60 fps  %s   (scene %s)" % (sys.argv[2], fps, "met" if fps >= 60 else "MISSED", d["scene"]))
+PY
+  }
+  run "ModeSelection" --start-scene ModeSelection
+  run "ThemeSelection" --start-scene ThemeSelection --mode 5
+  run "LevelSelection (3 preview cars)" --start-scene LevelSelection --mode 0
+  run "LevelComplete" --start-scene LevelComplete --mode 0 --level 3
+  run "peer: Gameplay" --start-scene Gameplay --mode 0 --level 2
+'
