@@ -1,7 +1,7 @@
 // The loudness of every sound asset against the level of its group. The game mixes the assets at
 // the channel volumes it sets (music 1, the engine 0.5 behind the car) without gains of its own, so
 // these levels are the mix: speech must stand at least 15 dB above the music and the engine
-// together, with the effects between.
+// together in play, and above the menus' music, with the effects between.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -25,7 +25,8 @@ struct Group {
   const char* name;
   double rmsDb;  // RMS level of each of its clips, dBFS
 };
-constexpr Group kSpeech{"speech", -18}, kEffects{"effects", -27}, kEngine{"engine", -36}, kMusic{"music", -42};
+constexpr Group kSpeech{"speech", -18}, kEffects{"effects", -27}, kEngine{"engine", -36}, kMusic{"music", -42},
+    kMenuMusic{"menu music", -36};
 constexpr double kToleranceDb = 0.5;
 constexpr double kPeakCeilingDb = -1.0;
 constexpr double kCodingOvershootDb = 1.0;  // decoded Vorbis peaks pass the encoded ceiling by this much
@@ -43,6 +44,7 @@ const Group* GroupOf(const std::string& key, const std::set<std::string>& prompt
   const std::string folder = key.substr(0, key.find('/'));
   const std::string name = key.substr(key.find('/') + 1);
   if (folder == "Voice" || (folder == "Sfx" && (prompts.count(name) || name == "time_to_learn"))) return &kSpeech;
+  if (key == "Bgm/Zimbalo_TitleScreen") return &kMenuMusic;
   if (folder == "Bgm") return &kMusic;
   if (key == "Sfx/bus_engine") return &kEngine;
   if (folder == "Sfx" && kEffectNames.count(name)) return &kEffects;
@@ -86,6 +88,7 @@ TEST(Loudness, EverySoundSitsAtItsGroupsLevelAndSpeechStandsAboveTheBed) {
   const double bed = Db(std::pow(10, loudest["music"] / 10) +
                         std::pow(10, loudest["engine"] / 10) * kEngineVolumeInPlay * kEngineVolumeInPlay);
   EXPECT_GE(kSpeech.rmsDb - bed, 15.0);
+  EXPECT_GE(kSpeech.rmsDb - loudest["menu music"], 15.0);
   EXPECT_LT(loudest["effects"], kSpeech.rmsDb);
   EXPECT_GT(loudest["effects"], bed);
 }

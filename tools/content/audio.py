@@ -37,7 +37,8 @@ LEVELS = {
     "speech": voices.TARGET_RMS_DB,  # letters, words and spoken prompts (voices.py); the launch jingle's line
     "effects": -27.0,  # chimes, fanfares, horn, skids, buttons, fireworks, the garage's turning
     "engine": -36.0,   # the bus engine loop, played at 0.5 or 0.25
-    "music": -42.0,    # every music loop, title and gameplay alike
+    "music": -42.0,    # the gameplay loops, under the words of a level
+    "menu music": -36.0,  # the title loop of every menu screen: over it only short prompts speak
 }
 PEAK = 0.89  # -1 dBFS
 
@@ -318,7 +319,8 @@ def music():
         "Zimbalo_Xmas": song(6, 120, 67, [0, 3, 4, 0], 8, "bell", bells=True, lead_gain=0.3),
     }
     for name, x in tracks.items():
-        write(A / "Bgm" / f"{name}.ogg", level(x, LEVELS["music"]), MUSIC_RATE)
+        group = "menu music" if name == "Zimbalo_TitleScreen" else "music"
+        write(A / "Bgm" / f"{name}.ogg", level(x, LEVELS[group]), MUSIC_RATE)
 
 
 def main():
