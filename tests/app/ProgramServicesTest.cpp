@@ -29,16 +29,18 @@ TEST_F(ProgramTest, TheServiceControllerLivesThroughAnAutoplayedLevel) {
                       "events": {"stageselect": {"outcome": "shown", "dismissAfterSeconds": 2}}})";
     }
     auto serviceLines = [&](const char* fps) {
-        const RunResult r = RunProgram(std::string("--headless --seed 1 --fps ") + fps +
-                                       " --start-scene Gameplay --mode 0 --level 1 --autoplay --seconds 120 --sdk-config " +
-                                       Path("services.json") + " --log " + Path(fps) + " --state-out " +
-                                       Path("s.json") + " --prefs " + Path((std::string("p") + fps + ".sqlite").c_str()));
+        const RunResult r = RunProgram(
+            std::string("--headless --seed 1 --fps ") + fps +
+            " --start-scene Gameplay --mode 0 --level 1 --autoplay --seconds 120 --sdk-config " + Path("services.json") +
+            " --log " + Path(fps) + " --state-out " + Path("s.json") + " --prefs " +
+            Path((std::string("p") + fps + ".sqlite").c_str()));
         EXPECT_EQ(r.exitCode, 0) << r.output;
         std::ifstream log(Path(fps));
         std::vector<std::string> lines;
         for (std::string line; std::getline(log, line);) {
             EXPECT_EQ(line.find("JNI bridge call failed"), std::string::npos) << line;
-            if (line.starts_with("Vantor5") || line.starts_with(">>>VAN") || line.starts_with("SDK emulator"))
+            if (line.starts_with("Vantor5") || line.starts_with(">>>") || line.starts_with("SDK emulator") ||
+                line.starts_with("percentage:") || line.ends_with("how interstitial"))
                 lines.push_back(line);
         }
         return lines;
@@ -49,15 +51,15 @@ TEST_F(ProgramTest, TheServiceControllerLivesThroughAnAutoplayedLevel) {
     EXPECT_EQ(State()["currentLevel"], 1);
     EXPECT_EQ(State()["prefs"]["SCORE_KEY_MODE0_LEVEL0"], 3);
     // The configuration loads as the machine comes up, before the registration's first call proceeds.
-    EXPECT_EQ(at60, (std::vector<std::string>{"Vantor5>>>> Setup Vantor",
-                                              "SDK emulator configuration loaded: " + Path("services.json"),
-                                              "Vantor5>>>> Finish setup vantor",
-                                              "Vantor5>>>>>> onDetectEnvarsCargoChange ++++++++++++",
-                                              ">>>VAN 5 -Event reported: stageselect",
-                                              "Vantor5>>>>>> OnTakeoverLoaded ++++++++++++",
-                                              "Vantor5>>>>>> OnTakeoverRequestStart ++++++++++++",
-                                              "Vantor5>>>>>> OnTakeoverDismiss ++++++++++++",
-                                              "Vantor5>>>>>> OnTakeoveRequestEnd ++++++++++++"}));
+    EXPECT_EQ(at60,
+              (std::vector<std::string>{
+                  "Vantor5>>>> Setup Vantor", "SDK emulator configuration loaded: " + Path("services.json"),
+                  "Vantor5>>>> Finish setup vantor", "Vantor5>>>>>> onDetectEnvarsCargoChange ++++++++++++",
+                  // the rate's threshold and the draw, then the takeover's stages
+                  ">>>>>> VantorController: LoadInterstitialAdAtFinishStage", "percentage:0 - RanNum:1",
+                  "Show interstitial", ">>>VAN 5 -Event reported: stageselect",
+                  "Vantor5>>>>>> OnTakeoverLoaded ++++++++++++", "Vantor5>>>>>> OnTakeoverRequestStart ++++++++++++",
+                  "Vantor5>>>>>> OnTakeoverDismiss ++++++++++++", "Vantor5>>>>>> OnTakeoveRequestEnd ++++++++++++"}));
     EXPECT_EQ(serviceLines("24"), at60);
 }
 
