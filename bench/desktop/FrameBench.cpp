@@ -50,23 +50,6 @@ namespace fs = std::filesystem;
 using Json = nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
-// Seconds since this process started (from the kernel's start time, so loading counts too).
-double ProcessAge() {
-    std::ifstream stat("/proc/self/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const auto close = text.rfind(')');
-    if (close == std::string::npos) return -1;
-    std::istringstream rest(text.substr(close + 2));
-    std::string field;
-    for (int i = 3; i < 22 && rest >> field; ++i) {}
-    unsigned long long startTicks = 0;
-    rest >> startTicks;
-    std::ifstream uptimeFile("/proc/uptime");
-    double uptime = 0;
-    uptimeFile >> uptime;
-    return uptime - static_cast<double>(startTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
 // Keeps the engine's drawing components of a scene object tree; drops game components.
 void Filter(Json& object, const std::set<std::string>& keep) {
     if (object.contains("components")) {
@@ -229,7 +212,7 @@ int main(int argc, char** argv) {
     const auto tScene = Clock::now();
     engine.Step();
     glFinish();
-    const double firstFrameAge = ProcessAge();
+    const double firstFrameAge = ll::desktop::ProcessAgeSeconds();
     const auto tFirst = Clock::now();
     auto shoot = [&] {
         if (screenshot.empty() || engine.time() + 1e-9 < shotAt) return;

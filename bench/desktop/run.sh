@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Runs the desktop benchmarks on a private Xvfb display (Mesa's software GL):
-#   1. ll_bench_desktop: frames per second of the gameplay-sized scene and time to first frame
-#   2. the letterlanes program itself in the gameplay scene: frames per second over 5 s of real
-#      time (from its --state-out) and the wall time of a run that draws one frame
+# Runs the desktop benchmarks on a private Xvfb display (Mesa's software GL), each figure beside
+# its aim:
+#   1. ll_bench_desktop: frame times of the drawing-only gameplay scene, and its start-up
+#   2. ll_bench_desktop --game: frame times of the gameplay scene with the game's components and the bot
+#   3. letterlanes: process start to first drawn frame (from its log), at the title and in gameplay;
+#      the median of five starts
 # Usage: bench/desktop/run.sh [BUILD_DIR]   (default build/release; build the targets first)
+# Pin it for figures comparable with the aims: LP_NUM_THREADS=2 taskset -c 0,1 bench/desktop/run.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build/release}
@@ -14,23 +17,26 @@ game="$build/app/letterlanes"
 export LL_BENCH_BENCH="$bench" LL_BENCH_GAME="$game"
 exec "$xvfb" bash -c '
   set -euo pipefail
-  echo "== ll_bench_desktop (1280x800) =="
+  echo "== ll_bench_desktop: gameplay scene, drawing only (1280x800) =="
   "$LL_BENCH_BENCH" --seconds 5
+  echo
+  echo "== ll_bench_desktop --game: gameplay, every component, the bot driving (1280x800) =="
+  "$LL_BENCH_BENCH" --game --seconds 8
   if [[ -x "$LL_BENCH_GAME" ]]; then
     echo
-    echo "== letterlanes, gameplay scene (1280x800) =="
-    state=$(mktemp)
-    "$LL_BENCH_GAME" --start-scene Gameplay --mode 0 --level 1 --seconds 5 --state-out "$state" 2>/dev/null
-    python3 - "$state" <<"PY"
-import json, sys
-d = json.load(open(sys.argv[1]))
-fps = d["frames"] / d["time"]
-print("%-40s %10.1f fps   >= 60 fps  %s" % ("frames per second (letterlanes)", fps, "met" if fps >= 60 else "MISSED"))
-PY
-    rm -f "$state"
-    t0=$(date +%s.%N)
-    "$LL_BENCH_GAME" --start-scene Gameplay --mode 0 --level 1 --frames 1 2>/dev/null
-    t1=$(date +%s.%N)
-    python3 -c "import sys; t=float(sys.argv[2])-float(sys.argv[1]); print(\"%-40s %10.3f s     < 0.5 s    %s  (whole run: start, one frame, exit)\" % (\"letterlanes start to first frame\", t, \"met\" if t < 0.5 else \"MISSED\"))" "$t0" "$t1"
+    echo "== letterlanes: start to first drawn frame (median of 5) =="
+    dir=$(mktemp -d)
+    trap "rm -rf \"$dir\"" EXIT
+    for where in title gameplay; do
+      args=(--frames 1 --prefs "$dir/prefs.sqlite" --log "$dir/log")
+      [[ $where == gameplay ]] && args+=(--start-scene Gameplay --mode 0 --level 1)
+      for i in 1 2 3 4 5; do
+        rm -f "$dir/log"
+        "$LL_BENCH_GAME" "${args[@]}" 2>/dev/null
+        grep -o "first frame drawn [0-9.]*" "$dir/log" | awk "{print \$4}" >>"$dir/$where"
+      done
+      sort -n "$dir/$where" | awk -v what="letterlanes start to first frame ($where)" \
+        "{v[NR]=\$1} END {m=v[int((NR+1)/2)]; printf \"%-48s %7.3f s    <= 0.3 s   %s\n\", what, m, (m <= 0.3 ? \"met\" : \"MISSED\")}"
+    done
   fi
 '

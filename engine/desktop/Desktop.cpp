@@ -1,6 +1,11 @@
 #include "engine/desktop/Desktop.h"
 
 #include <SDL.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/desktop/DesktopAudio.h"
@@ -73,6 +78,23 @@ std::unique_ptr<AudioBackend> CreateWavAudio(const std::string& wavPath, std::st
     ao.capturePath = wavPath;
     if (!audio->Open(ao, error)) return nullptr;
     return audio;
+}
+
+double ProcessAgeSeconds() {
+    std::ifstream stat("/proc/self/stat");
+    std::ifstream uptimeFile("/proc/uptime");
+    if (!stat || !uptimeFile) return -1;
+    const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // Fields after the command name (which may hold spaces) in brackets; the start time is field 22.
+    const auto close = text.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::istringstream rest(text.substr(close + 2));
+    std::string field;
+    for (int i = 3; i < 22 && rest >> field; ++i) {}
+    unsigned long long startTicks = 0;
+    double uptime = 0;
+    if (!(rest >> startTicks) || !(uptimeFile >> uptime)) return -1;
+    return uptime - static_cast<double>(startTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 }  // namespace ll::desktop

@@ -60,8 +60,12 @@ std::unique_ptr<AudioBackend> CreateWavAudio(const std::string& wavPath, std::st
 // no display was found and how to run headless or under a virtual display.
 bool DisplayAvailable(std::string* message);
 
+// Seconds since this process started, by the kernel's start time (so loading the program and its
+// libraries counts too); negative where the system does not tell.
+double ProcessAgeSeconds();
+
 // Resource loaders that decode: PNG/JPEG pixels into Texture, glTF models into Mesh, Ogg Vorbis
-// clips into AudioClip. CPU only; headless runs may install them too. Idempotent.
+// clips into AudioClip (their header; the samples on first play). CPU only; headless runs may install them too. Idempotent.
 void InstallLoaders();
 
 }  // namespace ll::desktop

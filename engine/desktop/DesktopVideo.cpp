@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cstdio>
 
 #include "engine/core/Engine.h"
 #include "engine/core/particles/ParticleEmitter.h"
 #include "engine/core/render/Gui.h"
 #include "engine/core/render/RenderComponents.h"
+#include "engine/desktop/Desktop.h"
 
 namespace ll::desktop {
 
@@ -211,6 +213,14 @@ void DesktopVideo::Render(Engine& engine) {
     renderer_.Draw(last_);
     if (last_.gui) ImGui_ImplOpenGL3_RenderDrawData(last_.gui);
     context_->window.Swap();
+    if (framesDrawn_ == 0) {
+        // How long the player waited for a picture: start-up cost shows here first.
+        if (const double age = ProcessAgeSeconds(); age >= 0) {
+            char line[96];
+            std::snprintf(line, sizeof line, "first frame drawn %.3f s after the process started", age);
+            Debug::Log(line);
+        }
+    }
     ++framesDrawn_;
 }
 

@@ -2,7 +2,37 @@
 
 #include <algorithm>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 namespace ll::desktop {
+
+namespace {
+
+// The worker yields to the game's threads (start-up and frames come first) except while a first
+// play waits for the file in its hands. Linux sets a nice value per thread; elsewhere a no-op.
+int CurrentThreadId() {
+#ifdef __linux__
+    return static_cast<int>(::gettid());
+#else
+    return 0;
+#endif
+}
+
+void SetThreadNice(int thread, int nice) {
+#ifdef __linux__
+    if (thread != 0) ::setpriority(PRIO_PROCESS, static_cast<id_t>(thread), nice);
+#else
+    (void)thread;
+    (void)nice;
+#endif
+}
+
+constexpr int kBackgroundNice = 19;
+
+}  // namespace
 
 ClipDecoder& ClipDecoder::Shared() {
     static ClipDecoder decoder;
@@ -14,6 +44,9 @@ ClipDecoder::~ClipDecoder() {
         std::lock_guard lock(mutex_);
         stopping_ = true;
         queue_.clear();
+        // The file in hand is finished at normal priority, so closing the program does not wait
+        // on a thread that everything else comes before.
+        if (!boosted_) SetThreadNice(workerThread_, 0);
     }
     changed_.notify_all();
     if (worker_.joinable()) worker_.join();
@@ -37,6 +70,8 @@ void ClipDecoder::Prefetch(const std::string& file) {
 
 void ClipDecoder::Work() {
     std::unique_lock lock(mutex_);
+    workerThread_ = CurrentThreadId();
+    SetThreadNice(workerThread_, kBackgroundNice);
     for (;;) {
         changed_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
         if (stopping_) return;
@@ -49,6 +84,10 @@ void ClipDecoder::Work() {
         Entry done = Decode(file);
         lock.lock();
         entries_[file] = std::move(done);
+        if (boosted_) {
+            SetThreadNice(workerThread_, kBackgroundNice);
+            boosted_ = false;
+        }
         changed_.notify_all();
     }
 }
@@ -65,7 +104,12 @@ std::shared_ptr<const ClipData> ClipDecoder::Get(const std::string& file, std::s
         lock.lock();
         entries_[file] = std::move(done);
         changed_.notify_all();
-    } else {
+    } else if (it->second.state == State::Decoding) {
+        // The worker has it: let it run at the caller's priority until this file is done.
+        if (!boosted_) {
+            SetThreadNice(workerThread_, 0);
+            boosted_ = true;
+        }
         changed_.wait(lock, [&] { return entries_[file].state == State::Done; });
     }
     const Entry& entry = entries_[file];

@@ -1,8 +1,9 @@
 #pragma once
 // Decodes sound files into 16-bit PCM away from scene loads. Loading a clip reads only its header
 // (length, rate, channels) and queues the file here; a worker thread decodes queued files in the
-// order they came. The first play asks for the samples with Get: a file the worker has not reached
-// yet is decoded on the spot, one it is decoding is waited for, so a sound never starts late or
+// order they came, at the lowest priority so that start-up and frames go first. The first play asks
+// for the samples with Get: a file the worker has not reached yet is decoded on the spot, one it is
+// decoding is waited for (the worker running at normal priority meanwhile), so a sound never starts late or
 // with a gap; it only costs its own decoding, once. Decoded clips stay cached by file for the life
 // of the process, as the resource cache keeps the clips themselves.
 #include <condition_variable>
@@ -49,6 +50,8 @@ private:
     std::unordered_map<std::string, Entry> entries_;
     std::deque<std::string> queue_;
     std::thread worker_;
+    int workerThread_ = 0;  // the worker's thread id, for its priority
+    bool boosted_ = false;  // running at normal priority for a waiting first play
     bool stopping_ = false;
 };
 
