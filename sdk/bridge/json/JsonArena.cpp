@@ -13,18 +13,41 @@ thread_local ReadingScope* tScope = nullptr;
 
 // Every piece starts with the arena that owns it, or null for the heap.
 constexpr std::size_t kHeader = 8;
-constexpr std::size_t kFirstBlock = std::size_t{8} << 10;
+constexpr std::size_t kFirstBlock = std::size_t{16} << 10;
 constexpr std::size_t kLargestBlock = std::size_t{1} << 20;
 // What the live count holds while the reading scope may still allocate, so that pieces freed during
 // reading never bring it to zero.
 constexpr int64_t kReadingHold = int64_t{1} << 62;
+
+// One first block kept per thread between documents: a bridge reply then costs no heap call for
+// its containers at all.
+// After the thread's destructors have run (a value freed by a later one), blocks go to the heap.
+thread_local bool tSpareGone = false;
+struct SpareBlock {
+    void* block = nullptr;
+    ~SpareBlock() {
+        ::operator delete(block);
+        block = nullptr;
+        tSpareGone = true;
+    }
+    void* Take() {
+        void* b = block;
+        block = nullptr;
+        return b ? b : ::operator new(kFirstBlock);
+    }
+    void Give(void* b) {
+        if (block || tSpareGone) ::operator delete(b);
+        else block = b;
+    }
+};
+thread_local SpareBlock tSpare;
 }  // namespace
 
 class Arena {
 public:
     // The arena sits at the start of its first block.
     static Arena* Create() {
-        void* first = ::operator new(kFirstBlock);
+        void* first = tSpare.Take();
         auto* arena = new (first) Arena();
         arena->cur_ = static_cast<char*>(first) + ((sizeof(Arena) + 7) & ~std::size_t{7});
         arena->end_ = static_cast<char*>(first) + kFirstBlock;
@@ -75,7 +98,7 @@ private:
             b = next;
         }
         this->~Arena();
-        ::operator delete(static_cast<void*>(this));
+        tSpare.Give(static_cast<void*>(this));
     }
 
     std::atomic<int64_t> live_{kReadingHold};

@@ -86,10 +86,10 @@ constexpr CharTable kChars;
 // Entries a thread's scratch stack keeps between documents (a few megabytes at most).
 constexpr size_t kKeptScratch = size_t{1} << 16;
 
-// The stacks on which a document's arrays and objects gather their elements before they close.
+// The stack on which a document's arrays gather their elements before they close, and the table
+// that finds repeated names in large objects.
 struct ReaderScratch {
     std::vector<JsonValue> values;
-    std::vector<JsonObject::Member> members;
     std::vector<uint32_t> slots;
 };
 
@@ -97,8 +97,7 @@ template <bool kInternal>
 class Reader {
 public:
     Reader(std::string_view text, ReaderScratch& scratch)
-        : p_(text.data()), end_(text.data() + text.size()), values_(scratch.values), members_(scratch.members),
-          slots_(scratch.slots) {}
+        : p_(text.data()), end_(text.data() + text.size()), values_(scratch.values), slots_(scratch.slots) {}
 
     // The value of the next token, as ParseByToken(NextToken()) gives it, with one dispatch.
     JsonValue ParseValue() {
@@ -217,8 +216,9 @@ private:
             std::memcpy(&w, p, 8);
             const uint64_t q = w ^ (kOnes * '"');
             const uint64_t b = w ^ (kOnes * '\\');
-            const uint64_t hit = ((q - kOnes) & ~q) | ((b - kOnes) & ~b);
-            if (hit & kHighs) break;
+            // Borrows may mark bytes above the first hit, never below it.
+            const uint64_t hit = (((q - kOnes) & ~q) | ((b - kOnes) & ~b)) & kHighs;
+            if (hit) return p + std::countr_zero(hit) / 8;
             p += 8;
         }
         while (p != end_ && !(kChars.cls[static_cast<unsigned char>(*p)] & kQuoteOrEscape)) ++p;
@@ -228,17 +228,23 @@ private:
     // Consumes the character at p_ as the opening quote (whatever it is), then reads to the closing
     // quote or the end of the input.
     std::string ParseString() {
+        std::string s;
+        ParseStringInto(s);
+        return s;
+    }
+
+    // ParseString() into `s` (empty).
+    void ParseStringInto(std::string& s) {
         if (p_ != end_) SkipCodePoint();
-        // Most strings hold no escape: one scan, one construction.
+        // Most strings hold no escape: one scan, one copy.
         const char* first = p_;
         p_ = FindQuoteOrEscape(p_);
         if (p_ != end_ && *p_ == '"') {
-            std::string plain(first, static_cast<size_t>(p_ - first));
+            s.assign(first, static_cast<size_t>(p_ - first));
             ++p_;
-            return plain;
+            return;
         }
         p_ = first;
-        std::string s;
         while (p_ != end_) {
             const char* start = p_;
             p_ = FindQuoteOrEscape(p_);
@@ -258,7 +264,6 @@ private:
                 default: SkipCodePoint(); break;  // any other escaped character is dropped
             }
         }
-        return s;
     }
 
     // After "\u": exactly four characters as one UTF-16 code unit. A surrogate pair written as two
@@ -464,13 +469,10 @@ private:
                 table->Set(std::move(name), ParseValue());
             }
         } else {
-            // Members gather on a stack shared by all levels and move into the object once it closes.
-            const size_t base = members_.size();
-            struct Truncate {
-                std::vector<JsonObject::Member>& stack;
-                size_t base;
-                ~Truncate() { stack.resize(base); }
-            } truncate{members_, base};
+            // Members are read straight into the object: nothing else appends to it meanwhile.
+            auto table = std::allocate_shared<JsonObject>(json_detail::ContainerAllocator<JsonObject>());
+            auto& members = table->Members();
+            members.reserve(kInitialMembers);
             while (true) {
                 EatWhitespace();
                 if (p_ == end_) return nullptr;
@@ -479,38 +481,36 @@ private:
                     switch (NextToken()) {
                         case TOKEN::NONE: return nullptr;
                         case TOKEN::COMMA: continue;
-                        case TOKEN::CURLY_CLOSE: {
-                            MergeRepeatedNames(base);
-                            auto table = std::allocate_shared<JsonObject>(json_detail::ContainerAllocator<JsonObject>());
-                            auto& out = table->Members();
-                            out.reserve(members_.size() - base);
-                            for (size_t i = base; i < members_.size(); ++i) out.push_back(std::move(members_[i]));
+                        case TOKEN::CURLY_CLOSE:
+                            MergeRepeatedNames(members);
                             return JsonValue(std::move(table));
-                        }
                         default: break;
                     }
                 }
-                std::string name = ParseString();
+                JsonObject::Member& member = members.emplace_back();
+                ParseStringInto(member.first);
                 if (p_ != end_ && *p_ == ':') {
                     ++p_;
                 } else {
                     if (NextToken() != TOKEN::COLON) return nullptr;
                     ++p_;
                 }
-                JsonValue value = ParseValue();
-                members_.emplace_back(std::move(name), std::move(value));
+                member.second = ParseValue();
             }
         }
     }
+
+    // Room reserved for an object's members before the first is read.
+    static constexpr size_t kInitialMembers = 8;
 
     // Objects up to this many members look for repeated names without a table.
     static constexpr size_t kSmallObject = 64;
 
     // A repeated name keeps the position of its first occurrence and the value of its last.
-    void MergeRepeatedNames(size_t base) {
-        const size_t n = members_.size() - base;
+    void MergeRepeatedNames(JsonObject::Members_& members) {
+        const size_t n = members.size();
         if (n < 2) return;
-        auto* m = members_.data() + base;
+        auto* m = members.data();
         std::vector<bool> drop;
         auto markRepeat = [&](size_t first, size_t later) {
             m[first].second = std::move(m[later].second);
@@ -569,7 +569,7 @@ private:
                 if (out != i) m[out] = std::move(m[i]);
                 ++out;
             }
-        members_.resize(base + out);
+        members.resize(out);
     }
 
     JsonValue ParseArray() {
@@ -624,7 +624,6 @@ private:
     int depth_ = 0;
     // Scratch shared by every level of one document (see ParseArray and ParseObject).
     std::vector<JsonValue>& values_;
-    std::vector<JsonObject::Member>& members_;
     std::vector<uint32_t>& slots_;
 };
 
@@ -646,7 +645,6 @@ JsonValue ParseDocument(std::string_view text) {
             busy = false;
             // The stacks are empty again; give back what an unusually large document made them hold.
             if (scratch.values.capacity() > kKeptScratch) std::vector<JsonValue>().swap(scratch.values);
-            if (scratch.members.capacity() > kKeptScratch) std::vector<JsonObject::Member>().swap(scratch.members);
             if (scratch.slots.capacity() > kKeptScratch) std::vector<uint32_t>().swap(scratch.slots);
         }
     } release{scratch, owner};
