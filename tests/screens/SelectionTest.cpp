@@ -128,6 +128,11 @@ TEST_F(SelectionTest, EveryPackLeadsToItsLevelList) {
         ExpectLoadAfter(Scene::LevelSelection, 0.5);
     }
     EXPECT_EQ(PlayedCount("Sfx/button_mode"), GlobalManager::kThemeCount);
+
+    Open(Scene::ThemeSelection);
+    Tap(Screen<ThemeSelectionViewController>()->backButton);
+    EXPECT_EQ(LastPlayed(), "Sfx/button_back");
+    ExpectLoadAfter(Scene::ModeSelection, 0.5);
 }
 
 TEST_F(SelectionTest, TheGateHoldsBackAndThePacksButNotTheFreePack) {
