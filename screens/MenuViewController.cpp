@@ -2,6 +2,7 @@
 
 #include "screens/ParentGate.h"
 #include "shell/GlobalManager.h"
+#include "touchkit/ModalPanel.h"
 #include "touchkit/UIButton.h"
 #include "touchkit/UIKit.h"
 
@@ -42,7 +43,7 @@ bool MenuViewController::AcceptsTouch(const UITouch& touch) {
     // A touch belongs to whatever was showing when it began: one that began on a gate's panel is
     // the panel's until it ends.
     bool& behind = behindPanel_[touch.fingerId];
-    if (touch.phase == ll::TouchPhase::Began) behind = ParentGate::PanelShowing();
+    if (touch.phase == ll::TouchPhase::Began) behind = ParentGate::PanelShowing() || ModalPanel::AnyShowing();
     const bool accept = !behind;
     if (touch.phase == ll::TouchPhase::Ended || touch.phase == ll::TouchPhase::Canceled) behindPanel_.erase(touch.fingerId);
     return accept;

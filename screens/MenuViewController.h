@@ -1,7 +1,8 @@
 #pragma once
 // Base of every menu screen controller. It holds what nearly every tap branch of a menu does:
 //   - the parental-gate guard: GateOpened() is true while a gate is open and shortly after; and a
-//     touch that began while a gate's panel was showing never reaches the screen's handlers;
+//     touch that began while a gate's panel (or another ModalPanel) was showing never reaches the
+//     screen's handlers;
 //   - Leave(scene, sound, delay): interaction off, the click sound, the scene load after its delay;
 //   - ScaleInterface(): every object in `scaleObject` gets the local scale (H * 4/3 / W, 1, 1), so
 //     layouts drawn for 4:3 keep their proportions on wider screens;

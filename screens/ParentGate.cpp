@@ -1,31 +1,18 @@
 #include "screens/ParentGate.h"
 
+#include "touchkit/GateState.h"
 #include "touchkit/UIButton.h"
 #include "touchkit/UIKit.h"
 
 namespace letterlanes {
 
 namespace {
-
-// The shared flag, one per running game. The release is a moment on the game clock rather than a
-// delayed call of the gate's object, so a gate whose scene unloads still lets go on time.
-struct GateState {
-    explicit GateState(ll::Engine&) {}
-    const ParentGate* owner = nullptr;  // the gate holding the flag
-    bool panel = false;
-    double releaseAt = -1;
-};
-
-GateState* State() {
-    ll::Engine* engine = ll::Engine::CurrentOrNull();
-    return engine ? &engine->Service<GateState>() : nullptr;
-}
-
+GateState* State() { return GateState::Current(); }
 }  // namespace
 
 bool ParentGate::GateOpened() {
     const GateState* s = State();
-    return s && (s->owner || ll::Time::timeAsDouble() < s->releaseAt);
+    return s && s->Opened();
 }
 
 bool ParentGate::PanelShowing() {

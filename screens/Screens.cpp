@@ -2,12 +2,16 @@
 
 #include <cmath>
 
+#include "screens/GarageViewController.h"
 #include "screens/LevelCompleteViewController.h"
 #include "screens/LevelSelectionViewController.h"
 #include "screens/ModeSelectionViewController.h"
 #include "screens/ParentGate.h"
+#include "screens/ParentViewController.h"
+#include "screens/PrivacyViewController.h"
 #include "screens/ThemeSelectionViewController.h"
 #include "screens/TitleViewController.h"
+#include "touchkit/AndroidButtonsManager.h"
 #include "touchkit/UIButton.h"
 #include "touchkit/UIKit.h"
 
@@ -22,6 +26,9 @@ void RegisterScreensComponents() {
     ll::RegisterComponent<ThemeSelectionViewController>();
     ll::RegisterComponent<LevelSelectionViewController>();
     ll::RegisterComponent<LevelCompleteViewController>();
+    ll::RegisterComponent<GarageViewController>();
+    ll::RegisterComponent<ParentViewController>();
+    ll::RegisterComponent<PrivacyViewController>();
 }
 
 namespace {
@@ -68,6 +75,14 @@ void FillScreenState(nlohmann::json& state) {
     out["controller"] = std::string(screen->Type().name);
     ScreenButtons list;
     screen->ListButtons(list);
+    // The Android keys' own buttons (the title's quit confirmation and information button).
+    const auto* keys = engine->FindObjectOfType<AndroidButtonsManager>();
+    if (keys) {
+        list.Add("_infoBtn", keys->_infoBtn);
+        list.Add("_ConfirmBack", keys->_ConfirmBack);
+        list.Add("_ReturnFromBack", keys->_ReturnFromBack);
+        out["quitConfirmation"] = keys->_userState == AndroidButtonsManager::USERSTATE::RETURNCLICKED;
+    }
     nlohmann::json buttons = nlohmann::json::object();
     for (const ScreenButtons::Entry& e : list.buttons()) {
         if (!e.object) continue;

@@ -14,6 +14,7 @@ void RegisterScreensComponents();
 //    "buttons": {"startButton": {"rect": [x, y, w, h], "active": true, "enabled": true, "locked": false}, ...},
 //    "locks": {"lockButton[1]": {"rect": [...], "active": true}, ...},
 //    "gate": {"open": false, "question": "", "typed": "", "keys": {"0": [x, y, w, h], ...}},
+//    "quitConfirmation": false (where the scene has the Android keys; their buttons are listed too),
 //    ...what the screen adds (the garage: "garage": {"scroll": 0.0, "skin": 0})}
 // Rectangles are hit rectangles in pixels from the top-left corner of the screen.
 void FillScreenState(nlohmann::json& state);

@@ -35,6 +35,11 @@ ll::Texture* CurrentPlatformSetting::loadingScreenTexture = nullptr;
 CurrentPlatformSetting* CurrentPlatformSetting::currentPlatformSetting = nullptr;
 
 void CurrentPlatformSetting::Awake() {
+    // The first one of a run stays across scene loads; a copy from a reloaded scene goes.
+    if (currentPlatformSetting && currentPlatformSetting != this) {
+        ll::Destroy(&gameObject());
+        return;
+    }
     ll::DontDestroyOnLoad(&gameObject());
     currentPlatformSetting = this;
     InitializePlatformSettings();

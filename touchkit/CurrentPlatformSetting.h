@@ -1,7 +1,8 @@
 #pragma once
 // The store platform this build is made for and that platform's settings (store identifiers and
 // links, orientation, loading picture), set in the scene and published for all code. The links
-// are configuration: an empty link means the store page is not configured for that platform.
+// are configuration: an empty link means the store page is not configured for that platform. The
+// first instance of a run stays across scene loads; copies from reloaded scenes destroy themselves.
 #include <map>
 #include <optional>
 #include <string>

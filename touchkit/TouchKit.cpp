@@ -6,6 +6,10 @@ void RegisterTouchKitComponents() {
     ll::RegisterComponent<UIViewController>();
     ll::RegisterComponent<UIButton>();
     ll::RegisterComponent<CurrentPlatformSetting>();
+    ll::RegisterComponent<AndroidButtonsManager>();
+    ll::RegisterComponent<ModalPanel>();
+    ll::RegisterComponent<AspectResize>();
+    ll::RegisterComponent<ImmersiveModeEnabler>();
 }
 
 }  // namespace letterlanes

@@ -157,7 +157,6 @@ bool DesktopVideo::Init(std::string* error) {
     ImGui::SetCurrentContext(gui);
     ImGui::GetIO().IniFilename = nullptr;  // no layout file next to the program
     ImGui::StyleColorsLight();
-    ImGuiPass::LoadFonts();
     if (!ImGui_ImplSDL2_InitForOpenGL(context_->window.sdl(), context_->window.glContext()) ||
         !ImGui_ImplOpenGL3_Init(gl::VersionLine())) {
         ImGui::DestroyContext(gui);
@@ -168,9 +167,15 @@ bool DesktopVideo::Init(std::string* error) {
     return true;
 }
 
-void DesktopVideo::BeginGui(Engine&) {
+void DesktopVideo::BeginGui(Engine& engine) {
     if (!context_->gui || guiFrameOpen_) return;
     ImGui::SetCurrentContext(context_->gui);
+    // The game's font comes from its asset folder, known once an engine runs; the atlas is built
+    // by the first NewFrame below.
+    if (!guiFontsLoaded_) {
+        ImGuiPass::LoadFonts(engine.resources().assetDir());
+        guiFontsLoaded_ = true;
+    }
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     // The game lays its GUI out in drawable pixels (the screen size it is told); on high-density

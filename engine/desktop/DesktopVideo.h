@@ -42,6 +42,7 @@ private:
     ImGuiPass gui_;
     Frame last_;
     bool guiFrameOpen_ = false;
+    bool guiFontsLoaded_ = false;
     bool guiRendered_ = false;
     int64_t framesDrawn_ = 0;
 };

@@ -77,4 +77,21 @@ TEST_F(ProgramTest, TheScreenSectionGivesRectanglesThatScriptedTapsHit) {
     EXPECT_EQ(s["screen"]["gate"]["keys"].size(), 10u);
 }
 
+TEST_F(ProgramTest, QuittingFromTheTitlesConfirmationEndsWithStatusZeroAndWritesTheState) {
+    const std::string common = " --headless --size 1280x800 --prefs " + Path("p.sqlite") + " --state-out " + Path("s.json");
+    ASSERT_EQ(RunProgram("--frames 2" + common).exitCode, 0);
+    const auto rect = State()["screen"]["buttons"]["_ConfirmBack"]["rect"];
+    const double x = (rect[0].get<double>() + rect[2].get<double>() / 2) / 1280;
+    const double y = 1 - (rect[1].get<double>() + rect[3].get<double>() / 2) / 800;
+    {
+        std::ofstream script(Path("input.txt"));
+        script << "1.0 key down escape\n1.1 key up escape\n1.5 tap " << x << " " << y << "\n";
+    }
+    const RunResult r = RunProgram("--seconds 10 --input " + Path("input.txt") + common);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto s = State();
+    EXPECT_LT(s["time"].get<double>(), 2.0);
+    EXPECT_EQ(s["screen"]["quitConfirmation"], true);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 // to tap buttons by their hit rectangles and to read what was played.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,10 +38,14 @@ class ScreenTest : public ::testing::Test {
 protected:
     explicit ScreenTest(int width = 1280, int height = 800) : engine(ScreenConfig(width, height)) {}
 
-    // Builds the start-up scene (the sound player) and goes to `scene` as the screens do.
-    void Open(Scene scene) {
-        ASSERT_TRUE(engine.LoadSceneNow("Startup"));
-        if (ll::GameObject* init = engine.Find("GameInitialization")) engine.Destroy(init);
+    // Builds the start-up scene (the sound player) and goes to `scene` as the screens do;
+    // `before` runs once the manager exists, before the request.
+    void Open(Scene scene, const std::function<void(GlobalManager&)>& before = {}) {
+        if (engine.sceneName().empty()) {
+            ASSERT_TRUE(engine.LoadSceneNow("Startup"));
+            if (ll::GameObject* init = engine.Find("GameInitialization")) engine.Destroy(init);
+        }
+        if (before) before(GlobalManager::Main());
         GlobalManager::Main().LoadLevel(scene, 0);
         engine.Step();
         engine.Step();
@@ -66,6 +71,25 @@ protected:
         for (char d : digits) Tap(gate.keys.at(static_cast<size_t>(d - '0')));
     }
     void RunFor(double seconds) { engine.RunFor(seconds); }
+    void PressKey(ll::KeyCode key) {
+        engine.input().FeedKey(key, true);
+        engine.Step();
+        engine.input().FeedKey(key, false);
+        engine.Step();
+    }
+    // A drag of finger 0 from `from`, moving by `step` pixels each frame, `steps` times.
+    void Drag(ll::Vec2 from, ll::Vec2 step, int steps) {
+        engine.input().FeedTouch(0, ll::TouchPhase::Began, from);
+        engine.Step();
+        ll::Vec2 at = from;
+        for (int i = 0; i < steps; ++i) {
+            at += step;
+            engine.input().FeedTouch(0, ll::TouchPhase::Moved, at);
+            engine.Step();
+        }
+        engine.input().FeedTouch(0, ll::TouchPhase::Ended, at);
+        engine.Step();
+    }
     // Clips started since the test began (effects and music), by asset path.
     std::vector<std::string> Played() const {
         std::vector<std::string> out;

@@ -1,5 +1,7 @@
 #include "engine/core/render/Gui.h"
 
+#include <nlohmann/json.hpp>
+
 namespace ll {
 
 namespace {
@@ -41,6 +43,21 @@ void GUI::EndScrollView() {
     if (!gBackend || gOpenScrollViews == 0) return;  // unbalanced: ignored
     --gOpenScrollViews;
     gBackend->EndScrollView();
+}
+
+void FieldTraits<GUIStyle>::Read(const Json& v, GUIStyle& out, FieldContext& ctx) {
+    if (!v.is_object()) ctx.Fail("expected a GUI style object");
+    GUIStyle style;
+    const std::string base = ctx.field;
+    for (const auto& [key, value] : v.items()) {
+        ctx.field = base + "." + key;
+        if (key == "fontSize") FieldTraits<int>::Read(value, style.fontSize, ctx);
+        else if (key == "wordWrap") FieldTraits<bool>::Read(value, style.wordWrap, ctx);
+        else if (key == "textColor") FieldTraits<Color>::Read(value, style.textColor, ctx);
+        else ctx.Fail("no key '" + key + "' in a GUI style");
+    }
+    ctx.field = base;
+    out = style;
 }
 
 }  // namespace ll

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/core/Math.h"
+#include "engine/core/Reflection.h"
 
 namespace ll {
 
@@ -42,6 +43,13 @@ public:
     // The backend of the current GUI pass on this thread (set by the video backend), or none.
     static void SetBackend(GuiBackend* backend);
     static GuiBackend* backend();
+};
+
+// In scene files: {"fontSize": 20, "wordWrap": true, "textColor": [r, g, b, a]}, each key optional.
+template <>
+struct FieldTraits<GUIStyle> {
+    static void Read(const Json& v, GUIStyle& out, FieldContext& ctx);
+    static void Remap(GUIStyle&, const CloneMap&) {}
 };
 
 }  // namespace ll

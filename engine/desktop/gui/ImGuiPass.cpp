@@ -13,18 +13,21 @@ namespace {
 
 constexpr float kFontPixels = 32;   // the atlas size; styles scale from it
 constexpr float kDefaultSize = 16;  // a style with fontSize 0
-const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char* kGameFont = "Fonts/Andika-Regular.ttf";
+const char* kFallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 ImU32 ToImColor(const Color& c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
 
 }  // namespace
 
-void ImGuiPass::LoadFonts() {
+void ImGuiPass::LoadFonts(const std::string& assetDir) {
     ImGuiIO& io = ImGui::GetIO();
-    if (!std::filesystem::exists(kFontFile)) return;  // ImGui's own font then
+    std::string file = (std::filesystem::path(assetDir) / kGameFont).string();
+    if (!std::filesystem::exists(file)) file = kFallbackFont;
+    if (!std::filesystem::exists(file)) return;  // ImGui's own font then
     // Latin-1 and general punctuation (curly quotes, dashes, ellipsis) cover the policy texts.
     static const ImWchar ranges[] = {0x0020, 0x00FF, 0x2000, 0x206F, 0};
-    io.Fonts->AddFontFromFileTTF(kFontFile, kFontPixels, nullptr, ranges);
+    io.Fonts->AddFontFromFileTTF(file.c_str(), kFontPixels, nullptr, ranges);
 }
 
 void ImGuiPass::BeginFrame(float screenWidth, float screenHeight) {

@@ -1,7 +1,8 @@
 #pragma once
 // The GUI pass on Dear ImGui: one screen-sized, undecorated ImGui window per frame in which the
 // engine's GUI calls (ll::GUI) place their widgets at absolute pixel positions, as the game's
-// layouts give them. Text uses DejaVu Sans rasterised at 32 px and scaled per style.
+// layouts give them. Text uses the game's font (Fonts/Andika-Regular) rasterised at 32 px and
+// scaled per style; DejaVu Sans where the asset is missing.
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -14,8 +15,8 @@ namespace ll::desktop {
 
 class ImGuiPass final : public GuiBackend {
 public:
-    // Adds the GUI font to ImGui's atlas; call once after ImGui::CreateContext.
-    static void LoadFonts();
+    // Adds the GUI font from `assetDir` to ImGui's atlas; call once, before the first frame.
+    static void LoadFonts(const std::string& assetDir);
 
     // Between ImGui::NewFrame and ImGui::Render.
     void BeginFrame(float screenWidth, float screenHeight);

@@ -1,0 +1,110 @@
+// The back and menu keys in every scene, and the title's quit confirmation.
+#include <filesystem>
+
+#include "ScreenFixture.h"
+#include "shell/GlobalController.h"
+#include "screens/TitleViewController.h"
+
+namespace letterlanes::testing {
+namespace {
+
+class AndroidKeysTest : public ScreenTest {};
+
+TEST_F(AndroidKeysTest, BackWalksTheSceneGraphBackwardsFromEveryScene) {
+    struct Case {
+        Scene from;
+        int mode;
+        Scene to;
+        double delay;
+    };
+    for (const Case& c : {Case{Scene::Parent, 0, Scene::Title, 0}, Case{Scene::Garage, 0, Scene::Title, 0},
+                          Case{Scene::LevelComplete, 0, Scene::Title, 0}, Case{Scene::ModeSelection, 0, Scene::Garage, 0},
+                          Case{Scene::LevelSelection, 2, Scene::ModeSelection, 0},
+                          Case{Scene::LevelSelection, 5, Scene::ThemeSelection, 0.5},
+                          Case{Scene::Gameplay, -1, Scene::ModeSelection, 0}, Case{Scene::Gameplay, 1, Scene::LevelSelection, 0},
+                          Case{Scene::Privacy, 0, Scene::Privacy, 0}}) {
+        SCOPED_TRACE(std::string(SceneMemberName(c.from)) + " in mode " + std::to_string(c.mode));
+        Open(c.from, [&](GlobalManager& m) { m.currentGameMode = c.mode; });
+        ASSERT_EQ(engine.sceneName(), std::string(*SceneFileName(c.from)));
+        const int clicks = PlayedCount("Sfx/button_back");
+        engine.input().FeedKey(ll::KeyCode::Escape, true);
+        engine.Step();
+        engine.input().FeedKey(ll::KeyCode::Escape, false);
+        EXPECT_EQ(GlobalManager::Main().currentScene, c.to);
+        EXPECT_EQ(PlayedCount("Sfx/button_back"), clicks + (c.to == c.from ? 0 : 1));
+        if (c.to == c.from) continue;
+        EXPECT_EQ(GlobalManager::Main().lastScene, c.from);
+        const GlobalController& loader = *GlobalManager::Main().managerController();
+        EXPECT_EQ(engine.IsInvoking(loader, "LoadNextScene"), c.delay > 0);
+        RunFor(c.delay + 0.1);
+        const std::string file = std::string(*SceneFileName(c.to));
+        if (std::filesystem::exists(std::string(LL_TEST_ASSET_DIR) + "/Scenes/" + file + ".scene.json")) {
+            EXPECT_EQ(engine.sceneName(), file);
+        }
+    }
+}
+
+TEST_F(AndroidKeysTest, MenuOpensTheParentAreaFromTheTitleAndReturnsFromItOnly) {
+    Open(Scene::Title);
+    PressKey(ll::KeyCode::Menu);
+    EXPECT_EQ(GlobalManager::Main().currentScene, Scene::Parent);
+    EXPECT_EQ(PlayedCount("Sfx/button_parents"), 1);
+    engine.Step();
+    ASSERT_EQ(engine.sceneName(), "Parent");
+    PressKey(ll::KeyCode::Menu);
+    EXPECT_EQ(GlobalManager::Main().currentScene, Scene::Title);
+    Open(Scene::Garage);
+    PressKey(ll::KeyCode::Menu);
+    EXPECT_EQ(GlobalManager::Main().currentScene, Scene::Garage);
+}
+
+TEST_F(AndroidKeysTest, BackOnTheTitleTogglesTheQuitConfirmationAndItsYesQuits) {
+    Open(Scene::Title);
+    auto* keys = Screen<AndroidButtonsManager>();
+    ASSERT_NE(keys, nullptr);
+    ll::GameObject* confirmation = keys->_ShowWhenBack.at(0);
+    ll::GameObject* interface = keys->_HideWhenBack.at(0);
+    RunFor(0.5);
+    ASSERT_FALSE(confirmation->activeSelf());
+    ASSERT_TRUE(interface->activeSelf());
+
+    PressKey(ll::KeyCode::Escape);
+    EXPECT_EQ(keys->_userState, AndroidButtonsManager::USERSTATE::RETURNCLICKED);
+    EXPECT_TRUE(confirmation->activeSelf());
+    EXPECT_FALSE(interface->activeSelf());
+    // A tap on the panel's empty part reaches neither the title (no honk) nor the keys.
+    TapAt({640, 560});
+    EXPECT_EQ(PlayedCount("Sfx/horn"), 0);
+
+    PressKey(ll::KeyCode::Escape);
+    EXPECT_FALSE(confirmation->activeSelf());
+    RunFor(0.4);
+    EXPECT_FALSE(interface->activeSelf()) << "the title's buttons come back half a second later";
+    RunFor(0.1);
+    EXPECT_TRUE(interface->activeSelf());
+
+    PressKey(ll::KeyCode::Escape);
+    Tap(keys->_ReturnFromBack);
+    EXPECT_EQ(keys->_userState, AndroidButtonsManager::USERSTATE::NORMAL);
+    EXPECT_FALSE(engine.quitRequested());
+    PressKey(ll::KeyCode::Escape);
+    Tap(keys->_ConfirmBack);
+    EXPECT_TRUE(engine.quitRequested());
+}
+
+TEST_F(AndroidKeysTest, TheInformationButtonOpensThePrivacyTextUnlessAGateIsOpen) {
+    Open(Scene::Title);
+    auto* keys = Screen<AndroidButtonsManager>();
+    auto* title = Screen<TitleViewController>();
+    RunFor(0.5);
+    title->parentGate->OpenParentGate([](bool) {});
+    Tap(keys->_infoBtn);
+    EXPECT_EQ(GlobalManager::Main().currentScene, Scene::Title);
+    Type(*title->parentGate, "000");
+    RunFor(1.6);
+    Tap(keys->_infoBtn);
+    EXPECT_EQ(GlobalManager::Main().currentScene, Scene::Privacy);
+}
+
+}  // namespace
+}  // namespace letterlanes::testing

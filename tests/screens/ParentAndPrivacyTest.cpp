@@ -1,0 +1,118 @@
+// The parent area and the privacy notice with its GUI pass, run headless into the GUI recorder.
+#include "ScreenFixture.h"
+#include "engine/core/render/GuiRecorder.h"
+#include "screens/ParentViewController.h"
+#include "screens/PrivacyViewController.h"
+#include "shell/GlobalController.h"
+
+namespace letterlanes::testing {
+namespace {
+
+class PrivacyTest : public ScreenTest {
+protected:
+    PrivacyViewController* Enter() {
+        Open(Scene::Privacy);
+        return Screen<PrivacyViewController>();
+    }
+    const ll::RecordingGuiBackend& Gui() {
+        return static_cast<ll::HeadlessVideoBackend&>(engine.video()).gui();
+    }
+    const ll::RecordingGuiBackend::Call* Find(ll::RecordingGuiBackend::Kind kind) {
+        for (const auto& c : Gui().calls())
+            if (c.kind == kind) return &c;
+        return nullptr;
+    }
+};
+
+TEST_F(PrivacyTest, TheGuiPassShowsTheCurrentPageScaledFromTheDesignLayout) {
+    PrivacyViewController* p = Enter();
+    ASSERT_NE(p, nullptr);
+    ASSERT_FALSE(p->page1.empty());
+    ASSERT_FALSE(p->page2.empty());
+    EXPECT_NE(p->page1.find("1. "), std::string::npos);
+    EXPECT_NE(p->page2.find("12. "), std::string::npos);
+    const auto* label = Find(ll::RecordingGuiBackend::Kind::Label);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text, p->page1);
+    EXPECT_EQ(label->style.fontSize, 20);  // 800 / 375 = 2 (whole), density 160: x 10
+    EXPECT_TRUE(label->style.wordWrap);
+    // Inside the scroll view at (10, 80) of the design, 1280 x 800 screen: (10+10)/500 * 1280, (80+10)/375 * 800.
+    EXPECT_NEAR(label->screen.x, 51.2f, 0.01f);
+    EXPECT_NEAR(label->screen.y, 192.0f, 0.01f);
+    EXPECT_NEAR(label->position.height, 3700.0f / 375 * 800, 0.01f);
+    const auto* bar = Find(ll::RecordingGuiBackend::Kind::VerticalScrollbar);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_NEAR(bar->position.x, 440.0f / 500 * 1280, 0.01f);
+}
+
+TEST_F(PrivacyTest, ChangingPagesAlwaysStartsAtTheTop) {
+    PrivacyViewController* p = Enter();
+    p->scrollPosition.y = 900;
+    Tap(p->page2Button);
+    EXPECT_EQ(p->currentPage, 1);
+    EXPECT_EQ(p->scrollPosition.y, 0);
+    EXPECT_EQ(Find(ll::RecordingGuiBackend::Kind::Label)->text, p->page2);
+    p->scrollPosition.y = 400;
+    engine.Step();
+    EXPECT_EQ(p->scrollPosition.y, 400) << "the same page keeps its place";
+    Tap(p->page1Button);
+    EXPECT_EQ(p->scrollPosition.y, 0);
+    EXPECT_EQ(Find(ll::RecordingGuiBackend::Kind::Label)->text, p->page1);
+}
+
+TEST_F(PrivacyTest, ADragThatStartsInTheTextMovesTheCameraEvenAfterItEnds) {
+    PrivacyViewController* p = Enter();
+    const float start = p->camera->transform().localPosition.y;
+    Drag({640, 790}, {0, 10}, 3);  // begins above the text area
+    EXPECT_EQ(p->camera->transform().localPosition.y, start);
+    Drag({640, 400}, {0, 10}, 3);
+    EXPECT_NEAR(p->camera->transform().localPosition.y, start - 3.0f, 1e-4);
+    engine.input().FeedTouch(0, ll::TouchPhase::Began, {640, 790});
+    engine.Step();
+    engine.input().FeedTouch(0, ll::TouchPhase::Moved, {640, 780});
+    engine.Step();
+    EXPECT_NEAR(p->camera->transform().localPosition.y, start - 2.0f, 1e-4) << "nothing ends a drag";
+}
+
+TEST_F(PrivacyTest, BackLeavesForTheTitleAfterHalfASecond) {
+    PrivacyViewController* p = Enter();
+    Tap(p->backButton);
+    EXPECT_EQ(GlobalManager::Main().currentScene, Scene::Title);
+    EXPECT_EQ(PlayedCount("Sfx/button_back"), 1);
+    RunFor(0.5);
+    EXPECT_EQ(engine.sceneName(), "Title");
+}
+
+TEST_F(PrivacyTest, TheFontSizeFollowsTheScreenHeightAndDensity) {
+    struct Case {
+        int w, h;
+        float dpi;
+        int size;
+    };
+    for (const Case& c : {Case{1280, 720, 320, 15}, Case{1920, 1080, 480, 30}, Case{800, 480, 240, 10}}) {
+        ll::EngineConfig config = ScreenConfig(c.w, c.h);
+        config.screen.dpi = c.dpi;
+        ll::Engine sized(std::move(config));
+        ASSERT_TRUE(sized.LoadSceneNow("Startup"));
+        sized.Destroy(sized.Find("GameInitialization"));
+        GlobalManager::Main().LoadLevel(Scene::Privacy, 0);
+        sized.RunFrames(2);
+        EXPECT_EQ(sized.FindObjectOfType<PrivacyViewController>()->style.fontSize, c.size) << c.w << "x" << c.h;
+    }
+}
+
+TEST_F(ScreenTest, TheParentAreaGoesBackToTheTitle) {
+    Open(Scene::Parent);
+    auto* parent = Screen<ParentViewController>();
+    ASSERT_NE(parent, nullptr);
+    TapAt({640, 400});
+    EXPECT_EQ(GlobalManager::Main().currentScene, Scene::Parent);
+    Tap(parent->backButton);
+    Tap(parent->backButton);
+    EXPECT_EQ(PlayedCount("Sfx/button_back"), 1);
+    RunFor(0.5);
+    EXPECT_EQ(engine.sceneName(), "Title");
+}
+
+}  // namespace
+}  // namespace letterlanes::testing
