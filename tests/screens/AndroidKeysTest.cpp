@@ -10,6 +10,8 @@ namespace {
 
 class AndroidKeysTest : public ScreenTest {};
 
+// The level-complete scene answers the back key with its own screen (to the level list), so it
+// holds no AndroidButtonsManager of its own.
 TEST_F(AndroidKeysTest, BackWalksTheSceneGraphBackwardsFromEveryScene) {
     struct Case {
         Scene from;
@@ -18,7 +20,7 @@ TEST_F(AndroidKeysTest, BackWalksTheSceneGraphBackwardsFromEveryScene) {
         double delay;
     };
     for (const Case& c : {Case{Scene::Parent, 0, Scene::Title, 0}, Case{Scene::Garage, 0, Scene::Title, 0},
-                          Case{Scene::LevelComplete, 0, Scene::Title, 0}, Case{Scene::ModeSelection, 0, Scene::Garage, 0},
+                          Case{Scene::ModeSelection, 0, Scene::Garage, 0},
                           Case{Scene::LevelSelection, 2, Scene::ModeSelection, 0},
                           Case{Scene::LevelSelection, 5, Scene::ThemeSelection, 0.5},
                           Case{Scene::Gameplay, -1, Scene::ModeSelection, 0}, Case{Scene::Gameplay, 1, Scene::LevelSelection, 0},
