@@ -5,13 +5,14 @@
 // components kept (cameras, meshes with their materials, overlays, texts, particles), plus a row of
 // letters on the road and the instruction pictures always shown; the road drum turns every frame.
 // With --game it is the game itself: the gameplay scene of mode 0, level 1 with every component,
-// the bot steering. Vsync is off so the figures are what the renderer can do. Besides the wall time
+// the bot steering; --game SCENE opens another of the game's scenes the same way (Title, Garage,
+// LevelSelection...), to time or picture it. Vsync is off so the figures are what the renderer can do. Besides the wall time
 // between frames (p50, p95) it prints the CPU time a frame takes over all threads (the software
 // rasteriser's included), which stays steady on a machine shared with other work.
 // The game runs on the virtual clock, a sixtieth of a second a frame, so every run draws the same
 // frames: --screenshot writes the frame at game time --at (default the first) as a PNG, to compare
 // pictures across renderer changes.
-//   ll_bench_desktop [--game] [--seconds S] [--size WxH] [--assets DIR] [--screenshot FILE [--at S]]
+//   ll_bench_desktop [--game [SCENE]] [--seconds S] [--size WxH] [--assets DIR] [--screenshot FILE [--at S]]
 #include <epoxy/gl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -40,6 +41,7 @@
 #include "engine/desktop/Desktop.h"
 #include "engine/desktop/DesktopVideo.h"
 #include "gameplay/Gameplay.h"
+#include "screens/Screens.h"
 #include "shell/GlobalManager.h"
 #include "shell/ShellComponents.h"
 #include "touchkit/TouchKit.h"
@@ -137,6 +139,7 @@ int main(int argc, char** argv) {
     double seconds = 5;
     int width = 1280, height = 800;
     bool game = false;
+    std::string gameScene = "Gameplay";
     double shotAt = 0;
     std::string assetDir = LL_BENCH_ASSET_DIR, screenshot;
     for (int i = 1; i < argc; ++i) {
@@ -146,9 +149,12 @@ int main(int argc, char** argv) {
         else if (a == "--assets" && i + 1 < argc) assetDir = argv[++i];
         else if (a == "--screenshot" && i + 1 < argc) screenshot = argv[++i];
         else if (a == "--at" && i + 1 < argc) shotAt = std::atof(argv[++i]);
-        else if (a == "--game") game = true;
+        else if (a == "--game") {
+            game = true;
+            if (i + 1 < argc && argv[i + 1][0] != '-') gameScene = argv[++i];
+        }
         else {
-            std::fprintf(stderr, "usage: ll_bench_desktop [--game] [--seconds S] [--size WxH] [--assets DIR] [--screenshot FILE [--at S]]\n");
+            std::fprintf(stderr, "usage: ll_bench_desktop [--game [SCENE]] [--seconds S] [--size WxH] [--assets DIR] [--screenshot FILE [--at S]]\n");
             return 2;
         }
     }
@@ -197,6 +203,7 @@ int main(int argc, char** argv) {
         letterlanes::RegisterShellComponents();
         letterlanes::RegisterTouchKitComponents();
         letterlanes::RegisterGameplayComponents();
+        letterlanes::RegisterScreensComponents();
         letterlanes::SetGameplayAutoplay(true);
     }
     ll::Engine engine(std::move(config));
@@ -204,8 +211,8 @@ int main(int argc, char** argv) {
         letterlanes::GlobalManager::Main().currentGameMode = 0;
         letterlanes::GlobalManager::Main().currentLevel = 0;
     }
-    if (!engine.LoadSceneNow(game ? "Gameplay" : "Bench")) {
-        std::fprintf(stderr, "ll_bench_desktop: the gameplay scene did not load (see the log)\n");
+    if (!engine.LoadSceneNow(game ? gameScene : "Bench")) {
+        std::fprintf(stderr, "ll_bench_desktop: the scene did not load (see the log)\n");
         cleanUp();
         return 1;
     }
@@ -244,7 +251,7 @@ int main(int argc, char** argv) {
     const double fps = static_cast<double>(frameMs.size()) / elapsed;
     const double p50 = Quantile(frameMs, 0.5), p95 = Quantile(frameMs, 0.95);
     auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
-    const char* what = game ? "(letterlanes gameplay)" : "(gameplay scene)";
+    const std::string what = game ? "(letterlanes " + gameScene + ")" : "(gameplay scene)";
 
     std::printf("renderer: %s, %s; window %dx%d; %u hardware threads\n", glGetString(GL_RENDERER), glGetString(GL_VERSION),
                 engine.screen().width, engine.screen().height, std::thread::hardware_concurrency());
@@ -254,8 +261,8 @@ int main(int argc, char** argv) {
     std::printf("start-up: window and GL %.0f ms, scene load %.0f ms, first frame %.0f ms; %zu frames in %.1f s (%.1f fps)\n",
                 ms(t0, tWindow), ms(tWindow, tScene), ms(tScene, tFirst), frameMs.size(), elapsed, fps);
     std::printf("\n%-48s %10s   %s\n", "figure", "measured", "aim");
-    std::printf("%-48s %7.1f ms\n", (std::string("frame time p50 ") + what).c_str(), p50);
-    std::printf("%-48s %7.1f ms   <= 12 ms   %s\n", (std::string("frame time p95 ") + what).c_str(), p95,
+    std::printf("%-48s %7.1f ms\n", ("frame time p50 " + what).c_str(), p50);
+    std::printf("%-48s %7.1f ms   <= 12 ms   %s\n", ("frame time p95 " + what).c_str(), p95,
                 p95 <= 12 ? "met" : "MISSED");
     std::printf("%-48s %7.1f ms   (all threads; steady under load)\n", "CPU time a frame", cpuMs);
     if (!game)
