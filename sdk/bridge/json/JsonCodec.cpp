@@ -206,6 +206,22 @@ private:
         }
     }
 
+    // The first byte at or after p that is not a decimal digit (or end_).
+    const char* SkipDigits(const char* p) const {
+        // Eight bytes at a time: a byte outside '0'..'9' gets its high bit set by one of the two
+        // sums (borrows and carries only reach later bytes, so the first mark is exact).
+        while (end_ - p >= 8) {
+            uint64_t w;
+            std::memcpy(&w, p, 8);
+            const uint64_t offset = w - 0x3030303030303030u;
+            const uint64_t marks = (offset | (offset + 0x7676767676767676u)) & 0x8080808080808080u;
+            if (marks) return p + std::countr_zero(marks) / 8;
+            p += 8;
+        }
+        while (p != end_ && static_cast<unsigned>(*p - '0') < 10) ++p;
+        return p;
+    }
+
     // The first quote or backslash at or after p (or end_).
     const char* FindQuoteOrEscape(const char* p) const {
         // Eight bytes at a time: a byte equal to '"' or '\\' leaves a zero byte after the xor.
@@ -371,7 +387,7 @@ private:
         if (*q == '.') {
             // Find the fraction's end first: longer mantissas (most 17-digit coordinates) leave at once.
             const char* f = ++q;
-            while (q != end_ && static_cast<unsigned>(*q - '0') < 10) ++q;
+            q = SkipDigits(q);
             if (q == f || q - f + count > 16) return nullptr;
             for (const char* d = f; d != q; ++d) mantissa = mantissa * 10 + static_cast<unsigned>(*d - '0');
             exponent = -static_cast<int>(q - f);

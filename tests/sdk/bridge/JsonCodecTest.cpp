@@ -156,6 +156,17 @@ TEST(JsonReader, DecimalsReadCorrectlyRounded) {
         std::snprintf(buf, sizeof buf, format, i % 3 == 0 ? digits : digits % 8, i % 2 ? d : -d);
         texts.push_back(buf);
     }
+    // Decimals of 16 to 18 digits next to the points halfway between two doubles, where a reader
+    // that rounds twice goes wrong.
+    for (int i = 0; i < 100'000; ++i) {
+        const double d = std::ldexp(1.0 + static_cast<double>(rng() >> 12) * 0x1p-52, static_cast<int>(rng() % 120) - 60);
+        const long double half = (static_cast<long double>(d) + std::nextafter(d, 1e300)) / 2;
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.*Le", 15 + static_cast<int>(rng() % 3), half);
+        texts.push_back(buf);
+        std::snprintf(buf, sizeof buf, "%.*Lf", static_cast<int>(rng() % 6), half);
+        texts.push_back(buf);
+    }
     for (const std::string& text : texts) {
         double expected = 0;
         std::from_chars(text.data(), text.data() + text.size(), expected);
