@@ -2,7 +2,8 @@
 # Frames per second of each menu screen of the play loop (mode, theme and level selection, level
 # complete) in the letterlanes program itself, in a real window on a private Xvfb display (Mesa's
 # software GL), on two pinned cores with two llvmpipe threads, side by side with the gameplay scene
-# as the peer. Each figure is frames / game time over S seconds of real time (from --state-out).
+# as the peer. Each figure is frames / game time over S seconds of real time (from --state-out),
+# and the CPU time the process spent a frame (all its threads), which a busy machine disturbs less.
 # Usage: bench/screens/run.sh [BUILD_DIR] [SECONDS]   (default build/release, 5 s; build letterlanes first)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -18,12 +19,16 @@ exec taskset -c 0,1 "$root/tests/engine/desktop/with-xvfb.sh" bash -c '
   echo "== letterlanes menu screens, 1280x800, 2 cores, LP_NUM_THREADS=2 =="
   run() {  # label, then the program flags
     local label=$1; shift
-    "$LL_BENCH_GAME" --size 1280x800 --seconds "$LL_BENCH_SECONDS" --prefs "$work/p.sqlite" --state-out "$work/s.json" "$@" 2>/dev/null
-    python3 - "$work/s.json" "$label" <<"PY"
+    /usr/bin/time -f "%U %S" -o "$work/cpu" "$LL_BENCH_GAME" --size 1280x800 --seconds "$LL_BENCH_SECONDS" \
+      --prefs "$work/p.sqlite" --state-out "$work/s.json" "$@" 2>/dev/null
+    python3 - "$work/s.json" "$work/cpu" "$label" <<"PY"
 import json, sys
 d = json.load(open(sys.argv[1]))
+user, system = (float(x) for x in open(sys.argv[2]).read().split()[-2:])
 fps = d["frames"] / d["time"]
-print("%-32s %8.1f fps   >= 60 fps  %s   (scene %s)" % (sys.argv[2], fps, "met" if fps >= 60 else "MISSED", d["scene"]))
+cpu = 1000 * (user + system) / max(d["frames"], 1)
+print("%-32s %8.1f fps   >= 60 fps  %-6s  %6.1f ms CPU a frame   (scene %s)"
+      % (sys.argv[3], fps, "met" if fps >= 60 else "MISSED", cpu, d["scene"]))
 PY
   }
   run "ModeSelection" --start-scene ModeSelection
