@@ -52,8 +52,17 @@ namespace fs = std::filesystem;
 using Json = nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
-// Keeps the engine's drawing components of a scene object tree; drops game components.
-void Filter(Json& object, const std::set<std::string>& keep) {
+// Keeps the engine's drawing components of a scene object tree; drops game components. A prefab
+// instance is replaced by the prefab's own tree (its name and transform kept, field overrides
+// dropped with the game components they mostly set), so what it draws stays.
+void Filter(Json& object, const std::set<std::string>& keep, const fs::path& assetDir) {
+    if (object.contains("prefab")) {
+        std::ifstream in(assetDir / (object["prefab"].get<std::string>() + ".prefab.json"));
+        Json prefab = Json::parse(in);
+        for (const char* key : {"name", "transform"})
+            if (object.contains(key)) prefab[key] = object[key];
+        object = std::move(prefab);
+    }
     if (object.contains("components")) {
         Json kept = Json::array();
         for (auto& c : object["components"])
@@ -61,7 +70,7 @@ void Filter(Json& object, const std::set<std::string>& keep) {
         object["components"] = kept;
     }
     if (object.contains("children"))
-        for (auto& child : object["children"]) Filter(child, keep);
+        for (auto& child : object["children"]) Filter(child, keep, assetDir);
 }
 
 // A folder that looks like the asset folder, with the bench scene added.
@@ -101,7 +110,7 @@ Json BenchScene(const fs::path& assetDir) {
     std::ifstream in(assetDir / "Scenes" / "Gameplay.scene.json");
     Json scene = Json::parse(in);
     const std::set<std::string> keep{"Camera", "MeshFilter", "MeshRenderer", "GUITexture", "GUIText", "ParticleEmitter"};
-    for (auto& o : scene["objects"]) Filter(o, keep);
+    for (auto& o : scene["objects"]) Filter(o, keep, assetDir);
     // Ten letters ahead of the car, in three lanes, as a word in play has.
     Json letters = Json::array();
     const char* word = "alphabetic";
@@ -158,6 +167,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    ll::Debug::AddSink(ll::MakeStderrSink());  // a scene that does not load says why
     std::string why;
     if (!ll::desktop::DisplayAvailable(&why)) {
         std::fprintf(stderr, "%s\n", why.c_str());
