@@ -51,6 +51,8 @@ void MirrorWithSilentSpeech(const fs::path& from, const fs::path& to) {
     }
 }
 
+constexpr double kInaudibleDb = -60;
+
 double Db(double power) { return 10 * std::log10(std::max(power, 1e-20)); }
 
 // Mean power of frames [from, to) over both channels, full scale 1.
@@ -60,24 +62,35 @@ double Power(const std::vector<int16_t>& s, size_t from, size_t to, int channels
     return to > from ? sum / static_cast<double>((to - from) * channels) : 0;
 }
 
-TEST_F(ProgramTest, EveryVoiceOfALevelStandsWellAboveTheMixAndNothingClips) {
-    MirrorWithSilentSpeech(LL_TEST_ASSET_DIR, dir_ / "silent");
-    if (HasFatalFailure()) return;
-    const std::string run = "--headless --start-scene Gameplay --mode 0 --level 2 --seed 4 --autoplay --seconds 50 --prefs ";
-    ASSERT_EQ(RunProgram(run + Path("p1.sqlite") + " --wav " + Path("voices.wav") + " --state-out " + Path("s.json"))
-                  .exitCode, 0);
-    EXPECT_NE(State().value("scene", ""), "Gameplay") << "the bot did not finish the level";
-    ASSERT_EQ(RunProgram(run + Path("p2.sqlite") + " --wav " + Path("bed.wav") + " --assets " + (dir_ / "silent").string())
-                  .exitCode, 0);
+// Renders the level `level` (program arguments) twice and checks every voice against the half
+// second of mix before it, and the peak of the whole mix.
+class ProgramMixTest : public ProgramTest {
+protected:
+    // `finishes`: the bot gets through the level within `seconds`.
+    void CheckLevelMix(const fs::path& silentAssets, const std::string& level, int seconds, bool finishes = true);
+};
+
+void ProgramMixTest::CheckLevelMix(const fs::path& silentAssets, const std::string& level, int seconds, bool finishes) {
+    SCOPED_TRACE(level);
+    const std::string run = "--headless --start-scene Gameplay " + level + " --seed 4 --autoplay --seconds " +
+                            std::to_string(seconds) + " --prefs ";
+    const std::string voicesWav = Path("voices.wav"), bedWav = Path("bed.wav");
+    // Both runs start from the same empty progress.
+    for (const char* db : {"p1.sqlite", "p2.sqlite"})
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(Path(db) + suffix);
+    ASSERT_EQ(RunProgram(run + Path("p1.sqlite") + " --wav " + voicesWav + " --state-out " + Path("s.json")).exitCode, 0);
+    if (finishes) {
+        EXPECT_NE(State().value("scene", ""), "Gameplay") << "the bot did not finish the level";
+    }
+    ASSERT_EQ(RunProgram(run + Path("p2.sqlite") + " --wav " + bedWav + " --assets " + silentAssets.string()).exitCode, 0);
 
     ClipData mix, bed;
     std::string error;
-    ASSERT_TRUE(ll::desktop::LoadClipFile(Path("voices.wav"), mix, &error)) << error;
-    ASSERT_TRUE(ll::desktop::LoadClipFile(Path("bed.wav"), bed, &error)) << error;
+    ASSERT_TRUE(ll::desktop::LoadClipFile(voicesWav, mix, &error)) << error;
+    ASSERT_TRUE(ll::desktop::LoadClipFile(bedWav, bed, &error)) << error;
     ASSERT_EQ(mix.frames(), bed.frames());
     const int ch = mix.channels;
     const size_t rate = static_cast<size_t>(mix.sampleRate);
-
     // Voices: stretches where the renders differ, apart from rounding, split at 0.1 s of agreement.
     struct Span {
         size_t from, to;
@@ -92,7 +105,7 @@ TEST_F(ProgramTest, EveryVoiceOfALevelStandsWellAboveTheMixAndNothingClips) {
     }
     // A voice cut off by the end of the render is not measured whole.
     if (!voices.empty() && voices.back().to + rate / 10 >= mix.frames()) voices.pop_back();
-    // Five words, each spelled letter by letter with the letters' names, and the screens after it.
+    // Five words, each spelled letter by letter with the letters' names.
     ASSERT_GE(voices.size(), 15u);
 
     std::vector<int16_t> difference(mix.samples.size());
@@ -100,6 +113,9 @@ TEST_F(ProgramTest, EveryVoiceOfALevelStandsWellAboveTheMixAndNothingClips) {
         difference[i] = static_cast<int16_t>(std::clamp(mix.samples[i] - bed.samples[i], -32768, 32767));
     for (const Span& v : voices) {
         const double voice = Db(Power(difference, v.from, v.to, ch));
+        // The mixer fades a stopped sound out over a few milliseconds; when a voice is cut off by the
+        // next sound, that fade differs between the renders at a level no one hears.
+        if (voice < kInaudibleDb) continue;
         const double before = Db(Power(bed.samples, v.from > rate / 2 ? v.from - rate / 2 : 0, v.from, ch));
         EXPECT_GE(voice - before, 15.0) << "voice at " << static_cast<double>(v.from) / rate << " s: " << voice
                                         << " dBFS over a mix of " << before << " dBFS";
@@ -108,6 +124,18 @@ TEST_F(ProgramTest, EveryVoiceOfALevelStandsWellAboveTheMixAndNothingClips) {
     int peak = 0;
     for (int16_t s : mix.samples) peak = std::max(peak, std::abs(int{s}));
     EXPECT_LT(20 * std::log10(peak / 32768.0), -1.0) << "the mix comes near to clipping";
+}
+
+
+TEST_F(ProgramMixTest, EveryVoiceOfALevelStandsWellAboveTheMixAndNothingClips) {
+    MirrorWithSilentSpeech(LL_TEST_ASSET_DIR, dir_ / "silent");
+    if (HasFatalFailure()) return;
+    // Single letters and rows of three, each run ending on the screens after the level; then the
+    // first minute of memory words, where the bot swerves between lanes (tyre squeal) just before
+    // it takes a letter.
+    CheckLevelMix(dir_ / "silent", "--mode 0 --level 2", 50);
+    CheckLevelMix(dir_ / "silent", "--mode 1 --level 3", 60);
+    CheckLevelMix(dir_ / "silent", "--mode 3 --level 9", 60, false);
 }
 
 }  // namespace

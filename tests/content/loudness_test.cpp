@@ -25,8 +25,8 @@ struct Group {
   const char* name;
   double rmsDb;  // RMS level of each of its clips, dBFS
 };
-constexpr Group kSpeech{"speech", -18}, kEffects{"effects", -27}, kEngine{"engine", -36}, kMusic{"music", -42},
-    kMenuMusic{"menu music", -36};
+constexpr Group kSpeech{"speech", -18}, kEffects{"effects", -27}, kSkids{"skids", -33}, kEngine{"engine", -36},
+    kMusic{"music", -42}, kMenuMusic{"menu music", -36};
 constexpr double kToleranceDb = 0.5;
 constexpr double kPeakCeilingDb = -1.0;
 constexpr double kCodingOvershootDb = 1.0;  // decoded Vorbis peaks pass the encoded ceiling by this much
@@ -36,7 +36,7 @@ constexpr double kPeakBoundSpeechDb = 4.0;
 constexpr float kEngineVolumeInPlay = 0.5f;  // the gameplay scene's engine volume behind the car
 
 const std::set<std::string> kEffectNames = {
-    "sfx_get", "sfx_win", "summary", "horn", "bus_skid1", "bus_skid2", "button_back", "button_mode", "button_level",
+    "sfx_get", "sfx_win", "summary", "horn", "button_back", "button_mode", "button_level",
     "button_parents", "button_play", "button_selectbus", "firework", "garage_turn"};
 
 // Which group a clip (path under the asset folder, without extension) belongs to; null when none.
@@ -47,6 +47,7 @@ const Group* GroupOf(const std::string& key, const std::set<std::string>& prompt
   if (key == "Bgm/Zimbalo_TitleScreen") return &kMenuMusic;
   if (folder == "Bgm") return &kMusic;
   if (key == "Sfx/bus_engine") return &kEngine;
+  if (key == "Sfx/bus_skid1" || key == "Sfx/bus_skid2") return &kSkids;
   if (folder == "Sfx" && kEffectNames.count(name)) return &kEffects;
   return nullptr;
 }
@@ -89,8 +90,10 @@ TEST(Loudness, EverySoundSitsAtItsGroupsLevelAndSpeechStandsAboveTheBed) {
                         std::pow(10, loudest["engine"] / 10) * kEngineVolumeInPlay * kEngineVolumeInPlay);
   EXPECT_GE(kSpeech.rmsDb - bed, 15.0);
   EXPECT_GE(kSpeech.rmsDb - loudest["menu music"], 15.0);
-  EXPECT_LT(loudest["effects"], kSpeech.rmsDb);
-  EXPECT_GT(loudest["effects"], bed);
+  for (const char* effects : {"effects", "skids"}) {
+    EXPECT_LT(loudest[effects], kSpeech.rmsDb) << effects;
+    EXPECT_GT(loudest[effects], bed) << effects;
+  }
 }
 
 }  // namespace

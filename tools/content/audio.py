@@ -35,7 +35,8 @@ SFX_RATE = 22050
 # final burst and which stay up to 3.5 dB under -18.
 LEVELS = {
     "speech": voices.TARGET_RMS_DB,  # letters, words and spoken prompts (voices.py); the launch jingle's line
-    "effects": -27.0,  # chimes, fanfares, horn, skids, buttons, fireworks, the garage's turning
+    "effects": -27.0,  # chimes, fanfares, horn, buttons, fireworks, the garage's turning
+    "skids": -33.0,    # tyre squeal: broadband noise that runs into the letter the car steers to
     "engine": -36.0,   # the bus engine loop, played at 0.5 or 0.25
     "music": -42.0,    # the gameplay loops, under the words of a level
     "menu music": -36.0,  # the title loop of every menu screen: over it only short prompts speak
@@ -273,7 +274,8 @@ def effects():
         pop = bandpass(noise(0.02, r, int(at * 1000)), 2000, 9000, r) * np.exp(-np.arange(int(0.02 * r)) / r * 200)
         crackle[i:i + len(pop)] += pop[:len(crackle) - i] * 0.5
     out["firework"] = np.concatenate([whistle, boom + crackle])
-    out = {k: level(fade_edges(v, r), LEVELS["effects"]) for k, v in out.items()}
+    out = {k: level(fade_edges(v, r), LEVELS["skids" if k.startswith("bus_skid") else "effects"])
+           for k, v in out.items()}
 
     # Loops: whole cycles only, so they repeat without a click.
     loop_len = 1.0
