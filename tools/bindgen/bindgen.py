@@ -520,7 +520,9 @@ class Cpp:
         self.area = area
 
     def qual(self, name: str, a: Area | None) -> str:
-        if a is None or a is self.area:
+        # Always qualified, the area's own types too: inside a binding class a bare name is looked up
+        # in its bases first, and the bridge's bases declare names of their own (JsonOpaque::Identity).
+        if a is None:
             return name
         return "::" + a.cpp_ns + "::" + name
 

@@ -4,21 +4,14 @@
 
 #include <thread>
 
-#include "engine/core/Log.h"
 #include "sdk/appevent/AppEvent.h"
-#include "sdk/bridge/callback/Callbacks.h"
 #include "sdk/client/Client.h"
 #include "sdk/takeover/Takeover.h"
-#include "tests/engine/java/TestVm.h"
+#include "tests/sdk/jvm/EmulatorTest.h"
 
 namespace {
 
 using namespace vantor;
-using vantor::bridge::BridgeArg;
-using vantor::bridge::JniHelper;
-using vantor::bridge::TaskDispatcher;
-
-constexpr const char* kEmulator = "vantor.emulator.Emulator";
 constexpr const char* kConfig = R"({
   "cargo": {"StageSelectRate": 0.25},
   "events": {"stageselect": {"outcome": "shown", "dismissAfterSeconds": 0}},
@@ -35,32 +28,12 @@ constexpr const char* kConfig = R"({
   }
 })";
 
-class ClientApiTest : public ::testing::Test {
+class ClientApiTest : public ll::test::EmulatorTest {
 protected:
     void SetUp() override {
-        vm = ll::test::TestVm();
-        ASSERT_TRUE(vm);
-        ll::java::SetCurrentBridge(vm);
+        EmulatorTest::SetUp();
         ASSERT_EQ(Load(kConfig), "");
     }
-    void TearDown() override {
-        for (auto& cb : bridge::CallbackCenter::Instance().GetCallbacks())
-            bridge::CallbackCenter::Instance().RemoveCallback(cb);
-        Settle();
-        EXPECT_EQ(log.Count("JVM: WARNING"), 0u);
-        EXPECT_EQ(log.Count("JNI bridge call failed"), 0u);
-    }
-    static std::string Load(const char* config) {
-        return JniHelper::CallStatic<std::string>(kEmulator, "loadConfigText", {BridgeArg("test"), BridgeArg(config)});
-    }
-    void Settle() {
-        EXPECT_TRUE(JniHelper::CallStatic<bool>(kEmulator, "awaitIdle", {BridgeArg(int64_t{10000})}));
-        for (int i = 0; i < 3; ++i) TaskDispatcher::Drain();
-    }
-
-    ll::ScopedLogCapture log;
-    std::shared_ptr<ll::java::JniJavaBridge> vm;
-    std::thread::id mainThread = std::this_thread::get_id();
 };
 
 TEST_F(ClientApiTest, ClientStateAndPrivacyPreferencesKeepWhatIsSet) {

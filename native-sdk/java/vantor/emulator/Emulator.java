@@ -12,6 +12,7 @@ import java.util.PriorityQueue;
 import java.util.concurrent.ScheduledThreadPoolExecutor;
 import java.util.concurrent.TimeUnit;
 
+import vantor.android.App;
 import vantor.android.AppNotFoundException;
 import vantor.android.CallbackContext;
 import vantor.android.CustomApiException;
@@ -46,7 +47,7 @@ import vantor.bridgehelper.ObjectManager;
  * every field with an example): the cargo, the takeovers of app events, the client's readiness
  * and age rating, privacy preferences, device identifiers, the maker's apps and app store, custom
  * APIs, and notifications (network, location, deep link, upgrade, denied access) raised on a
- * schedule.
+ * schedule, and the member service ({@link MemberService}, seeded from "membership").
  *
  * An event with a takeover runs start, then: "shown" loads (waiting for the application's answer:
  * dismiss() dismisses it at once; without showBuiltInView it fails with TakeoverShowNotCalledException), is dismissed
@@ -113,6 +114,7 @@ public final class Emulator {
         Map<String, Object> appStore;
         Map<String, ApiConfig> customApis = new LinkedHashMap<>();
         List<Notification> notifications = new ArrayList<>();
+        MemberService.State membership;
     }
 
     private static final class Timed implements Comparable<Timed> {
@@ -248,6 +250,7 @@ public final class Emulator {
             store.name = String.valueOf(c.appStore.getOrDefault("name", ""));
             store.supportsLoginLogout = Boolean.TRUE.equals(c.appStore.get("supportsLoginLogout"));
         }
+        MemberService.get().reset(c.membership);
         for (Notification n : c.notifications) submit(n.at, () -> raise(n));
         if (CallbackRegistry.getRetainCount(DetectEnvarsCargoChangeCallbackProxy.NATIVE_CLASS_NAME) > 0) deliverCargo();
     }
@@ -306,7 +309,7 @@ public final class Emulator {
         if (!(root instanceof Map)) throw refuse(file, "(document)", "expected an object");
         Map<String, Object> top = (Map<String, Object>) root;
         only(file, "", top, "cargo", "events", "client", "privacy", "deviceIds", "apps", "appStore", "customApis",
-                "notifications");
+                "notifications", "membership");
         Config c = new Config();
         if (top.containsKey("cargo")) c.cargo = object(file, "cargo", top.get("cargo"));
         if (top.containsKey("events"))
@@ -385,6 +388,7 @@ public final class Emulator {
             for (int i = 0; i < list.size(); i++)
                 c.notifications.add(parseNotification(file, "notifications[" + i + "]", list.get(i)));
         }
+        if (top.containsKey("membership")) c.membership = MemberService.parse(file, "membership", top.get("membership"));
         return c;
     }
 
@@ -501,6 +505,17 @@ public final class Emulator {
     public DeviceIdentifier deviceId(int type) {
         String id = config.deviceIds[type];
         return new DeviceIdentifier(type, id == null ? "" : id);
+    }
+
+    /** The configured app with {@code appId}, or an app that has only that id. */
+    App app(String appId) {
+        for (EmulatedApp a : config.apps) if (a.appId.equals(appId)) return a;
+        return new EmulatedApp(appId, "", "", "", "", "");
+    }
+
+    /** Runs {@code r} on the service thread, counted by awaitIdle and, on the game clock, delivered with the frame. */
+    void post(Runnable r) {
+        submit(0, r);
     }
 
     public void openAppStore() {

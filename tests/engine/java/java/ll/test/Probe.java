@@ -54,4 +54,13 @@ public final class Probe {
     public static String identity(Listener listener) {
         return listener.equals(listener) + " " + listener.toString();
     }
+
+    /** The public static methods of {@code className}, by name, sorted, one a line (the SDK tests check their keys). */
+    public static String staticMethods(String className) throws ClassNotFoundException {
+        java.util.TreeSet<String> names = new java.util.TreeSet<>();
+        for (java.lang.reflect.Method m : Class.forName(className).getDeclaredMethods())
+            if (java.lang.reflect.Modifier.isStatic(m.getModifiers()) && java.lang.reflect.Modifier.isPublic(m.getModifiers()))
+                names.add(m.getName());
+        return String.join("\n", names);
+    }
 }

@@ -1,0 +1,7 @@
+package vantor.android;
+
+public class IllegalCommandStateException extends VantorException {
+    public IllegalCommandStateException(String message) {
+        super(message);
+    }
+}

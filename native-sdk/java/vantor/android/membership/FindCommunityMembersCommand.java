@@ -1,0 +1,24 @@
+package vantor.android.membership;
+
+import vantor.bridge.membership.FindCommunityMembersCallbackProxy.UnityProxy;
+import vantor.emulator.MemberService;
+
+/** The members of a community, its manager first. */
+public final class FindCommunityMembersCommand extends MembershipCommand<FindCommunityMembersCommand, UnityProxy> {
+    private final Community community;
+
+    public FindCommunityMembersCommand(Community community) {
+        super(UnityProxy.class);
+        this.community = community;
+    }
+
+    public Community getCommunity() { return community; }
+
+    @Override
+    public void execute() {
+        run(o -> {
+            String found = MemberService.json(MemberService.get().membersOf(community));
+            return (p, t, i, c, e) -> p.onFindCommunityMembers(t, i, found, MemberService.NONE, c, e);
+        }, (p, t, i, c, e) -> p.onFindCommunityMembers(t, i, MemberService.EMPTY, MemberService.NONE, c, e));
+    }
+}

@@ -1,0 +1,24 @@
+package vantor.android.membership;
+
+import vantor.bridge.membership.FindFriendsCallbackProxy.UnityProxy;
+import vantor.emulator.MemberService;
+
+/** A member's friends. */
+public final class FindFriendsCommand extends MembershipCommand<FindFriendsCommand, UnityProxy> {
+    private final Member member;
+
+    public FindFriendsCommand(Member member) {
+        super(UnityProxy.class);
+        this.member = member;
+    }
+
+    public Member getMember() { return member; }
+
+    @Override
+    public void execute() {
+        run(o -> {
+            String friends = MemberService.json(MemberService.get().friends(member));
+            return (p, t, i, c, e) -> p.onFindFriends(t, i, friends, MemberService.NONE, c, e);
+        }, (p, t, i, c, e) -> p.onFindFriends(t, i, MemberService.EMPTY, MemberService.NONE, c, e));
+    }
+}
