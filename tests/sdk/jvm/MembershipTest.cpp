@@ -469,5 +469,246 @@ TEST_F(MembershipTest, EveryKeyReachesItsBridgeMethodWithItsEncodings) {
     std::printf("membership method keys: %zu in %zu bridge classes\n", keys, reached.size());
 }
 
+TEST_F(MembershipTest, AMemberIsCreatedLinkedMadeCurrentAndKeepsItsFriendsAndCommunities) {
+    // Create a member for an identity, then find it by that identity.
+    auto dee = std::make_shared<Identity>("dee-1", Identity::Provider::ZuvuRo);
+    auto created = Run<ICreateMemberCallbackDelegates>(Members::create(dee, std::make_shared<MemberProfile>("Dee")));
+    ASSERT_EQ(created->error, nullptr);
+    ASSERT_EQ(created->members.size(), 1u);
+    auto member = created->members[0];
+    EXPECT_EQ(member->getProfile()->getName(), "Dee");
+    auto found = Run<IFindMembersCallbackDelegates>(Members::find()->setIdentities({dee}));
+    EXPECT_EQ(found->ids, std::vector<std::string>{member->getMemberId()});
+    EXPECT_EQ(found->error, nullptr);
+
+    // Made current, it links a second identity, but not one that Bob has.
+    auto current = Run<IChangeCurrentMemberCallbackDelegates>(member->asCurrent());
+    EXPECT_EQ(current->ids, std::vector<std::string>{member->getMemberId()});
+    EXPECT_TRUE(member->isCurrent());
+    EXPECT_EQ(Members::getCurrent()->getMemberId(), member->getMemberId());
+    auto second = std::make_shared<Identity>("dee@g", "GooglePlus");
+    EXPECT_EQ(Run<ILinkIdentityCallbackDelegates>(Members::linkIdentity(second))->error, nullptr);
+    EXPECT_EQ(Run<IFindMembersCallbackDelegates>(Members::find()->setIdentities({second}))->ids,
+              std::vector<std::string>{member->getMemberId()});
+    auto taken = Run<ILinkIdentityCallbackDelegates>(
+        Members::linkIdentity(std::make_shared<Identity>("g-bob", Identity::Provider::GooglePlus)));
+    EXPECT_TRUE(Is<IdentityAlreadyTakenException>(taken->error));
+    // It may unlink one of its two identities, never its last.
+    EXPECT_EQ(Run<IUnlinkIdentityCallbackDelegates>(Members::unlinkIdentity(second))->error, nullptr);
+    EXPECT_TRUE(Is<IllegalCommandStateException>(Run<IUnlinkIdentityCallbackDelegates>(Members::unlinkIdentity(dee))->error));
+    auto profile = std::make_shared<MemberProfile>("Dee Dee");
+    profile->setAge(10);
+    EXPECT_EQ(Run<IUpdateMemberProfileCallbackDelegates>(Members::updateProfile(profile))->error, nullptr);
+    EXPECT_EQ(member->getProfile()->getName(), "Dee Dee");
+    EXPECT_EQ(member->getProfile()->getAge(), 10);
+
+    // Ada's seeded friends; removing Cy ends the friendship both ways.
+    BeCurrent("ada");
+    auto ada = Members::getCurrent();
+    EXPECT_EQ(Run<IFindFriendsCallbackDelegates>(ada->findFriends())->ids, (std::vector<std::string>{"bob", "cy"}));
+    EXPECT_EQ(Run<IRemoveFriendsCallbackDelegates>(Members::removeFriends({"cy"}))->error, nullptr);
+    EXPECT_EQ(Run<IFindFriendsCallbackDelegates>(ada->findFriends())->ids, std::vector<std::string>{"bob"});
+    auto cy = MemberOf("cy");
+    EXPECT_TRUE(Run<IFindFriendsCallbackDelegates>(cy->findFriends())->ids.empty());
+    EXPECT_EQ(Run<IFindInstalledAppsCallbackDelegates>(ada->findInstalledApps())->ids,
+              (std::vector<std::string>{"a1:Bus Ride", "a9:"}));
+
+    // A community: created by Ada with Bob, Cy added; Cy finds it among its communities.
+    auto bob = MemberOf("bob");
+    auto riders = Run<ICreateCommunityCallbackDelegates>(
+        Communities::create(std::make_shared<CommunityProfile>("Riders"), {bob}));
+    ASSERT_EQ(riders->communities.size(), 1u);
+    auto community = riders->communities[0];
+    EXPECT_EQ(community->getManagerId(), "ada");
+    EXPECT_EQ(community->getProfile()->getName(), "Riders");
+    EXPECT_EQ(Run<IAddCommunityMembersCallbackDelegates>(community->addMembers({cy}))->error, nullptr);
+    EXPECT_EQ(Run<IFindMemberCommunitiesCallbackDelegates>(cy->findCommunities())->ids,
+              std::vector<std::string>{community->getCommunityId()});
+    EXPECT_EQ(Run<IFindCommunityMembersCallbackDelegates>(community->findMembers())->ids,
+              (std::vector<std::string>{"ada", "bob", "cy"}));
+
+    // Ada hands the management to Bob and leaves; then only Bob may remove it.
+    auto handed = Run<IChangeCommunityManagerCallbackDelegates>(community->changeManager(bob));
+    EXPECT_EQ(handed->ids, std::vector<std::string>{community->getCommunityId()});
+    EXPECT_EQ(community->getManagerId(), "bob");
+    EXPECT_EQ(Run<ILeaveCommunityCallbackDelegates>(community->leave())->error, nullptr);
+    EXPECT_EQ(Run<IFindMemberCommunitiesCallbackDelegates>(ada->findCommunities())->ids, std::vector<std::string>{"club"});
+    EXPECT_TRUE(Is<CommunityManageDeniedException>(Run<IRemoveCommunityCallbackDelegates>(community->remove())->error));
+    BeCurrent("bob");
+    EXPECT_EQ(Run<IRemoveCommunityCallbackDelegates>(community->remove())->error, nullptr);
+    EXPECT_THROW(community->getManagerId(), CommunityNotFoundException);
+    auto gone = Run<IFindCommunitiesCallbackDelegates>(Communities::find({community->getCommunityId(), "club"}));
+    EXPECT_EQ(gone->ids, std::vector<std::string>{"club"});
+    EXPECT_TRUE(Is<CommunityNotFoundException>(gone->error));
+    // No ids: every community there is.
+    EXPECT_EQ(Run<IFindCommunitiesCallbackDelegates>(Communities::find({}))->ids, std::vector<std::string>{"club"});
+}
+
+TEST_F(MembershipTest, FindOrCreateFindsTheIdentitysMemberOrCreatesItWithTheAgeAndGenderSet) {
+    auto profile = std::make_shared<MemberProfile>("Eve");
+    auto existing = Run<IFindOrCreateMemberCallbackDelegates>(
+        Members::findOrCreate(std::make_shared<Identity>("fb-ada", "Facebook"), profile));
+    EXPECT_EQ(existing->ids, std::vector<std::string>{"ada"});
+    EXPECT_EQ(existing->created, false);
+    auto made = Run<IFindOrCreateMemberCallbackDelegates>(
+        Members::findOrCreate(std::make_shared<Identity>("eve", "Facebook"), profile)
+            ->setAge(6)
+            ->setGender(MemberProfile::Gender::Other));
+    EXPECT_EQ(made->created, true);
+    ASSERT_EQ(made->members.size(), 1u);
+    EXPECT_EQ(made->members[0]->getProfile()->getAge(), 6);
+    EXPECT_EQ(made->members[0]->getProfile()->getGender(), MemberProfile::Gender::Other);
+    EXPECT_EQ(made->members[0]->getProfile()->getName(), "Eve");
+}
+
+TEST_F(MembershipTest, FailuresArriveTypedInTheCallbackAndValidateThrowsThem) {
+    auto profile = std::make_shared<MemberProfile>("New");
+    auto identity = std::make_shared<Identity>("n-1", "Facebook");
+    auto noCallback = Members::find()->setMemberIds({"ada"});
+    EXPECT_THROW(noCallback->validate(), IllegalCommandStateException);
+
+    // Missing or empty arguments: validate throws, execute answers with the same failure.
+    auto invalid = [this](auto command, auto tag, auto isExpected) {
+        using Delegates = typename decltype(tag)::type;
+        auto reply = std::make_shared<Reply>();
+        auto configured = command->setCallback(Record<Delegates>(reply));
+        bool thrown = false;
+        try {
+            configured->validate();
+        } catch (const VantorException& e) {
+            thrown = isExpected(e);
+        }
+        EXPECT_TRUE(thrown);
+        configured->execute();
+        Settle();
+        EXPECT_EQ(reply->calls, 1);
+        return reply->error;
+    };
+    auto isInvalid = [](const VantorException& e) { return dynamic_cast<const InvalidArgumentException*>(&e) != nullptr; };
+    auto isEmpty = [](const VantorException& e) { return dynamic_cast<const EmptyProfileException*>(&e) != nullptr; };
+    EXPECT_TRUE(Is<InvalidArgumentException>(invalid(Members::find(), Tag<IFindMembersCallbackDelegates>{}, isInvalid)));
+    EXPECT_TRUE(Is<InvalidArgumentException>(
+        invalid(Members::find()->setMemberIds({""}), Tag<IFindMembersCallbackDelegates>{}, isInvalid)));
+    EXPECT_TRUE(Is<InvalidArgumentException>(
+        invalid(Members::create(nullptr, profile), Tag<ICreateMemberCallbackDelegates>{}, isInvalid)));
+    EXPECT_TRUE(Is<EmptyProfileException>(
+        invalid(Members::create(identity, nullptr), Tag<ICreateMemberCallbackDelegates>{}, isEmpty)));
+    EXPECT_TRUE(Is<EmptyProfileException>(invalid(Members::create(identity, std::make_shared<MemberProfile>("")),
+                                                   Tag<ICreateMemberCallbackDelegates>{}, isEmpty)));
+    EXPECT_TRUE(Is<InvalidArgumentException>(
+        invalid(Members::removeFriends({}), Tag<IRemoveFriendsCallbackDelegates>{}, isInvalid)));
+    EXPECT_TRUE(Is<InvalidArgumentException>(
+        invalid(Members::linkIdentity(nullptr), Tag<ILinkIdentityCallbackDelegates>{}, isInvalid)));
+    EXPECT_TRUE(Is<EmptyProfileException>(
+        invalid(Communities::create(nullptr, {}), Tag<ICreateCommunityCallbackDelegates>{}, isEmpty)));
+
+    // The service's own failures, with what it could do.
+    auto some = Run<IFindMembersCallbackDelegates>(Members::find()->setMemberIds({"ada", "zz"}));
+    EXPECT_EQ(some->ids, std::vector<std::string>{"ada"});
+    ASSERT_TRUE(Is<MemberNotFoundException>(some->error));
+    EXPECT_EQ(some->error->Message(), "no member for zz");
+    EXPECT_TRUE(Is<MemberAlreadyExistsException>(
+        Run<ICreateMemberCallbackDelegates>(Members::create(std::make_shared<Identity>("fb-ada", "Facebook"), profile))
+            ->error));
+    EXPECT_TRUE(Is<MemberNotFoundException>(
+        Run<IRemoveFriendsCallbackDelegates>(Members::removeFriends({"bob", "zz"}))->error));
+
+    auto club = Club();
+    auto cy = MemberOf("cy");
+    BeCurrent("bob");
+    EXPECT_TRUE(Is<CommunityManageDeniedException>(
+        Run<IUpdateCommunityProfileCallbackDelegates>(club->updateProfile(std::make_shared<CommunityProfile>("Mine")))
+            ->error));
+    EXPECT_TRUE(Is<CommunityManageDeniedException>(Run<IAddCommunityMembersCallbackDelegates>(club->addMembers({cy}))->error));
+    BeCurrent("cy");
+    EXPECT_TRUE(Is<CommunityAccessDeniedException>(Run<ILeaveCommunityCallbackDelegates>(club->leave())->error));
+    BeCurrent("ada");
+    EXPECT_TRUE(Is<CommunityLeaveDeniedException>(Run<ILeaveCommunityCallbackDelegates>(club->leave())->error));
+    EXPECT_TRUE(Is<CommunityAccessDeniedException>(
+        Run<IChangeCommunityManagerCallbackDelegates>(club->changeManager(cy))->error));
+    EXPECT_EQ(club->getManagerId(), "ada");
+
+    // Without a current member, the commands that act for it fail.
+    EXPECT_EQ(Run<IChangeCurrentMemberCallbackDelegates>(Members::unsetCurrent())->error, nullptr);
+    EXPECT_EQ(Members::getCurrent(), nullptr);
+    EXPECT_TRUE(Is<CurrentMemberNotFoundException>(Run<ILinkIdentityCallbackDelegates>(Members::linkIdentity(identity))->error));
+    EXPECT_TRUE(Is<CurrentMemberNotFoundException>(
+        Run<ICreateCommunityCallbackDelegates>(Communities::create(std::make_shared<CommunityProfile>("R"), {}))->error));
+
+    // A member the service no longer knows is not found, not an empty success.
+    ASSERT_EQ(Load(R"({"membership": {"members": [{"memberId": "ada", "profile": {"name": "Ada"}}]}})"), "");
+    auto gone = Run<IFindFriendsCallbackDelegates>(cy->findFriends());
+    EXPECT_TRUE(gone->ids.empty());
+    EXPECT_TRUE(Is<MemberNotFoundException>(gone->error));
+    EXPECT_TRUE(Is<MemberNotFoundException>(Run<IChangeCurrentMemberCallbackDelegates>(cy->asCurrent())->error));
+    EXPECT_TRUE(Is<CommunityNotFoundException>(Run<IFindCommunityMembersCallbackDelegates>(club->findMembers())->error));
+}
+
+TEST_F(MembershipTest, AGlobalCallbackGetsTheResultOfACommandWithoutItsOwn) {
+    auto reply = std::make_shared<Reply>();
+    auto global = Record<IFindFriendsCallbackDelegates>(reply);
+    Callbacks::add({global});
+    auto command = MemberOf("ada")->findFriends();
+    EXPECT_NO_THROW(command->validate());
+    command->execute();
+    Settle();
+    EXPECT_EQ(reply->calls, 1);
+    EXPECT_EQ(reply->ids, (std::vector<std::string>{"bob", "cy"}));
+}
+
+TEST_F(MembershipTest, TheSeedIsCheckedAndTheStateIsExportedAndImported) {
+    struct Refused {
+        const char* config;
+        const char* says;
+    };
+    const Refused refused[] = {
+        {R"({"membership": {"members": [{"memberId": "x"}]}})", "test: membership.members[0].profile.name: "},
+        {R"({"membership": {"members": [{"memberId": "x", "profile": {"name": "X", "gender": "Robot"}}]}})",
+         "membership.members[0].profile.gender: expected Male, Female, Other"},
+        {R"({"membership": {"members": [{"memberId": "x", "profile": {"name": "X"},
+             "identities": [{"provider": "Myspace", "identityId": "1"}]}]}})",
+         "membership.members[0].identities[0]: no identity provider"},
+        {R"({"membership": {"members": [
+             {"memberId": "x", "profile": {"name": "X"}, "identities": [{"provider": "Facebook", "identityId": "1"}]},
+             {"memberId": "y", "profile": {"name": "Y"}, "identities": [{"provider": "Facebook", "identityId": "1"}]}]}})",
+         "membership.members[1].identities[0]: the identity Facebook:1 belongs to member x"},
+        {R"({"membership": {"members": [{"memberId": "x", "profile": {"name": "X"}, "friends": ["y"]}]}})",
+         "no other member y"},
+        {R"({"membership": {"communities": [{"communityId": "c", "profile": {"name": "C"}, "manager": "nobody"}]}})",
+         "membership.communities[0]: no member nobody"},
+        {R"({"membership": {"current": "nobody"}})", "membership.current: no member nobody"},
+        {R"({"membership": {"people": []}})", "membership.people: unknown field"},
+    };
+    for (const auto& r : refused) {
+        std::string error = Load(r.config);
+        EXPECT_NE(error.find(r.says), std::string::npos) << error;
+    }
+
+    ASSERT_EQ(Load(kSeed), "");
+    auto made = Run<ICreateMemberCallbackDelegates>(
+        Members::create(std::make_shared<Identity>("dee", "SinaWeibo"), std::make_shared<MemberProfile>("Dee")));
+    ASSERT_EQ(made->members.size(), 1u);
+    std::string id = made->members[0]->getMemberId();
+    std::string path = ::testing::TempDir() + "membership-export.json";
+    EXPECT_EQ(JniHelper::CallStatic<std::string>("vantor.emulator.MemberService", "exportState", {BridgeArg(path)}), "");
+
+    // A fresh seed forgets Dee; importing the export brings back everything, the club's date too.
+    ASSERT_EQ(Load(kSeed), "");
+    EXPECT_TRUE(Is<MemberNotFoundException>(Run<IFindMembersCallbackDelegates>(Members::find()->setMemberIds({id}))->error));
+    EXPECT_EQ(JniHelper::CallStatic<std::string>("vantor.emulator.MemberService", "importState", {BridgeArg(path)}), "");
+    auto back = Run<IFindMembersCallbackDelegates>(
+        Members::find()->setIdentities({std::make_shared<Identity>("dee", "SinaWeibo")}));
+    EXPECT_EQ(back->ids, std::vector<std::string>{id});
+    EXPECT_EQ(Members::getCurrent()->getMemberId(), "ada");
+    EXPECT_EQ(Club()->getCreationDate().ticks, 638355968000000000);
+    EXPECT_EQ(Run<IFindFriendsCallbackDelegates>(MemberOf("ada")->findFriends())->ids,
+              (std::vector<std::string>{"bob", "cy"}));
+
+    std::string error = JniHelper::CallStatic<std::string>("vantor.emulator.MemberService", "importState",
+                                                           {BridgeArg(path + ".missing")});
+    EXPECT_NE(error.find("membership-export.json.missing: cannot read the file"), std::string::npos) << error;
+    std::remove(path.c_str());
+}
+
 }  // namespace
 }  // namespace vantor::membership

@@ -535,9 +535,11 @@ public final class MemberService {
         return (List<Object>) v;
     }
 
+    /** A text; a required one is present and not empty. */
     private static String text(String file, String field, Object v, boolean required) {
         if (v == null && !required) return "";
-        if (!(v instanceof String) || ((String) v).isEmpty()) throw refuse(file, field, "expected a non-empty string");
+        if (!(v instanceof String) || (required && ((String) v).isEmpty()))
+            throw refuse(file, field, required ? "expected a non-empty string" : "expected a string");
         return (String) v;
     }
 
