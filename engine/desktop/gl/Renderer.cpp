@@ -326,10 +326,14 @@ bool GlRenderer::Init(std::string* error) {
     return true;
 }
 
+// Textures without usable pixels draw as the 1 x 1 white picture.
+bool GlRenderer::TextureIsWhite(const Texture* texture) {
+    return !texture || texture->width <= 0 || texture->height <= 0 ||
+           texture->pixels.size() != static_cast<size_t>(texture->width) * static_cast<size_t>(texture->height) * 4;
+}
+
 GLuint GlRenderer::TextureId(const Texture* texture) {
-    if (!texture || texture->width <= 0 || texture->height <= 0 ||
-        texture->pixels.size() != static_cast<size_t>(texture->width) * static_cast<size_t>(texture->height) * 4)
-        return white_;
+    if (TextureIsWhite(texture)) return white_;
     auto& slot = textures_[texture];
     slot.lastUsed = frame_;
     const bool stale = slot.version != texture->version || slot.storage != texture->pixels.data() ||
@@ -347,8 +351,16 @@ GLuint GlRenderer::TextureId(const Texture* texture) {
         slot.storage = texture->pixels.data();
         slot.width = texture->width;
         slot.height = texture->height;
+        slot.opaque = true;
+        for (size_t i = 3; i < texture->pixels.size() && slot.opaque; i += 4) slot.opaque = texture->pixels[i] == 255;
     }
     return slot.id;
+}
+
+bool GlRenderer::Opaque(const Texture* texture) const {
+    if (TextureIsWhite(texture)) return true;
+    auto it = textures_.find(texture);
+    return it != textures_.end() && it->second.opaque;
 }
 
 GLuint GlRenderer::AtlasTexture(const std::shared_ptr<FontFace>& font, int pixelSize) {
@@ -624,6 +636,7 @@ void GlRenderer::DrawOverlays(const Frame& frame) {
     for (const OverlayDraw* o : order) {
         const glm::vec4 t = o->tint;
         if (o->font) {
+            glEnable(GL_BLEND);
             glBindSampler(0, clampBase_);  // the atlas has no mipmaps
             glUniform1i(sprite_.mode, 1);
             glBindTexture(GL_TEXTURE_2D, AtlasTexture(o->font, o->fontSize));
@@ -650,6 +663,10 @@ void GlRenderer::DrawOverlays(const Frame& frame) {
                                                     static_cast<float>(o->texture->height) <= std::abs(o->rect.w));
             glBindSampler(0, base ? clampBase_ : clamp_);
             glBindTexture(GL_TEXTURE_2D, texture);
+            // An opaque picture at full strength (twice the tint's alpha of at least one) replaces
+            // what is behind it: blending would read every pixel back to give the same result.
+            if (Opaque(o->texture) && 2.0f * t.a >= 1.0f) glDisable(GL_BLEND);
+            else glEnable(GL_BLEND);
             const float x0 = o->rect.x, y0 = o->rect.y, x1 = x0 + o->rect.z, y1 = y0 + o->rect.w;
             const DynamicVertex v[4] = {{x0, y0, 0, 0, 0, t.r, t.g, t.b, t.a},
                                         {x1, y0, 0, 1, 0, t.r, t.g, t.b, t.a},

@@ -45,6 +45,7 @@ private:
         int width = 0, height = 0;
         uint64_t lastUsed = 0;
         GLuint id = 0;
+        bool opaque = false;  // every texel's alpha is 255
     };
     struct GpuSubMesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
@@ -64,6 +65,9 @@ private:
 
     bool BuildPrograms(std::string* error);
     GLuint TextureId(const Texture* texture);
+    static bool TextureIsWhite(const Texture* texture);
+    // Whether the uploaded copy of `texture` has no transparent texel (after TextureId).
+    bool Opaque(const Texture* texture) const;
     GLuint AtlasTexture(const std::shared_ptr<FontFace>& font, int pixelSize);
     GpuMesh* MeshFor(const Mesh* mesh);
     static void Release(GpuMesh& mesh);

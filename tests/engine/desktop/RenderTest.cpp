@@ -199,6 +199,28 @@ TEST_P(RenderTest, OverlaysStackByDrawOrderAndTintAtTwiceTheColour) {
     EXPECT_THAT(Rgb(shot, {320, 200}), NearColour(glm::ivec3(0, 0, 128), 2));
 }
 
+TEST_P(RenderTest, OverlaysBlendWhereTheirPictureOrTintIsTranslucentAndCoverWhereNot) {
+    Open(640, 400);
+    AddCamera({0, 0, 0, 1});
+    auto* under = Create("Under", {0.5f, 0.5f, 1}, {1, 1, 1})->AddComponent<ll::GUITexture>();
+    under->texture = white_.get();
+    under->color = {0, 0, 0.5f, 1};  // blue behind everything
+    // Left texel opaque red, right texel see-through: the right half must still show the blue.
+    auto halfClear = Solid({{255, 0, 0, 255}, {255, 0, 0, 0}}, 2, 1);
+    auto* top = Create("HalfClear", {0.5f, 0.75f, 2}, {0.5f, 0.2f, 1})->AddComponent<ll::GUITexture>();
+    top->texture = halfClear.get();
+    top->color = {0.5f, 0.5f, 0.5f, 0.5f};
+    // An opaque picture at half strength (alpha 0.25, doubled to 0.5) mixes evenly with the blue.
+    auto* faint = Create("Faint", {0.5f, 0.25f, 2}, {0.5f, 0.2f, 1})->AddComponent<ll::GUITexture>();
+    faint->texture = white_.get();
+    faint->color = {0.5f, 0.5f, 0.5f, 0.25f};
+    engine_->Step();
+    const auto shot = Shoot();
+    EXPECT_THAT(Rgb(shot, {220, 300}), NearColour(glm::ivec3(255, 0, 0), 2));
+    EXPECT_THAT(Rgb(shot, {420, 300}), NearColour(glm::ivec3(0, 0, 255), 2));
+    EXPECT_THAT(Rgb(shot, {320, 100}), NearColour(glm::ivec3(128, 128, 255), 3));
+}
+
 TEST_P(RenderTest, ParticlesDrawAsCameraFacingSquaresInTheirColour) {
     Open(640, 400);
     const glm::ivec3 background(0, 0, 0);
