@@ -26,9 +26,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -86,6 +88,13 @@ fs::path MakeAssets(const fs::path& assets, const Json& scene) {
 
 struct Counts {
     size_t meshes = 0, triangles = 0, overlays = 0, texts = 0, cameras = 0, particles = 0;
+};
+
+class ProblemsToStderr final : public ll::LogSink {
+public:
+    void Write(ll::LogLevel level, std::string_view line) override {
+        if (level != ll::LogLevel::Info) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+    }
 };
 
 // CPU seconds this process has used, every thread included.
@@ -167,7 +176,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    ll::Debug::AddSink(ll::MakeStderrSink());  // a scene that does not load says why
+    // Warnings and errors reach stderr (a scene that does not load says why); the game's chatter does not.
+    ll::Debug::AddSink(std::make_shared<ProblemsToStderr>());
     std::string why;
     if (!ll::desktop::DisplayAvailable(&why)) {
         std::fprintf(stderr, "%s\n", why.c_str());
