@@ -503,6 +503,8 @@ private:
                         default: break;
                     }
                 }
+                // Past the first few, grow fourfold: a large object then moves its members at most once or twice.
+                if (members.size() == members.capacity()) members.reserve(4 * members.size());
                 JsonObject::Member& member = members.emplace_back();
                 ParseStringInto(member.first);
                 if (p_ != end_ && *p_ == ':') {
