@@ -2,6 +2,7 @@
 
 #include "gameplay/CarController.h"
 #include "screens/ParentGate.h"
+#include "services/VantorController.h"
 #include "shell/GlobalManager.h"
 #include "shell/ShellComponents.h"
 #include "touchkit/CurrentPlatformSetting.h"
@@ -73,6 +74,7 @@ void TitleViewController::OnMoreAppsClicked() {
         if (!correct) return;
         // The more-games takeover is raised through the services controller.
         ll::Debug::Log("more games: gate passed");
+        if (VantorController* services = VantorController::Instance()) services->LoadInterstitialAdAtMainMenu();
     });
 }
 

@@ -18,6 +18,7 @@ void TakeoverOver() {
     if (VantorController* c = VantorController::Instance()) {
         c->ShowingTakeover = false;
         c->timeout_end.store(0);
+        c->TakeoverFinished();
     }
 }
 
@@ -32,6 +33,7 @@ void VantorCallbacks::onStartTakeoverRequest(std::shared_ptr<vantor::takeover::T
     Debug::Log("Vantor5>>>>>> OnTakeoverRequestStart ++++++++++++");
     VantorController* c = VantorController::Instance();
     if (c && EventName(takeoverEvent) != VantorController::moreapps) c->ShowingTakeover = true;
+    if (c) c->TakeoverStarted();
     if (takeoverEvent) takeoverEvent->useRootViewOrActivity();
 }
 

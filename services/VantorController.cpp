@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "sdk/appevent/AppEvent.h"
 #include "sdk/bridge/callback/Callbacks.h"
+#include "sdk/client/Client.h"
 #include "services/VantorCallbacks.h"
 
 namespace letterlanes {
@@ -87,10 +88,18 @@ void VantorController::OnDestroy() {
 void VantorController::Update() {
     float end = timeout_end.load();
     if (end > 0 && ll::Time::time() >= end) timeout_end.store(0);
+    // An event that brought up nothing within the wait leaves no takeover pending.
+    if (takeoverPending_ && !takeoverStarted_ && ll::Time::time() >= answerDeadline_) takeoverPending_ = false;
 }
 
 void VantorController::Init() {
     Debug::Log("Vantor5>>>> Setup Vantor");
+    // Before anything else reaches the SDK: the user is a child, and no personal data is used.
+    vantor::VantorClient::setAgeRating(vantor::AgeRating::Child);
+    vantor::PrivacyPreferences::setLimitDataUsage(true);
+    vantor::PrivacyPreferences::setOptOutTargetedAds(true);
+    vantor::PrivacyPreferences::setOptOutLocationTracking(true);
+    vantor::PrivacyPreferences::setOptOutPersonalIdentification(true);
     try {
         callback_ = std::make_shared<VantorCallbacks>();
         vantor::Callbacks::add({callback_});
@@ -132,9 +141,36 @@ bool VantorController::IsInternetReachable() const {
 
 bool VantorController::IsVantorReady() const { return vantor::VantorClient::isReady(); }
 
-void VantorController::Send(const std::string& eventName) {
-    if (auto command = vantor::appevent::AppEvents::report(eventName)) command->execute();
+const char* VantorController::RuleAgainst() const {
+    if (takeoverPending_) return "a takeover is showing or pending";
+    if (ll::Engine::Current().sceneName() == "Gameplay") return "during gameplay";
+    if (!levelFinished_ && !parentRequest_) return "no level finished yet and no parent asked";
+    return nullptr;
 }
+
+void VantorController::Send(const std::string& eventName, const std::map<std::string, std::string>* params) {
+    if (const char* rule = RuleAgainst()) {
+        Debug::Log(">>>VAN 5 -Event dropped: " + eventName + " (" + rule + ")");
+        return;
+    }
+    takeoverPending_ = true;
+    takeoverStarted_ = false;
+    answerDeadline_ = ll::Time::time() + takeoverAnswerWait;
+    auto command = vantor::appevent::AppEvents::report(eventName);
+    if (command && params) command = command->setParameters(*params);
+    if (command) command->execute();
+}
+
+template <class F>
+void VantorController::AsParent(F&& report) {
+    parentRequest_ = true;
+    report();
+    parentRequest_ = false;
+}
+
+void VantorController::TakeoverStarted() { takeoverStarted_ = takeoverPending_ = true; }
+
+void VantorController::TakeoverFinished() { takeoverStarted_ = takeoverPending_ = false; }
 
 void VantorController::ReportEvent(const std::string& eventName) {
     Debug::Log(">>>VAN 5 -Event reported: " + eventName);
@@ -168,9 +204,7 @@ void VantorController::Report(const std::string& eventName) {
 }
 
 void VantorController::Report(const std::string& eventName, const std::map<std::string, std::string>& params) {
-    auto command = vantor::appevent::AppEvents::report(eventName);
-    if (command) command = command->setParameters(params);
-    if (command) command->execute();
+    Send(eventName, &params);
 }
 
 void VantorController::LogPPA(const std::string& actionName) {
@@ -180,21 +214,22 @@ void VantorController::LogPPA(const std::string& actionName) {
 
 void VantorController::ShowCustomerSupport() {
     Debug::Log("Vantor5>>>> VantorController: ShowCustomerSupport()");
-    ReportEventWithInternetCheck(customerSupport);
+    AsParent([&] { ReportEventWithInternetCheck(customerSupport); });
 }
 
 void VantorController::ShowPrivacyPolicy() {
     Debug::Log("Vantor5>>>>>> VantorController: ShowPrivacyPolicy");
-    ReportEventWithInternetCheck(privacypolicy);
+    AsParent([&] { ReportEventWithInternetCheck(privacypolicy); });
 }
 
 void VantorController::ShowMoreApps() {
     Debug::Log("Vantor5>>>>>> VantorController: ShowMoreApps");
-    ReportEventWithInternetCheck(moreapps);
+    AsParent([&] { ReportEventWithInternetCheck(moreapps); });
 }
 
 void VantorController::LoadInterstitialAdAtFinishStage() {
     Debug::Log(">>>>>> VantorController: LoadInterstitialAdAtFinishStage");
+    levelFinished_ = true;
     float rate = GetInterstitialRate();
     // Single precision throughout: at 0.7 the threshold is exactly 3, so 7 of the 10 draws show.
     float threshold = 10.0f - rate * 10.0f;
@@ -208,7 +243,9 @@ void VantorController::LoadInterstitialAdAtFinishStage() {
     }
 }
 
-void VantorController::LoadInterstitialAdAtMainMenu() { ReportEvent(interstitial_mainmenu); }
+void VantorController::LoadInterstitialAdAtMainMenu() {
+    AsParent([&] { ReportEvent(interstitial_mainmenu); });
+}
 
 void VantorController::SetTimeout() { timeout_end.store(ll::Time::time() + 120.0f); }
 

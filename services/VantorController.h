@@ -5,6 +5,13 @@
 // after-level interstitial's probability, and raises app events by name. Whether an event brings
 // up a takeover is the SDK's decision.
 //
+// The game is for children, and the controller keeps the store rules for children's apps: at
+// start-up it tells the SDK the user is a child and opts out of every use of personal data before
+// anything else reaches it (and never asks for a device identifier); it raises no event while a
+// takeover is showing or waiting for its answer, none while a level is being played, and none
+// before the first finished level unless a parent asked for it behind the parental gate. A
+// dropped event is logged once: ">>>VAN 5 -Event dropped: NAME (why)".
+//
 // Main thread only, except `timeout_end`, which the takeover load stage clears from the SDK's
 // Java thread (a single atomic store).
 #include <atomic>
@@ -41,7 +48,8 @@ public:
     // Ends a pending wait once the game time has reached it.
     void Update() override;
 
-    // Registers the callback object with the SDK; a failure is logged and the game runs without callbacks.
+    // Sets the child age rating and the privacy opt-outs, then registers the callback object with
+    // the SDK; a failure is logged and the game runs without callbacks.
     void Init();
 
     const std::optional<vantor::JsonObject>& cargo() const { return cargo_; }
@@ -66,10 +74,21 @@ public:
     void ShowCustomerSupport();
     void ShowPrivacyPolicy();
     void ShowMoreApps();
-    // The level-complete screen, when it opens: raises "stageselect" with the interstitial rate's probability.
+    // The level-complete screen, when it opens: a level is finished; raises "stageselect" with the
+    // interstitial rate's probability.
     void LoadInterstitialAdAtFinishStage();
-    // The title's more-games button, after the parental gate.
+    // The title's more-games button, after the parental gate: a parent's request.
     void LoadInterstitialAdAtMainMenu();
+
+    // How long a sent event may go unanswered by a takeover's start before another may be raised.
+    static constexpr float takeoverAnswerWait = 10.0f;
+    // Takeover stages, from the callback object on the main thread.
+    void TakeoverStarted();
+    void TakeoverFinished();
+    // From the sending of an event until its takeover is dismissed, ends or fails (or no start came
+    // within takeoverAnswerWait).
+    bool TakeoverPending() const { return takeoverPending_; }
+    bool LevelFinished() const { return levelFinished_; }
 
     void SetTimeout();
     void StopTimeout();
@@ -88,12 +107,22 @@ public:
     static void Describe(ll::Describer<VantorController>& d);
 
 private:
-    // Sends the event unless running inside the editor.
-    void Send(const std::string& eventName);
+    // Sends the event when the timing rules allow it, else logs why it was dropped.
+    void Send(const std::string& eventName, const std::map<std::string, std::string>* params = nullptr);
+    // Why the event may not be raised now; null when it may.
+    const char* RuleAgainst() const;
+    // Runs `report` as a parent's request (the parent-facing operations, all behind the gate).
+    template <class F>
+    void AsParent(F&& report);
 
     static std::atomic<VantorController*> sInstance;
     std::optional<vantor::JsonObject> cargo_;
     std::shared_ptr<VantorCallbacks> callback_;
+    bool levelFinished_ = false;
+    bool parentRequest_ = false;
+    bool takeoverPending_ = false;
+    bool takeoverStarted_ = false;
+    float answerDeadline_ = 0;
 };
 
 // Registers the service controller by name for scene files.

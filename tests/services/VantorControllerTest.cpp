@@ -8,6 +8,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "sdk/bridge/callback/Callbacks.h"
+#include "sdk/client/Client.h"
 #include "services/VantorCallbacks.h"
 #include "services/VantorController.h"
 #include "tests/engine/java/TestVm.h"
@@ -100,8 +101,11 @@ TEST_F(VantorControllerTest, TheInterstitialFollowsTheCargoRate) {
                                     k.cargo + "}");
         EXPECT_FLOAT_EQ(c.GetInterstitialRate(), k.rate);
         log.sink().Clear();
-        for (int i = 0; i < kCompletions; ++i) c.LoadInterstitialAdAtFinishStage();
-        Advance();
+        // One level after another: each takeover is over before the next level ends.
+        for (int i = 0; i < kCompletions; ++i) {
+            c.LoadInterstitialAdAtFinishStage();
+            Advance();
+        }
         const std::regex line("percentage:([0-9.e+-]+) - RanNum:([0-9])");
         int shown = 0, draws = 0;
         // The controller's own lines, in order (the SDK's thread logs in between).
@@ -155,9 +159,10 @@ TEST_F(VantorControllerTest, ATakeoverShowsUntilDismissedButMoreAppsNeverCounts)
 }
 
 TEST_F(VantorControllerTest, AFailedViewLogsThatNoneIsAvailable) {
-    VantorController& c = Start(R"({"events": {
+    VantorController& c = Start(R"({"cargo": {"StageSelectRate": 0}, "events": {
         "privacypolicy": {"outcome": "failed", "exception": "TakeoverWebviewApiFailedException"},
         "stageselect": {"outcome": "failed", "exception": "TakeoverConfigException"}}})");
+    c.LoadInterstitialAdAtFinishStage();  // a level is finished: the game's own events may be raised
     c.ShowPrivacyPolicy();
     Advance();
     EXPECT_EQ(log.Count("Vantor5>>>>>> VantorController: ShowPrivacyPolicy"), 1u);
@@ -173,7 +178,7 @@ TEST_F(VantorControllerTest, AFailedViewLogsThatNoneIsAvailable) {
 }
 
 TEST_F(VantorControllerTest, ChecksComeBeforeSendingAndTheEditorSendsOnlyThroughReport) {
-    VantorController& c = Start(R"({"events": {
+    VantorController& c = Start(R"({"cargo": {"StageSelectRate": 0}, "events": {
         "customersupport": {"outcome": "ended", "availableCount": 1, "precise": false},
         "mainmenu": {"outcome": "ended", "availableCount": 3}}})");
     EXPECT_TRUE(c.HasEvent("mainmenu"));
@@ -181,6 +186,7 @@ TEST_F(VantorControllerTest, ChecksComeBeforeSendingAndTheEditorSendsOnlyThrough
     EXPECT_FALSE(c.HasEvent("customersupport"));  // not precise
     EXPECT_FALSE(c.HasEvent("nothing"));
     EXPECT_EQ(log.Count("no takeovers available for nothing"), 1u);
+    c.LoadInterstitialAdAtFinishStage();
 
     auto started = [&] { return log.Count("Vantor5>>>>>> OnTakeoverRequestStart ++++++++++++"); };
     c.ReportEventWithEventCheck("customersupport");
@@ -204,9 +210,91 @@ TEST_F(VantorControllerTest, ChecksComeBeforeSendingAndTheEditorSendsOnlyThrough
     c.LogPPA("mainmenu");
     Advance();
     ll::Application::state().isEditor = false;
+    EXPECT_EQ(log.Count(">>>VAN 5 -Event dropped:"), 0u);
     EXPECT_EQ(started(), 3u);
     EXPECT_EQ(log.Count("Vantor5>>>> ||| PPA: mainmenu"), 1u);
     EXPECT_EQ(log.Count("VantorController.Report - mainmenu"), 1u);
+}
+
+// Whatever the SDK's own settings, the controller first tells it the user is a child and opts out
+// of every use of personal data.
+TEST_F(VantorControllerTest, StartUpSetsTheChildRatingAndEveryOptOut) {
+    Start(R"({"client": {"ageRating": "Adult"}, "privacy": {"limitDataUsage": false}})");
+    EXPECT_EQ(vantor::VantorClient::getAgeRating(), vantor::AgeRating::Child);
+    EXPECT_TRUE(vantor::PrivacyPreferences::isLimitDataUsage());
+    EXPECT_TRUE(vantor::PrivacyPreferences::isOptOutTargetedAds());
+    EXPECT_TRUE(vantor::PrivacyPreferences::isOptOutLocationTracking());
+    EXPECT_TRUE(vantor::PrivacyPreferences::isOptOutPersonalIdentification());
+}
+
+// Before a finished level only a parent's request goes out; a request while another takeover is
+// showing or waiting for its start is dropped with one line; an event that brings nothing up
+// stops blocking once the answer wait has passed.
+TEST_F(VantorControllerTest, EventsWaitForAFinishedLevelAndForThePreviousTakeover) {
+    VantorController& c = Start(R"({"cargo": {"StageSelectRate": 1}, "events": {
+        "mainmenu": {"outcome": "shown", "dismissAfterSeconds": 2},
+        "stageselect": {"outcome": "shown", "dismissAfterSeconds": 2}}})");
+    auto started = [&] { return log.Count("Vantor5>>>>>> OnTakeoverRequestStart ++++++++++++"); };
+    c.ReportEvent("stageselect");
+    c.Report("mainmenu", {{"k", "v"}});
+    Advance();
+    EXPECT_EQ(started(), 0u);
+    EXPECT_EQ(log.Count(">>>VAN 5 -Event dropped: stageselect (no level finished yet and no parent asked)"), 1u);
+    EXPECT_EQ(log.Count(">>>VAN 5 -Event dropped: mainmenu (no level finished yet and no parent asked)"), 1u);
+
+    c.LoadInterstitialAdAtMainMenu();  // behind the gate
+    EXPECT_TRUE(c.TakeoverPending());
+    c.LoadInterstitialAdAtMainMenu();  // pending: the start has not come yet
+    Advance();
+    EXPECT_EQ(started(), 1u);
+    RunFor(1);
+    c.LoadInterstitialAdAtFinishStage();  // showing
+    EXPECT_EQ(log.Count(">>>VAN 5 -Event dropped: mainmenu (a takeover is showing or pending)"), 1u);
+    EXPECT_EQ(log.Count(">>>VAN 5 -Event dropped: stageselect (a takeover is showing or pending)"), 1u);
+    RunFor(1.1);  // dismissed and ended
+    EXPECT_FALSE(c.TakeoverPending());
+    c.LoadInterstitialAdAtFinishStage();
+    Advance();
+    EXPECT_EQ(started(), 2u);
+    RunFor(2.1);
+
+    // An event without a takeover blocks others only for the answer wait.
+    c.ReportEvent("nothing");
+    RunFor(VantorController::takeoverAnswerWait - 0.5f);
+    EXPECT_TRUE(c.TakeoverPending());
+    RunFor(1);
+    EXPECT_FALSE(c.TakeoverPending());
+    c.ReportEvent("stageselect");
+    Advance();
+    EXPECT_EQ(started(), 3u);
+    RunFor(2.1);
+}
+
+// The emulator cannot be set up to model a takeover a children's app may not show: one without a
+// close within five seconds, or one at launch. The refusal names the file and the field.
+TEST_F(VantorControllerTest, TheEmulatorRefusesTakeoversWithoutATimelyCloseOrAtLaunch) {
+    struct Case {
+        const char* event;
+        const char* error;  // the start of the refusal; empty when accepted
+    };
+    const Case cases[] = {
+        {R"({"outcome": "shown", "dismissAfterSeconds": 8})", "kids.json: events.e.dismissAfterSeconds: 8"},
+        {R"({"outcome": "shown", "dismissAfterSeconds": 5.5, "closeButton": false})",
+         "kids.json: events.e.dismissAfterSeconds: 5.5"},
+        {R"({"outcome": "shown", "dismissAfterSeconds": 5})", ""},
+        {R"({"outcome": "shown", "dismissAfterSeconds": 30, "closeButton": true})", ""},
+        {R"({"outcome": "ended", "dismissAfterSeconds": 30})", ""},  // nothing is shown
+        {R"({"outcome": "shown", "closeButton": "yes"})", "kids.json: events.e.closeButton: expected true or false"},
+        {R"({"outcome": "shown", "atLaunch": true})", "kids.json: events.e.atLaunch: a takeover is never shown at launch"},
+        {R"({"outcome": "shown", "atLaunch": false})", ""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.event);
+        const std::string error = JniHelper::CallStatic<std::string>(
+            kEmulator, "loadConfigText", {BridgeArg("kids.json"), BridgeArg(std::string(R"({"events": {"e": )") + k.event + "}}")});
+        if (*k.error) EXPECT_TRUE(error.starts_with(k.error)) << error;
+        else EXPECT_EQ(error, "");
+    }
 }
 
 TEST_F(VantorControllerTest, APendingWaitEndsWhenTheGameTimeReachesIt) {

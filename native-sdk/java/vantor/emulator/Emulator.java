@@ -66,11 +66,15 @@ public final class Emulator {
         "AdvertisingId", "MacAddress", "SerialNo", "VendorId"};
     private static final String[] NOTIFICATIONS = {"network", "location", "deepLink", "upgrade", "denyAccess"};
 
+    /** Children's apps: a shown takeover offers a close, or is gone, within this many seconds. */
+    static final double MAX_SECONDS_WITHOUT_CLOSE = 5.0;
+
     static final class EventConfig {
         int availableCount = 1;
         boolean precise = true;
         String outcome;
         double dismissAfterSeconds = 1.0;
+        boolean closeButton;
         String exception;
     }
 
@@ -463,6 +467,15 @@ public final class Emulator {
                         throw refuse(file, f, "expected a number of seconds from 0");
                     e.dismissAfterSeconds = ((Number) v).doubleValue();
                     break;
+                case "closeButton":
+                    if (!(v instanceof Boolean)) throw refuse(file, f, "expected true or false");
+                    e.closeButton = (Boolean) v;
+                    break;
+                case "atLaunch":
+                    // The service never raises a takeover on its own: one at launch cannot be modelled.
+                    if (!Boolean.FALSE.equals(v))
+                        throw refuse(file, f, "a takeover is never shown at launch, only in answer to an app event");
+                    break;
                 case "exception":
                     if (!(v instanceof String) || exceptionClass((String) v) == null)
                         throw refuse(file, f, "unknown takeover exception " + Json.write(v));
@@ -473,6 +486,10 @@ public final class Emulator {
             }
         }
         if (e.outcome == null) throw refuse(file, field + ".outcome", "missing");
+        if (e.outcome.equals("shown") && !e.closeButton && e.dismissAfterSeconds > MAX_SECONDS_WITHOUT_CLOSE)
+            throw refuse(file, field + ".dismissAfterSeconds", Json.write(e.dismissAfterSeconds)
+                    + " seconds without a close button: a takeover must offer a close within "
+                    + Json.write(MAX_SECONDS_WITHOUT_CLOSE) + " seconds (set \"closeButton\": true)");
         if (e.outcome.equals("failed") && e.exception == null) throw refuse(file, field + ".exception", "missing for outcome \"failed\"");
         return e;
     }
