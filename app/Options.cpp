@@ -1,9 +1,38 @@
 #include "app/Options.h"
 
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 namespace letterlanes::app {
+
+namespace {
+
+// A year of game time. Anything longer is a typing mistake, and far longer overflows the count of
+// frames the run is limited to.
+constexpr double kMaxSeconds = 366.0 * 24 * 3600;
+
+// Checks CLI11 cannot make: its range checks let NaN through (every comparison with NaN is false),
+// and its file check lets a FIFO through (reading one waits for a writer for ever).
+const char* ValueProblem(const Options& o) {
+    if (!std::isfinite(o.fps)) return "--fps: expected a number from 1 to 1000";
+    if (o.seconds && !(std::isfinite(*o.seconds) && *o.seconds <= kMaxSeconds))
+        return "--seconds: expected a number of seconds from 0 to 31622400 (a year)";
+    if (!(std::isfinite(o.screenshotAt) && o.screenshotAt <= kMaxSeconds))
+        return "--at: expected a number of seconds from 0 to 31622400 (a year)";
+    if (!std::isfinite(o.dpi) || o.dpi > 10000) return "--dpi: expected a number from 1 to 10000";
+    return nullptr;
+}
+
+bool IsRegularFile(const std::string& path, const char* flag) {
+    std::error_code ec;
+    if (path.empty() || std::filesystem::is_regular_file(path, ec)) return true;
+    std::fprintf(stderr, "%s: %s is not a regular file\n", flag, path.c_str());
+    return false;
+}
+
+}  // namespace
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     CLI::App cli{"Letter Lanes: steer the bus into the letters of the word, in order."};
@@ -39,6 +68,11 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         return cli.exit(e);
     }
     o.seedGiven = seed->count() > 0;
+    if (const char* problem = ValueProblem(o)) {
+        std::fprintf(stderr, "%s\n", problem);
+        return 2;
+    }
+    if (!IsRegularFile(o.inputPath, "--input") || !IsRegularFile(o.sdkConfigPath, "--sdk-config")) return 2;
     if (!size.empty()) {
         int w = 0, h = 0;
         char x = 0, extra = 0;
@@ -52,6 +86,11 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     }
     if (!o.screenshotPath.empty() && o.headless) {
         std::fprintf(stderr, "--screenshot needs a window: run without --headless (under Xvfb where there is no display)\n");
+        return 2;
+    }
+    if (!o.screenshotPath.empty() && o.seconds && o.screenshotAt > *o.seconds) {
+        std::fprintf(stderr, "--screenshot: --at %g is after the end of the run (--seconds %g)\n", o.screenshotAt,
+                     *o.seconds);
         return 2;
     }
     // Without a start scene, an autoplayed run picks --mode and --theme at the selection screens.

@@ -82,11 +82,49 @@ bool StartAt(ll::Engine& engine, const Options& o) {
     return true;
 }
 
+// The debug log's sink for the length of the run. A log file that cannot be written falls back to
+// standard error (so the store's warnings are not lost) and makes the run fail.
+class LogScope {
+public:
+    explicit LogScope(const std::string& path) {
+        std::string error;
+        sink_ = path.empty() ? ll::MakeStderrSink() : ll::MakeFileSink(path, &error);
+        if (!sink_) {
+            std::fprintf(stderr, "letterlanes: cannot write the log to %s (%s); logging to standard error\n",
+                         path.c_str(), error.c_str());
+            sink_ = ll::MakeStderrSink();
+            failed_ = true;
+        }
+        ll::Debug::AddSink(sink_);
+    }
+    ~LogScope() { ll::Debug::RemoveSink(sink_); }
+    LogScope(const LogScope&) = delete;
+    LogScope& operator=(const LogScope&) = delete;
+    // False when some of the log did not reach its file; says so.
+    bool Complete(const std::string& path) const {
+        if (failed_) return false;
+        if (sink_->ok()) return true;
+        std::fprintf(stderr, "letterlanes: the log could not be written whole to %s; the rest went to standard error\n",
+                     path.c_str());
+        return false;
+    }
+
+private:
+    std::shared_ptr<ll::LogSink> sink_;
+    bool failed_ = false;
+};
+
+// A start scene is a screen of the game (by its member name) or a scene file.
+bool IsStartScene(const ll::Engine& engine, const std::string& name) {
+    if (name.empty() || name == kStartupScene) return true;
+    if (auto scene = SceneFromMemberName(name); scene && *scene != Scene::None) return true;
+    return engine.HasScene(name);
+}
+
 }  // namespace
 
 int RunProgram(const Options& o) {
-    std::shared_ptr<ll::LogSink> logSink = o.logPath.empty() ? ll::MakeStderrSink() : ll::MakeFileSink(o.logPath);
-    ll::Debug::AddSink(logSink);
+    const LogScope log(o.logPath);
 
     ll::EngineConfig config;
     config.assetDir = o.assetDir;
@@ -167,6 +205,10 @@ int RunProgram(const Options& o) {
             return 2;
         }
     }
+    if (!IsStartScene(engine, o.startScene)) {
+        std::fprintf(stderr, "letterlanes: --start-scene: there is no scene named '%s'\n", o.startScene.c_str());
+        return 2;
+    }
     if (!StartAt(engine, o)) {
         std::fprintf(stderr, "letterlanes: cannot start; see the log\n");
         return 1;
@@ -184,11 +226,20 @@ int RunProgram(const Options& o) {
         }
         screenshotTaken = true;
     });
+    if (!screenshotTaken) {
+        std::fprintf(stderr, "letterlanes: the run ended at %.3f s, before the screenshot time (--at %g); no screenshot written\n",
+                     engine.time(), o.screenshotAt);
+        status = 1;
+    }
     // A run shorter than the Java machine's start-up still lets the start finish, so what it
     // reports (a refused configuration, say) reaches the log before the process ends.
     if (services) services->WaitReady();
+    if (std::string error; !engine.audio().Finish(error)) {
+        std::fprintf(stderr, "letterlanes: %s\n", error.c_str());
+        status = 1;
+    }
     if (!o.stateOutPath.empty() && !WriteState(engine, o.stateOutPath)) status = 1;
-    ll::Debug::RemoveSink(logSink);
+    if (!log.Complete(o.logPath)) status = 1;
     return status;
 }
 

@@ -58,6 +58,9 @@ public:
     // and the listener's pose.
     virtual void Sync(const std::vector<AudioVoice>& voices, const std::vector<AudioOneShot>& oneShots,
                       Vec3 listenerPosition, Quat listenerRotation, double gameTime) = 0;
+    // Ends the sound output after the last frame, completing what the backend writes (a sound
+    // file). False, with `error` naming the file, when that could not be written whole.
+    virtual bool Finish(std::string& /*error*/) { return true; }
 };
 
 // Keeps what was played, for tests and headless runs.

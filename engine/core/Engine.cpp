@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <limits>
 
 #include "engine/core/ScriptedInput.h"
 
@@ -151,7 +152,9 @@ int64_t Engine::Run(double maxSeconds, int64_t maxFrames, const std::function<vo
     // On the virtual clock a time limit is a whole number of frames, so the count never depends
     // on how the float steps add up.
     if (maxSeconds >= 0 && !realClock_) {
-        const int64_t byTime = std::llround(maxSeconds / fixedStep_);
+        // A limit past what a frame count can hold is no limit (llround would overflow).
+        const double steps = maxSeconds / fixedStep_;
+        const int64_t byTime = steps < 9.0e18 ? std::llround(steps) : std::numeric_limits<int64_t>::max();
         maxFrames = maxFrames >= 0 ? std::min(maxFrames, byTime) : byTime;
     }
     const double start = time_;

@@ -138,6 +138,8 @@ public:
     void LoadScene(std::string_view name);
     // Builds a scene now (start-up and tests); false (with the error logged) when it is broken.
     bool LoadSceneNow(std::string_view name);
+    // Whether a scene file of that name exists (its content is checked only when it is built).
+    bool HasScene(std::string_view name) const;
     const std::string& sceneName() const { return sceneName_; }
     const std::string& pendingScene() const { return pendingScene_; }
 

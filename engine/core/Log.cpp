@@ -1,8 +1,9 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 
 namespace ll {
 
@@ -16,24 +17,32 @@ LogState& State() {
     return state;
 }
 
+void WriteToStderr(std::string_view line) {
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fputc('\n', stderr);
+}
+
 class FileSink final : public LogSink {
 public:
-    explicit FileSink(const std::string& path) : out_(path, std::ios::app) {}
+    explicit FileSink(FILE* file) : file_(file) {}
+    ~FileSink() override { std::fclose(file_); }
     void Write(LogLevel, std::string_view line) override {
-        out_ << line << '\n';
-        out_.flush();
+        if (failed_ || std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fputc('\n', file_) == EOF ||
+            std::fflush(file_) != 0) {
+            failed_ = true;
+            WriteToStderr(line);
+        }
     }
+    bool ok() const override { return !failed_; }
 
 private:
-    std::ofstream out_;
+    FILE* file_;
+    bool failed_ = false;
 };
 
 class StderrSink final : public LogSink {
 public:
-    void Write(LogLevel, std::string_view line) override {
-        std::fwrite(line.data(), 1, line.size(), stderr);
-        std::fputc('\n', stderr);
-    }
+    void Write(LogLevel, std::string_view line) override { WriteToStderr(line); }
 };
 }  // namespace
 
@@ -63,7 +72,14 @@ void CaptureSink::Clear() {
     lines_.clear();
 }
 
-std::shared_ptr<LogSink> MakeFileSink(const std::string& path) { return std::make_shared<FileSink>(path); }
+std::shared_ptr<LogSink> MakeFileSink(const std::string& path, std::string* error) {
+    FILE* file = std::fopen(path.c_str(), "a");
+    if (!file) {
+        if (error) *error = std::strerror(errno);
+        return nullptr;
+    }
+    return std::make_shared<FileSink>(file);
+}
 std::shared_ptr<LogSink> MakeStderrSink() { return std::make_shared<StderrSink>(); }
 
 void Debug::Write(LogLevel level, std::string_view message) {

@@ -17,6 +17,8 @@ class LogSink {
 public:
     virtual ~LogSink() = default;
     virtual void Write(LogLevel level, std::string_view line) = 0;
+    // False once a line could not be written whole.
+    virtual bool ok() const { return true; }
 };
 
 // Keeps every line in memory; tests read it back.
@@ -34,8 +36,10 @@ private:
     std::vector<std::pair<LogLevel, std::string>> lines_;
 };
 
-// Appends to a file, flushing each line so a crash keeps what was logged.
-std::shared_ptr<LogSink> MakeFileSink(const std::string& path);
+// Appends to a file, flushing each line so a crash keeps what was logged. Null, with `error` set,
+// when the file cannot be opened for writing. A line the file does not take whole (a full disk)
+// goes to standard error instead, and the sink is no longer ok().
+std::shared_ptr<LogSink> MakeFileSink(const std::string& path, std::string* error = nullptr);
 // Writes to standard error.
 std::shared_ptr<LogSink> MakeStderrSink();
 

@@ -272,8 +272,20 @@ void Engine::DiscardBuilt(const std::vector<GameObject*>& built) {
 
 void Engine::LoadScene(std::string_view name) { pendingScene_ = std::string(name); }
 
+namespace {
+std::filesystem::path SceneFile(const std::string& assetDir, std::string_view name) {
+    return std::filesystem::path(assetDir) / "Scenes" / (std::string(name) + ".scene.json");
+}
+}  // namespace
+
+bool Engine::HasScene(std::string_view name) const {
+    std::error_code ec;
+    return !name.empty() && name.find('/') == std::string_view::npos &&
+           std::filesystem::is_regular_file(SceneFile(assetDir_, name), ec);
+}
+
 bool Engine::LoadSceneNow(std::string_view name) {
-    const std::string file = (std::filesystem::path(assetDir_) / "Scenes" / (std::string(name) + ".scene.json")).string();
+    const std::string file = SceneFile(assetDir_, name).string();
     SceneBuilder builder(*this, file);
     try {
         if (!std::filesystem::exists(file)) throw AssetError(file, "", "no scene named '" + std::string(name) + "'");

@@ -1,6 +1,7 @@
 #include "engine/core/ScriptedInput.h"
 
 #include <charconv>
+#include <cmath>
 #include <sstream>
 #include <stdexcept>
 
@@ -9,10 +10,11 @@
 namespace ll {
 
 namespace {
+// A finite number: from_chars also reads "nan" and "inf", which no time or tilt can be.
 bool ParseNumber(const std::string& s, double& out) {
     const char* end = s.data() + s.size();
     auto [ptr, ec] = std::from_chars(s.data(), end, out);
-    return ec == std::errc() && ptr == end;
+    return ec == std::errc() && ptr == end && std::isfinite(out);
 }
 }  // namespace
 

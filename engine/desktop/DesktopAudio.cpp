@@ -16,6 +16,12 @@ DesktopAudio::~DesktopAudio() { al_.Close(); }
 
 bool DesktopAudio::Open(const AudioOptions& options, std::string* error) { return al_.Open(options, error); }
 
+bool DesktopAudio::Finish(std::string& error) {
+    al_.Close();
+    error = al_.captureError();
+    return error.empty();
+}
+
 std::shared_ptr<const ClipData> DesktopAudio::ClipFor(const AudioClip* clip) {
     if (!clip || clip->channels < 1 || clip->channels > 2 || clip->sampleRate <= 0) return nullptr;
     auto& c = clips_[clip];

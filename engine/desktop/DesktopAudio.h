@@ -22,6 +22,8 @@ public:
 
     void Sync(const std::vector<AudioVoice>& voices, const std::vector<AudioOneShot>& oneShots, Vec3 listenerPosition,
               Quat listenerRotation, double gameTime) override;
+    // Closes the device; with a WAV path, false when the file could not be written whole.
+    bool Finish(std::string& error) override;
 
     AlAudio& al() { return al_; }
 

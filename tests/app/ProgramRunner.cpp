@@ -5,8 +5,10 @@
 
 #include <cstdio>
 
-RunResult RunProgram(const std::string& args) {
-    const std::string command = std::string(LETTERLANES_BINARY) + " " + args + " 2>&1";
+RunResult RunProgram(const std::string& args, const std::string& shellPrefix) {
+    // A run that hangs fails its test instead of stopping the suite.
+    std::string command = "timeout 120 " + std::string(LETTERLANES_BINARY) + " " + args + " 2>&1";
+    if (!shellPrefix.empty()) command = "bash -c \"" + shellPrefix + "; exec " + command + "\"";
     FILE* pipe = ::popen(command.c_str(), "r");
     std::string output;
     char buffer[4096];

@@ -12,7 +12,8 @@ struct RunResult {
     std::string output;  // stdout and stderr
 };
 
-RunResult RunProgram(const std::string& args);
+// `shellPrefix` runs before the program in the same bash command (limits, traps).
+RunResult RunProgram(const std::string& args, const std::string& shellPrefix = "");
 
 class ProgramTest : public ::testing::Test {
 protected:

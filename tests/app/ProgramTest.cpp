@@ -1,4 +1,6 @@
 // Runs the letterlanes program as a user would and reads what it leaves behind.
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "ProgramRunner.h"
@@ -25,23 +27,57 @@ TEST_F(ProgramTest, PreferencesPersistBetweenRuns) {
     EXPECT_TRUE(std::filesystem::exists(Path("p.sqlite")));
 }
 
+// Each is refused at once, also the values that would make a run endless.
 TEST_F(ProgramTest, BadArgumentsAndFilesAreRefusedWithAClearMessage) {
-    {
-        std::ofstream script(Path("input.txt"));
-        script << "0.5 tap 0.5 0.5\n1.0 wiggle\n";
-    }
+    const auto script = [&](const char* name, const char* text) {
+        std::ofstream(Path(name)) << text;
+        return Path(name);
+    };
+    const std::string badEvent = script("input.txt", "0.5 tap 0.5 0.5\n1.0 wiggle\n");
+    const std::string nanTime = script("nan-time.txt", "nan tap 0.5 0.5\n");
+    const std::string infTilt = script("inf-tilt.txt", "0.5 tilt 0.2\n1.0 tilt inf 0 0\n");
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
     struct Case {
         std::string args;
         const char* mentions;
     };
-    for (const Case& c : {Case{"--headless --size 12by7", "--size"}, Case{"--headless --mode 9", "--mode"},
-                          Case{"--headless --input " + Path("input.txt"), "input.txt:2"},
-                          Case{"--headless --level 3", "--start-scene"},
-                          Case{"--headless --theme City", "--autoplay"}}) {
-        const RunResult r = RunProgram(c.args);
+    for (const Case& c : {Case{"--size 12by7", "--size"}, Case{"--mode 9", "--mode"},
+                          Case{"--input " + badEvent, "input.txt:2"}, Case{"--level 3", "--start-scene"},
+                          Case{"--theme City", "--autoplay"},
+                          Case{"--seconds nan", "--seconds"}, Case{"--seconds 1e308", "--seconds"},
+                          Case{"--seconds -inf", "--seconds"}, Case{"--fps nan", "--fps"}, Case{"--dpi nan", "--dpi"},
+                          Case{"--input " + nanTime, "nan-time.txt:1"}, Case{"--input " + infTilt, "inf-tilt.txt:2"},
+                          Case{"--sdk-config " + Path("fifo"), "not a regular file"},
+                          Case{"--start-scene Nowhere", "no scene named 'Nowhere'"}}) {
+        // A few frames at most: a value let through ends the run quickly instead of never.
+        const RunResult r = RunProgram("--headless --frames 5 --prefs " + Path("p.sqlite") + " " + c.args);
         EXPECT_NE(r.exitCode, 0) << c.args;
         EXPECT_NE(r.output.find(c.mentions), std::string::npos) << c.args << "\n" << r.output;
     }
+}
+
+// What could not be written is said, and the run fails; what it could not write to the log file
+// reaches standard error instead.
+TEST_F(ProgramTest, OutputThatCannotBeWrittenWholeFailsTheRun) {
+    std::ofstream(Path("p.sqlite")) << "not a database";  // the store warns that it moved this aside
+    const RunResult noLog = RunProgram("--headless --frames 2 --log " + Path("missing/log.txt") + " --prefs " + Path("p.sqlite"));
+    EXPECT_NE(noLog.exitCode, 0);
+    EXPECT_NE(noLog.output.find("cannot write the log"), std::string::npos) << noLog.output;
+    EXPECT_NE(noLog.output.find("moved to"), std::string::npos) << noLog.output;
+
+    const RunResult fullLog = RunProgram("--headless --frames 2 --log /dev/full --prefs " + Path("q.sqlite"),
+                                         "printf 'not a database' > " + Path("q.sqlite"));
+    EXPECT_NE(fullLog.exitCode, 0);
+    EXPECT_NE(fullLog.output.find("moved to"), std::string::npos) << fullLog.output;
+    EXPECT_NE(fullLog.output.find("could not be written whole"), std::string::npos) << fullLog.output;
+
+    // Three seconds of sound (about 530 KB) where files cannot grow past 200 KB, as on a full disk.
+    const RunResult shortWav = RunProgram("--headless --seconds 3 --wav " + Path("mix.wav") + " --prefs " + Path("p.sqlite"),
+                                          "trap '' XFSZ; ulimit -f 200");
+    EXPECT_NE(shortWav.exitCode, 0);
+    EXPECT_NE(shortWav.output.find("could not be written whole"), std::string::npos) << shortWav.output;
+    const RunResult wav = RunProgram("--headless --seconds 3 --wav " + Path("mix.wav") + " --prefs " + Path("p.sqlite"));
+    EXPECT_EQ(wav.exitCode, 0) << wav.output;
 }
 
 TEST_F(ProgramTest, StartSceneSetsTheManagersChoice) {

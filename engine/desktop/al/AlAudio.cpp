@@ -98,6 +98,7 @@ struct AlAudio::Impl {
     SNDFILE* capture = nullptr;
     bool loopback = false;  // mixed by Advance (into the capture file, or into nothing)
     std::string capturePath;
+    std::string captureError;  // the first failure to write the capture file
     int sampleRate = 44100;
     double pendingFrames = 0;
     uint64_t capturedFrames = 0;
@@ -150,7 +151,9 @@ struct AlAudio::Impl {
             const uint64_t n = std::min<uint64_t>(frames, 1024);
             renderBlock.resize(static_cast<size_t>(n) * 2);
             renderSamples(device, renderBlock.data(), static_cast<ALCsizei>(n));
-            if (capture) sf_writef_short(capture, renderBlock.data(), static_cast<sf_count_t>(n));
+            if (capture && sf_writef_short(capture, renderBlock.data(), static_cast<sf_count_t>(n)) !=
+                               static_cast<sf_count_t>(n) && captureError.empty())
+                captureError = capturePath + ": the sound could not be written whole (" + sf_strerror(capture) + ")";
             capturedFrames += n;
             frames -= n;
         }
@@ -162,6 +165,7 @@ AlAudio::~AlAudio() { Close(); }
 
 bool AlAudio::isOpen() const { return impl_->context != nullptr; }
 bool AlAudio::capturing() const { return impl_->capture != nullptr; }
+const std::string& AlAudio::captureError() const { return impl_->captureError; }
 double AlAudio::capturedSeconds() const {
     return static_cast<double>(impl_->capturedFrames) / static_cast<double>(impl_->sampleRate);
 }
@@ -170,6 +174,7 @@ size_t AlAudio::liveOneShots() const { return impl_->oneShots.size(); }
 bool AlAudio::Open(const AudioOptions& options, std::string* error) {
     Close();
     auto& m = *impl_;
+    m.captureError.clear();
     m.sampleRate = options.sampleRate > 0 ? options.sampleRate : 44100;
     if (options.capturePath.empty()) {
         m.device = alcOpenDevice(nullptr);
@@ -236,7 +241,8 @@ void AlAudio::Close() {
     m.buffers.clear();
     if (m.capture) {
         if (m.context && m.pendingFrames >= 1.0) m.Render(static_cast<uint64_t>(m.pendingFrames));
-        sf_close(m.capture);
+        if (sf_close(m.capture) != 0 && m.captureError.empty())
+            m.captureError = m.capturePath + ": the sound file could not be completed";
         m.capture = nullptr;
     }
     m.pendingFrames = 0;

@@ -52,6 +52,8 @@ public:
     void Close();
     bool isOpen() const;
     bool capturing() const;
+    // Empty unless some of the capture file could not be written (a full disk); final after Close.
+    const std::string& captureError() const;
 
     SourceId CreateSource();
     void DestroySource(SourceId id);

@@ -3,7 +3,10 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <limits>
 
 namespace ll::desktop {
@@ -54,8 +57,25 @@ bool WritePng(const std::string& path, const ImageData& image, std::string* erro
     const int stride = image.width * 4;
     // Bottom-first rows: start at the last row and walk backwards.
     const uint8_t* last = image.rgba.data() + static_cast<size_t>(image.height - 1) * static_cast<size_t>(stride);
-    if (stbi_write_png(path.c_str(), image.width, image.height, 4, last, -stride)) return true;
-    if (error) *error = path + ": cannot write PNG";
+    // Encoded in memory and written by us: stbi_write_png ignores a short write (a full disk) and
+    // reports a truncated file as written. The picture goes to a side file first, so a failed write
+    // leaves nothing half-made under the name.
+    std::string png;
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, image.width, image.height, 4, last, -stride)) {
+        if (error) *error = path + ": cannot encode PNG";
+        return false;
+    }
+    const std::string part = path + ".part";
+    FILE* file = std::fopen(part.c_str(), "wb");
+    bool written = file && std::fwrite(png.data(), 1, png.size(), file) == png.size();
+    written = file && std::fclose(file) == 0 && written;
+    if (written && std::rename(part.c_str(), path.c_str()) == 0) return true;
+    const int err = errno;
+    std::remove(part.c_str());
+    if (error) *error = path + ": cannot write PNG (" + std::strerror(err) + ")";
     return false;
 }
 

@@ -78,6 +78,27 @@ TEST_F(ProgramWindowTest, ScreenshotOfTheGameplaySceneAtTheChosenSizeAndTheSound
     EXPECT_GT(std::sqrt(sum / static_cast<double>(mix.samples.size())), 100.0) << "the level's music and engine are silent";
 }
 
+// A screenshot asked for and not written whole is a failed run, with no half-made file left.
+TEST_F(ProgramWindowTest, AScreenshotThatIsNotWrittenFailsTheRun) {
+    struct Case {
+        std::string args;
+        std::string shellPrefix;
+        const char* mentions;
+    };
+    for (const Case& c : {Case{"--frames 3 --at 5", "", "before the screenshot time"},
+                          Case{"--seconds 2 --at 3", "", "after the end of the run"},
+                          // Files cannot grow past 10 KB, as on a full disk.
+                          Case{"--seconds 1 --at 0.2", "trap '' XFSZ; ulimit -f 20;", "cannot write PNG"}}) {
+        const Outcome r = Letterlanes(c.args + " --size 800x480 --screenshot '" + In("shot.png") + "' --prefs '" +
+                                          In("prefs.db") + "'",
+                                      c.shellPrefix);
+        EXPECT_NE(r.status, 0) << c.args;
+        EXPECT_NE(r.err.find(c.mentions), std::string::npos) << c.args << "\n" << r.err;
+        EXPECT_FALSE(fs::exists(In("shot.png"))) << c.args;
+        EXPECT_FALSE(fs::exists(In("shot.png.part"))) << c.args;
+    }
+}
+
 TEST_F(ProgramWindowTest, WithoutADisplayItSaysSoInOneLineAndExitsWithAnError) {
     const Outcome r = Letterlanes("--seconds 1 --prefs '" + In("prefs.db") + "'", "env -u DISPLAY -u WAYLAND_DISPLAY");
     EXPECT_NE(r.status, 0);
