@@ -36,10 +36,18 @@ bool IsAtoZ(char c) { return c >= 'A' && c <= 'Z'; }
 // so a level whose letters leave no decoy cannot hang the frame.
 constexpr int kMaxDecoyDraws = 256;
 
-ll::Texture* CardPicture(const std::string& word) {
+std::string CardPicturePath(const std::string& word) {
     std::string path = "Images/Cards/" + Lower(word);
     if (GlobalManager::Main().currentGameMode == 5 && word == "Mouse") path += "2";
-    return ll::Resources::Load<ll::Texture>(path);
+    return path;
+}
+
+// The card picture of a word; a missing one is logged with its path.
+ll::Texture* CardPicture(const std::string& word) {
+    const std::string path = CardPicturePath(word);
+    ll::Texture* picture = ll::Resources::Load<ll::Texture>(path);
+    if (!picture) ll::Debug::Log("Texture not found! " + path);
+    return picture;
 }
 
 }  // namespace
@@ -144,10 +152,11 @@ void GameManagerController::Start() {
             instructionSfx.push_back(ll::Resources::Load<ll::AudioClip>("Sfx/instruction" + std::to_string(n)));
 
     if (!LoadLevelFile()) {
-        // A level that cannot be played goes back to where levels are chosen.
+        // A level that cannot be played goes back to where levels are chosen: the mode selection
+        // in the pre-school mode, which has no level selection.
         levelFailed = true;
         if (instruction) instruction->SetActive(false);
-        gm.LoadLevel(Scene::LevelSelection, 0);
+        gm.LoadLevel(gm.currentGameMode == -1 ? Scene::ModeSelection : Scene::LevelSelection, 0);
         return;
     }
 
@@ -232,7 +241,7 @@ void GameManagerController::Update() {
     } else if (mode == 2) {
         lettercreated = true;
         const float distance = gameplayViewController ? gameplayViewController->curDistance : 0;
-        if (ll::Time::time() - _fWordStartTime >= fWordHiddenTime &&
+        if (WordHiddenTimePassed() &&
             distance - _fLastLetterSpawnDistance >= fSpawnDistance) {
             if (!_currentLetterObject && ll::Random::Range(0, 2) == 0) {
                 _currentLetterObject = CreateLetter(letter, ll::Random::Range(0, 5));
@@ -364,12 +373,18 @@ bool GameManagerController::GetLetter(ll::GameObject* letterObject) {
     return false;
 }
 
+bool GameManagerController::WordHiddenTimePassed() const {
+    // A delayed call fires within a hundred-thousandth of a second of its due time, so the mask
+    // step scheduled fWordHiddenTime after the start always counts as past it.
+    constexpr double kDueTolerance = 1e-4;
+    return ll::Time::timeAsDouble() - _fWordStartTime >= fWordHiddenTime - kDueTolerance;
+}
+
 void GameManagerController::UpdateLetterTexture() {
     if (_nCurrentWordIndex < 0 || _nCurrentWordIndex >= static_cast<int>(words.size())) return;
     const std::string& w = words[static_cast<size_t>(_nCurrentWordIndex)];
     const int mode = CurrentWordMode();
-    const float elapsed = ll::Time::time() - _fWordStartTime;
-    const bool masked = mode == 2 && elapsed >= fWordHiddenTime;
+    const bool masked = mode == 2 && WordHiddenTimePassed();
 
     std::string display;
     for (size_t i = 0; i < w.size(); ++i) {
@@ -387,12 +402,7 @@ void GameManagerController::UpdateLetterTexture() {
     }
     ll::Texture* picture = CardPicture(w);
     if (auto* g = flashCardPreview->GetComponent<ll::GUITexture>()) g->texture = picture;
-    if (picture) {
-        flashCardPreview->SetActive(true);
-    } else {
-        flashCardPreview->SetActive(false);
-        ll::Debug::Log("Texture not found!");
-    }
+    flashCardPreview->SetActive(picture != nullptr);
     if (masked) {
         if (flashCardPreviewContainer) {
             ll::tween::MoveLocal(*flashCardPreviewContainer, ll::Vec3(0.075f, -49.15f, 1), 2);
@@ -434,7 +444,7 @@ void GameManagerController::GotoNextWord() {
         return;
     }
     if (gameplayViewController) gameplayViewController->bCanControl = true;
-    _fWordStartTime = ll::Time::time();
+    _fWordStartTime = ll::Time::timeAsDouble();
     _nCurrentLetterIndex = 0;
     _nCurrentLetterWrongCount = 0;
     UpdateLetterTexture();
@@ -458,7 +468,15 @@ void GameManagerController::ChangeToStoryCamera() {
     if (carCamera) carCamera->SetEnabled(false);
     if (storyCamera) storyCamera->SetEnabled(true);
     PlayWordVoice();
-    if (!flashCard) return;
+    // The word's remaining steps are scheduled with or without its card, so the level goes on.
+    Invoke("PlayWinSfx", 1);
+    Invoke("AddCounter", 3.8f);
+    Invoke("GotoNextWord", 4);
+    if (!flashCard) {
+        if (!cardMissingLogged) ll::Debug::LogError("GameManagerController: the scene sets no flashCard; words are finished without their card");
+        cardMissingLogged = true;
+        return;
+    }
     ll::Transform& card = flashCard->transform();
     card.localPosition = ll::Vec3(0.25f, 0.5f, card.localPosition.z);
     card.localScale = ll::Vec3(0.5f, 0.75f, 1);
@@ -470,7 +488,6 @@ void GameManagerController::ChangeToStoryCamera() {
     ll::Texture* picture = validWord ? CardPicture(word) : nullptr;
     if (flashCardPic)
         if (auto* g = flashCardPic->GetComponent<ll::GUITexture>()) g->texture = picture;
-    if (!picture) ll::Debug::Log("Texture not found!");
 
     ll::tween::MoveLocal(*flashCard, ll::Vec3(0.96f, 0.06f, card.localPosition.z), 1, {3});
     ll::tween::ScaleLocal(*flashCard, ll::Vec3(0, 0, 1), 1, {3});
@@ -478,9 +495,6 @@ void GameManagerController::ChangeToStoryCamera() {
         ll::tween::Alpha(*flashCardText, 1, 0);
         ll::tween::Alpha(*flashCardText, 0, 0.5f, {3});
     }
-    Invoke("PlayWinSfx", 1);
-    Invoke("AddCounter", 3.8f);
-    Invoke("GotoNextWord", 4);
 }
 
 void GameManagerController::PlayWinSfx() { GlobalManager::Main().PlayAudioClip(winSfx); }

@@ -48,7 +48,9 @@ public:
     int _nCurrentWordIndex = -1;
     int _nCurrentLetterIndex = 0;
     int _nCounter = 0;
-    float _fWordStartTime = 0;
+    // On the engine's double clock: in single precision the elapsed time of a word can read a hair
+    // under 3.5 s when its delayed mask step fires.
+    double _fWordStartTime = 0;
     float _fLastLetterSpawnDistance = 0;
     int _nTotalCorrectLetter = 0;
     int _nTotalWrongLetter = 0;
@@ -68,6 +70,8 @@ public:
     std::vector<std::string> LetterList;
     std::map<std::string, ll::AudioClip*> letterVoicesht;
     static constexpr float fWordHiddenTime = 3.5f;
+    // Whether the current word's fWordHiddenTime has passed (for a memory word: it is masked).
+    bool WordHiddenTimePassed() const;
     float fSpawnDistance = 40;
     ll::Vec3 flashCardPreviewOriginalPos{0};
     bool bCanPlayPreviewVoice = false;
@@ -78,8 +82,9 @@ public:
     std::vector<ll::AudioClip*> wrongSfx;
     std::vector<ll::AudioClip*> restartSfx;
     std::vector<ll::AudioClip*> instructionSfx;
-    // The level file could not be used; the scene hands back to the level selection.
+    // The level file could not be used; the scene hands back to the level (or mode) selection.
     bool levelFailed = false;
+    bool cardMissingLogged = false;
 
     // ---- lifecycle and operations ----------------------------------------------------------------
     void Start() override;

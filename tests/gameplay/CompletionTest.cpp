@@ -58,6 +58,27 @@ TEST_F(CompletionTest, AFinishedWordShowsItsCardThenCountsThenStartsTheNextWord)
     EXPECT_TRUE(car->bCanControl);
 }
 
+// A card scene without its card reference still finishes its words, with one log line; a word
+// without a picture is logged with the picture's path.
+TEST_F(CompletionTest, AMissingCardOrPictureIsLoggedAndTheWordsGoOn) {
+    UseLevels({{"Mode1_Level2", "0,Cat\n0,Qzx\n0,Cat"}});
+    for (const bool withCard : {false, true}) {
+        StartLevel(0, 1);
+        if (!withCard) director->flashCard = nullptr;
+        ll::ScopedLogCapture log;
+        for (int word = 0; word < 2; ++word) {
+            CollectWord();
+            ASSERT_TRUE(RunUntil([&] { return director->_nCurrentWordIndex == word + 1; }, 6)) << word;
+        }
+        EXPECT_EQ(director->_nCounter, 2);
+        EXPECT_EQ(log.Count("sets no flashCard"), withCard ? 0u : 1u);
+        if (withCard) {
+            EXPECT_EQ(log.Count("Texture not found!"), 1u);
+            EXPECT_EQ(log.Count("Texture not found! Images/Cards/qzx"), 1u);
+        }
+    }
+}
+
 // Three firework points: fireworks at 0, 0.5 and 1 s after the level end, the request at 1.5 s and
 // the level-complete scene 2 s after that; the grade is set before the first firework.
 TEST_F(CompletionTest, TheLevelEndsWithAGradeFireworksAndTheLevelCompleteScene) {

@@ -65,6 +65,7 @@ protected:
         ll::EngineConfig config;
         config.assetDir = assetDir.empty() ? std::string(LL_TEST_ASSET_DIR) : assetDir.string();
         config.seed = seed;
+        config.fixedStep = fixedStep;
         engine = std::make_unique<ll::Engine>(std::move(config));
         // The first scene's persistent effect player, which every sound effect goes through.
         ll::GameObject* soundPlayer = engine->CreateObject("SoundPlayer");
@@ -108,6 +109,7 @@ protected:
     }
 
     std::filesystem::path assetDir;
+    float fixedStep = kFrame;  // of the engines StartLevel builds
     std::unique_ptr<ll::Engine> engine;
     GameManagerController* director = nullptr;
     GameplayViewController* car = nullptr;

@@ -126,6 +126,27 @@ TEST_F(LettersTest, AMemoryWordWaitsThenSpawnsEveryFortyDegreesWithDecoysOutside
     EXPECT_EQ(director->wordGUIText->text, "___");  // masked after 3.5 s
 }
 
+// The step 3.5 s after a memory word's start masks it whatever the game time of the start and the
+// frame rate. Words are started every 4 s from 4.75 s; compared in single precision, the ones
+// started at 4.75 s and 12.75 s stayed readable at 60 frames a second; at 50 the frames' sum falls
+// a hair short of 3.5 s at the step.
+TEST_F(LettersTest, AMemoryWordIsMaskedAtItsThreeAndAHalfSecondsWheneverItStarts) {
+    std::string level;
+    for (int i = 0; i < 12; ++i) level += "2,Sun\n";
+    for (const int fps : {60, 50}) {
+        fixedStep = 1.0f / static_cast<float>(fps);
+        StartWithoutContact(level);
+        for (int k = 0; k < 8; ++k) {
+            const double start = 4.75 + 4.0 * k;
+            RunUntil([&] { return Now() >= start - 1e-6; }, 10);
+            director->GotoNextWord();
+            EXPECT_EQ(director->wordGUIText->text, "sun");
+            RunUntil([&] { return Now() >= start + 3.5 - 1e-6; }, 10);
+            EXPECT_EQ(director->wordGUIText->text, "___") << "word started at " << start << " s, " << fps << " fps";
+        }
+    }
+}
+
 TEST_F(LettersTest, ASpaceIsSkippedWithoutALetterAndShownAsASpace) {
     StartWithoutContact("2,Ice Cream\n0,I C");
     engine->Step();

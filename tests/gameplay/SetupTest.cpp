@@ -133,7 +133,7 @@ TEST_F(GameplayTest, ChristmasDressesTheSceneAndOtherModesTakeTheirBackground) {
 }
 
 // A level file that cannot be played logs one line naming the file and the line, and the game goes
-// back to the level selection.
+// back to the level selection (the mode selection in the pre-school mode).
 TEST_F(GameplayTest, ABadLevelFileReturnsToTheLevelSelection) {
     struct Case {
         const char* text;  // nullptr: no file at all
@@ -153,6 +153,12 @@ TEST_F(GameplayTest, ABadLevelFileReturnsToTheLevelSelection) {
         EXPECT_EQ(engine->sceneName(), "LevelSelection") << c.logged;
         EXPECT_EQ(gm().currentScene, Scene::LevelSelection);
     }
+    // The pre-school mode has no level selection: back to the mode selection.
+    UseLevels({{"Mode0_Level1", "0,Cat\n\n0,Dog"}});
+    StartLevel(-1, 0);
+    engine->RunFrames(3);
+    EXPECT_EQ(engine->sceneName(), "ModeSelection");
+    EXPECT_EQ(gm().currentScene, Scene::ModeSelection);
 }
 
 }  // namespace letterlanes::testing
