@@ -42,7 +42,9 @@ private:
 
 class StderrSink final : public LogSink {
 public:
-    void Write(LogLevel, std::string_view line) override { WriteToStderr(line); }
+    void Write(LogLevel level, std::string_view line) override {
+        if (level != LogLevel::Detail) WriteToStderr(line);
+    }
 };
 }  // namespace
 

@@ -11,7 +11,8 @@
 
 namespace ll {
 
-enum class LogLevel { Info, Warning, Error };
+// Detail: a library's own diagnostics, kept in a log file but left out of the terminal.
+enum class LogLevel { Detail, Info, Warning, Error };
 
 class LogSink {
 public:
@@ -40,7 +41,7 @@ private:
 // when the file cannot be opened for writing. A line the file does not take whole (a full disk)
 // goes to standard error instead, and the sink is no longer ok().
 std::shared_ptr<LogSink> MakeFileSink(const std::string& path, std::string* error = nullptr);
-// Writes to standard error.
+// Writes to standard error, every level but Detail.
 std::shared_ptr<LogSink> MakeStderrSink();
 
 class Debug {
@@ -48,6 +49,7 @@ public:
     static void Log(std::string_view message);
     static void LogWarning(std::string_view message);
     static void LogError(std::string_view message);
+    static void LogDetail(std::string_view message) { Write(LogLevel::Detail, message); }
     static void Write(LogLevel level, std::string_view message);
 
     static void AddSink(std::shared_ptr<LogSink> sink);

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/desktop/al/LibraryStderr.h"
 
 namespace ll::desktop {
 
@@ -177,14 +178,17 @@ bool AlAudio::Open(const AudioOptions& options, std::string* error) {
     m.captureError.clear();
     m.sampleRate = options.sampleRate > 0 ? options.sampleRate : 44100;
     if (options.capturePath.empty()) {
-        m.device = alcOpenDevice(nullptr);
-        if (m.device) {
+        bool opened = false;
+        WithLibraryStderrLogged([&] {
+            m.device = alcOpenDevice(nullptr);
+            if (!m.device) return;
             m.context = alcCreateContext(m.device, nullptr);
-            if (m.context && alcMakeContextCurrent(m.context) == ALC_TRUE) {
-                alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
-                return true;
-            }
-            Close();
+            opened = m.context && alcMakeContextCurrent(m.context) == ALC_TRUE;
+            if (!opened) Close();
+        });
+        if (opened) {
+            alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+            return true;
         }
         // No sound device (a server, a container): mix into nothing on the loopback device, so
         // sources still start, advance and end as they would with a speaker.

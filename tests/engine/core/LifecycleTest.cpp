@@ -13,7 +13,12 @@ protected:
         Calls().clear();
         ll::RegisterComponent<Probe>();
     }
-    ll::Engine engine{probe::FixtureConfig()};
+    Probe* Named(const std::string& label) {
+        Probe* p = engine.CreateObject(label)->AddComponent<Probe>();
+        p->label = label;
+        return p;
+    }
+    ll::Engine engine{probe::FixtureConfig()};  // 0.1 s frames
 };
 
 TEST_F(LifecycleTest, CallsArriveInFrameOrder) {
@@ -159,6 +164,46 @@ TEST_F(LifecycleTest, AudioSourcesReachTheBackendOncePerFrame) {
     const auto& started = engine.recordingAudio()->started();
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0].clip, "Sfx/b");
+}
+
+// Calls that fall due within one frame run in the order of their due times, not in the order
+// they were asked for; equal due times keep the order of asking.
+TEST_F(LifecycleTest, CallsDueInOneFrameFireInDueTimeOrder) {
+    Probe* late = Named("late");
+    Probe* early = Named("early");
+    Probe* middle = Named("middle");
+    Probe* tie = Named("tie");
+    late->Invoke("Ping", 0.09f);
+    early->Invoke("Ping", 0.01f);
+    middle->Invoke("Ping", 0.05f);
+    tie->Invoke("Ping", 0.05f);
+    engine.Step();  // t = 0: nothing due yet
+    EXPECT_TRUE(probe::Only("Ping").empty());
+    engine.Step();  // t = 0.1: all four due
+    std::vector<std::string> order;
+    for (const std::string& call : probe::Only("Ping")) order.push_back(call.substr(0, call.find('.')));
+    EXPECT_EQ(order, (std::vector<std::string>{"early", "middle", "tie", "late"}));
+}
+
+// A repeating call with rate 0 runs once every frame: neither once only nor without end.
+TEST_F(LifecycleTest, ARepeatingCallWithRateZeroFiresEveryFrame) {
+    Probe* p = Named("p");
+    p->InvokeRepeating("Ping", 0.0f, 0.0f);
+    engine.RunFrames(7);
+    EXPECT_EQ(p->counter, 7);
+    p->CancelInvoke("Ping");
+    engine.RunFrames(3);
+    EXPECT_EQ(p->counter, 7);
+}
+
+// A time limit too large for a frame count is no limit, so the frame limit still ends the run.
+TEST_F(LifecycleTest, ARunEndsAtTheFirstOfItsLimits) {
+    struct Case {
+        double seconds;
+        int64_t frames, ran;
+    };
+    for (const Case& c : {Case{1.0, -1, 10}, Case{1.0, 4, 4}, Case{0.3, 9, 3}, Case{1e308, 3, 3}, Case{1e20, 5, 5}})
+        EXPECT_EQ(engine.Run(c.seconds, c.frames), c.ran) << c.seconds << " s, " << c.frames << " frames";
 }
 
 }  // namespace

@@ -99,6 +99,23 @@ TEST_F(ProgramWindowTest, AScreenshotThatIsNotWrittenFailsTheRun) {
     }
 }
 
+// Without a sound card the game says so in one line; what the sound libraries print about it goes
+// to the log file only.
+TEST_F(ProgramWindowTest, TheSoundLibrariesDiagnosticsStayOutOfTheTerminal) {
+    const Outcome r = Letterlanes("--seconds 0.3 --log '" + In("log.txt") + "' --prefs '" + In("prefs.db") + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("ALSA lib"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("AL lib"), std::string::npos) << r.err;
+    FILE* f = std::fopen(In("log.txt").c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    std::string log(1 << 16, '\0');
+    log.resize(std::fread(log.data(), 1, log.size(), f));
+    std::fclose(f);
+    if (log.find("no sound device") != std::string::npos) {
+        EXPECT_NE(log.find("sound library: "), std::string::npos) << log;
+    }
+}
+
 TEST_F(ProgramWindowTest, WithoutADisplayItSaysSoInOneLineAndExitsWithAnError) {
     const Outcome r = Letterlanes("--seconds 1 --prefs '" + In("prefs.db") + "'", "env -u DISPLAY -u WAYLAND_DISPLAY");
     EXPECT_NE(r.status, 0);

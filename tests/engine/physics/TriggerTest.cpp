@@ -40,7 +40,9 @@ protected:
     ContactProbe* probe = nullptr;
 };
 
+// Both objects of a contact hear of it, each naming the other.
 TEST_F(TriggerTest, EnterIsReportedOncePerEntryThenStayThenExit) {
+    ContactProbe* letterProbe = letter->AddComponent<ContactProbe>();
     engine.Step();
     EXPECT_TRUE(probe->events.empty());
     letter->transform().localPosition = Vec3(0.05f, 0, 0.1f);
@@ -52,6 +54,8 @@ TEST_F(TriggerTest, EnterIsReportedOncePerEntryThenStayThenExit) {
     letter->transform().localPosition = Vec3(0, 0, 0);
     engine.Step();
     EXPECT_EQ(probe->events, (std::vector<std::string>{"enter Letter", "exit Letter", "enter Letter"}));
+    EXPECT_EQ(letterProbe->events, (std::vector<std::string>{"enter Car", "exit Car", "enter Car"}));
+    EXPECT_EQ(letterProbe->stays, 4);
 }
 
 TEST_F(TriggerTest, ADisabledColliderOrTwoSolidBoxesMakeNoContact) {

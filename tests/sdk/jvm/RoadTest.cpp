@@ -28,7 +28,8 @@ constexpr const char* kConfig = R"({
   "events": {
     "mainmenu": {"availableCount": 2, "precise": true, "outcome": "shown", "dismissAfterSeconds": 0},
     "moreapps": {"outcome": "failed", "exception": "TakeoverWebviewApiFailedException"},
-    "stageselect": {"availableCount": 1, "precise": false, "outcome": "ended"}
+    "stageselect": {"availableCount": 1, "precise": false, "outcome": "ended"},
+    "customersupport": {"availableCount": 0, "outcome": "shown"}
   }
 })";
 
@@ -112,6 +113,25 @@ TEST_F(RoadTest, AShownTakeoverRunsStartLoadDismissEndAndTheCargoArrives) {
     EXPECT_EQ(rec->onMain, (std::vector<bool>{true, false, true, true, true}));
     // The Java side learnt the wrapper classes when the registry was first used.
     EXPECT_GT(JniHelper::CallStatic<int32_t>("vantor.bridgehelper.Bridge", "getWrapperClassCount"), 40);
+}
+
+// A report gets its own answer with its name and parameters, on the main thread; an event with no
+// takeover available runs no takeover stage.
+TEST_F(RoadTest, AReportIsAnsweredAndAnEventWithNoTakeoverAvailableRunsNone) {
+    auto rec = std::make_shared<Recorder>(true);
+    vantor::Callbacks::add({rec});
+    Settle();
+    EXPECT_EQ(Takeovers::checkAvailability("customersupport")->getAvailableCount(), 0);
+    std::vector<std::string> answers;
+    auto answer = std::make_shared<vantor::appevent::IReportAppEventCallbackDelegates>(
+        [&](std::string name, std::map<std::string, std::string> parameters, std::shared_ptr<vantor::CallbackContext>) {
+            answers.push_back(name + " from=" + parameters["from"] +
+                              (std::this_thread::get_id() == rec->mainThread ? " on main" : " elsewhere"));
+        });
+    AppEvents::report("customersupport")->addParameter("from", "title")->setCallback(answer)->execute();
+    Settle();
+    EXPECT_EQ(answers, std::vector<std::string>{"customersupport from=title on main"});
+    EXPECT_EQ(rec->stages, std::vector<std::string>{"cargo 4"});
 }
 
 TEST_F(RoadTest, FailedTakeoversCarryTheirTypedException) {
