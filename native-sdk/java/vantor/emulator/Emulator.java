@@ -119,6 +119,7 @@ public final class Emulator {
         Map<String, ApiConfig> customApis = new LinkedHashMap<>();
         List<Notification> notifications = new ArrayList<>();
         MemberService.State membership;
+        MessageService.State messaging;
     }
 
     private static final class Timed implements Comparable<Timed> {
@@ -255,6 +256,7 @@ public final class Emulator {
             store.supportsLoginLogout = Boolean.TRUE.equals(c.appStore.get("supportsLoginLogout"));
         }
         MemberService.get().reset(c.membership);
+        MessageService.get().reset(c.messaging);
         for (Notification n : c.notifications) submit(n.at, () -> raise(n));
         if (CallbackRegistry.getRetainCount(DetectEnvarsCargoChangeCallbackProxy.NATIVE_CLASS_NAME) > 0) deliverCargo();
     }
@@ -313,7 +315,7 @@ public final class Emulator {
         if (!(root instanceof Map)) throw refuse(file, "(document)", "expected an object");
         Map<String, Object> top = (Map<String, Object>) root;
         only(file, "", top, "cargo", "events", "client", "privacy", "deviceIds", "apps", "appStore", "customApis",
-                "notifications", "membership");
+                "notifications", "membership", "messaging");
         Config c = new Config();
         if (top.containsKey("cargo")) c.cargo = object(file, "cargo", top.get("cargo"));
         if (top.containsKey("events"))
@@ -393,6 +395,7 @@ public final class Emulator {
                 c.notifications.add(parseNotification(file, "notifications[" + i + "]", list.get(i)));
         }
         if (top.containsKey("membership")) c.membership = MemberService.parse(file, "membership", top.get("membership"));
+        if (top.containsKey("messaging")) c.messaging = MessageService.parse(file, "messaging", top.get("messaging"));
         return c;
     }
 

@@ -1,0 +1,15 @@
+package vantor.android.messaging;
+
+import java.util.Date;
+import java.util.Map;
+
+public final class CommunityActivityMessage extends Message {
+    public CommunityActivityMessage(String messageId, SourceAddress source, TargetAddress target, Date creationDate, Date expiryDate,
+                   boolean inOutbox, String text, Map<String, Object> content) {
+        super(messageId, source, target, creationDate, expiryDate, inOutbox, text, content);
+    }
+
+    @Override
+    public String getType() { return "communityActivity"; }
+    public CommunityActivityAcknowledgment getAcknowledgment() { return (CommunityActivityAcknowledgment) acknowledgment(); }
+}

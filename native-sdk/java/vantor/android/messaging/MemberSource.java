@@ -1,0 +1,26 @@
+package vantor.android.messaging;
+
+import vantor.android.App;
+
+public final class MemberSource extends BaseAddress implements SourceAddress {
+    private final vantor.android.membership.Member member;
+
+    public MemberSource(vantor.android.membership.Member member) {
+        this(member, "", null);
+    }
+
+    public MemberSource(vantor.android.membership.Member member, String installId, App app) {
+        super(AddressTypes.MEMBER, installId, app);
+        this.member = member;
+    }
+
+    public vantor.android.membership.Member getMember() { return member; }
+
+    public MemberSource setApp(App app) {
+        app(app);
+        return this;
+    }
+
+    @Override
+    public String id() { return member == null ? "" : member.getMemberId(); }
+}

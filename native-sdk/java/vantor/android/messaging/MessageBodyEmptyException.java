@@ -1,0 +1,7 @@
+package vantor.android.messaging;
+
+public class MessageBodyEmptyException extends MessageInvalidException {
+    public MessageBodyEmptyException(String message) {
+        super(message);
+    }
+}

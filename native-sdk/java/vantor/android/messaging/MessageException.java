@@ -1,0 +1,7 @@
+package vantor.android.messaging;
+
+public class MessageException extends vantor.android.VantorException {
+    public MessageException(String message) {
+        super(message);
+    }
+}

@@ -1,0 +1,3 @@
+package vantor.android.messaging;
+
+public interface TargetAddress extends Address {}

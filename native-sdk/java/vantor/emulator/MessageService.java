@@ -1,0 +1,254 @@
+package vantor.emulator;
+
+import java.util.ArrayList;
+import java.util.Date;
+import java.util.LinkedHashMap;
+import java.util.List;
+import java.util.Map;
+
+import vantor.android.messaging.AddressTypes;
+import vantor.android.messaging.AlertMessage;
+import vantor.android.messaging.BaseAddress;
+import vantor.android.messaging.Channel;
+import vantor.android.messaging.ChannelSource;
+import vantor.android.messaging.ChannelTarget;
+import vantor.android.messaging.ChatMessage;
+import vantor.android.messaging.CommunityActivityMessage;
+import vantor.android.messaging.CommunityTarget;
+import vantor.android.messaging.CustomMessage;
+import vantor.android.messaging.CustomRequestMessage;
+import vantor.android.messaging.CustomResponseMessage;
+import vantor.android.messaging.FriendRequestMessage;
+import vantor.android.messaging.InstallationSource;
+import vantor.android.messaging.InstallationTarget;
+import vantor.android.messaging.MemberSource;
+import vantor.android.messaging.MemberTarget;
+import vantor.android.messaging.Message;
+import vantor.android.messaging.SourceAddress;
+import vantor.android.messaging.StatusMessage;
+import vantor.android.messaging.SystemSource;
+import vantor.android.messaging.SystemTarget;
+import vantor.android.messaging.TargetAddress;
+import vantor.bridgehelper.Codec;
+
+/**
+ * The emulator's message store: channels and messages of every kind, seeded from the
+ * configuration's "messaging" section ({"channels": [{"channelId", "name"}], "messages": [...]},
+ * each message {"messageId", "kind", "source": {"type", "id", "installId"}, "target": {...},
+ * "created" and "expiry" in milliseconds since 1970, "text", "cargo", "body",
+ * "requestAcknowledgmentType", "outbox"}).
+ */
+public final class MessageService {
+    static final class State {
+        final Map<String, Channel> channels = new LinkedHashMap<>();
+        final Map<String, Message> messages = new LinkedHashMap<>();
+    }
+
+    public static final String[] KINDS = {"alert", "chat", "status", "custom", "customRequest", "customResponse",
+                                           "friendRequest", "communityActivity"};
+
+    private static final MessageService INSTANCE = new MessageService();
+
+    private State state = new State();
+
+    private MessageService() {}
+
+    public static MessageService get() {
+        return INSTANCE;
+    }
+
+    synchronized void reset(State seeded) {
+        state = seeded == null ? new State() : seeded;
+    }
+
+    public synchronized Message message(String id) {
+        return state.messages.get(id);
+    }
+
+    public synchronized Channel channel(String id) {
+        return state.channels.get(id);
+    }
+
+    /** A stored message as the bridge names it (tests and tools reach messages this way before any find). */
+    public static String messageJson(String id) {
+        return Codec.valueJson(INSTANCE.message(id));
+    }
+
+    // ------------------------------------------------------------------ seed
+
+    private static IllegalArgumentException refuse(String file, String field, String what) {
+        return new IllegalArgumentException(file + ": " + field + ": " + what);
+    }
+
+    @SuppressWarnings("unchecked")
+    private static Map<String, Object> object(String file, String field, Object v, String... names) {
+        if (!(v instanceof Map)) throw refuse(file, field, "expected an object");
+        Map<String, Object> m = (Map<String, Object>) v;
+        for (String k : m.keySet())
+            if (!List.of(names).contains(k))
+                throw refuse(file, field + "." + k, "unknown field (expected one of " + String.join(", ", names) + ")");
+        return m;
+    }
+
+    @SuppressWarnings("unchecked")
+    private static List<Object> list(String file, String field, Object v) {
+        if (v == null) return List.of();
+        if (!(v instanceof List)) throw refuse(file, field, "expected a list");
+        return (List<Object>) v;
+    }
+
+    private static String text(String file, String field, Object v, boolean required) {
+        if (v == null && !required) return "";
+        if (!(v instanceof String) || (required && ((String) v).isEmpty()))
+            throw refuse(file, field, required ? "expected a non-empty string" : "expected a string");
+        return (String) v;
+    }
+
+    private static Date date(String file, String field, Object v) {
+        if (v == null) return null;
+        if (!(v instanceof Long)) throw refuse(file, field, "expected milliseconds since 1970 as a whole number");
+        return new Date((Long) v);
+    }
+
+    @SuppressWarnings("unchecked")
+    private static Map<String, Object> json(String file, String field, Object v) {
+        if (v == null) return null;
+        if (!(v instanceof Map)) throw refuse(file, field, "expected an object");
+        return (Map<String, Object>) v;
+    }
+
+    private static int addressType(String file, String field, Object v) {
+        for (int i = 0; i < AddressTypes.NAMES.length; i++)
+            if (AddressTypes.NAMES[i].equals(v)) return i;
+        throw refuse(file, field, "expected one of " + String.join(", ", AddressTypes.NAMES));
+    }
+
+    private static BaseAddress address(String file, String field, Object v, boolean source, State s) {
+        Map<String, Object> a = object(file, field, v, "type", "id", "installId");
+        int type = addressType(file, field + ".type", a.get("type"));
+        String installId = text(file, field + ".installId", a.get("installId"), false);
+        String id = type == AddressTypes.INSTALL_INSTANCE ? installId : text(file, field + ".id", a.get("id"), true);
+        if (type == AddressTypes.INSTALL_INSTANCE && installId.isEmpty())
+            throw refuse(file, field + ".installId", "an installation address names its install id");
+        switch (type) {
+            case AddressTypes.MEMBER: {
+                vantor.android.membership.Member m = MemberService.get().member(id);
+                return source ? new MemberSource(m, installId, null) : new MemberTarget(m, installId, null);
+            }
+            case AddressTypes.CHANNEL: {
+                Channel c = s.channels.get(id);
+                if (c == null) throw refuse(file, field + ".id", "no channel " + id);
+                return source ? new ChannelSource(c, installId, null) : new ChannelTarget(c, installId, null);
+            }
+            case AddressTypes.SYSTEM:
+                return source ? new SystemSource(id, installId, null) : new SystemTarget(id, installId, null);
+            case AddressTypes.INSTALL_INSTANCE:
+                return source ? new InstallationSource(installId) : new InstallationTarget(installId);
+            default:
+                if (source) throw refuse(file, field + ".type", "a community is never a source");
+                return new CommunityTarget(MemberService.get().community(id), installId, null);
+        }
+    }
+
+    /** One message of {@code kind}; text, cargo and body as that kind carries them. */
+    static Message build(String kind, String id, SourceAddress source, TargetAddress target, Date created, Date expiry,
+                         boolean outbox, String text, Map<String, Object> cargo, Map<String, Object> body,
+                         String requestAcknowledgmentType) {
+        switch (kind) {
+            case "alert": return new AlertMessage(id, source, target, created, expiry, outbox, text, cargo);
+            case "chat": return new ChatMessage(id, source, target, created, expiry, outbox, text, cargo);
+            case "status": return new StatusMessage(id, source, target, created, expiry, outbox, text, cargo);
+            case "custom": return new CustomMessage(id, source, target, created, expiry, outbox, null, body);
+            case "customRequest": return new CustomRequestMessage(id, source, target, created, expiry, outbox, null, body);
+            case "customResponse":
+                return new CustomResponseMessage(id, source, target, created, expiry, outbox, null, body, requestAcknowledgmentType);
+            case "friendRequest": return new FriendRequestMessage(id, source, target, created, expiry, outbox, text, cargo);
+            case "communityActivity": return new CommunityActivityMessage(id, source, target, created, expiry, outbox, text, null);
+            default: throw new IllegalArgumentException("unknown kind " + kind);
+        }
+    }
+
+    /** The state a "messaging" section describes; refuses it naming the field. */
+    static State parse(String file, String field, Object value) {
+        Map<String, Object> top = object(file, field, value, "channels", "messages");
+        State s = new State();
+        List<Object> channels = list(file, field + ".channels", top.get("channels"));
+        for (int i = 0; i < channels.size(); i++) {
+            String f = field + ".channels[" + i + "]";
+            Map<String, Object> c = object(file, f, channels.get(i), "channelId", "name");
+            String id = text(file, f + ".channelId", c.get("channelId"), true);
+            if (s.channels.containsKey(id)) throw refuse(file, f + ".channelId", "a second channel " + id);
+            s.channels.put(id, new Channel(id, text(file, f + ".name", c.get("name"), false)));
+        }
+        List<Object> messages = list(file, field + ".messages", top.get("messages"));
+        for (int i = 0; i < messages.size(); i++) {
+            String f = field + ".messages[" + i + "]";
+            Map<String, Object> m = object(file, f, messages.get(i), "messageId", "kind", "source", "target", "created",
+                    "expiry", "text", "cargo", "body", "requestAcknowledgmentType", "outbox");
+            String id = text(file, f + ".messageId", m.get("messageId"), true);
+            if (s.messages.containsKey(id)) throw refuse(file, f + ".messageId", "a second message " + id);
+            String kind = text(file, f + ".kind", m.get("kind"), true);
+            if (!List.of(KINDS).contains(kind)) throw refuse(file, f + ".kind", "expected one of " + String.join(", ", KINDS));
+            if (!m.containsKey("source")) throw refuse(file, f + ".source", "missing");
+            if (!m.containsKey("target")) throw refuse(file, f + ".target", "missing");
+            SourceAddress source = (SourceAddress) address(file, f + ".source", m.get("source"), true, s);
+            TargetAddress target = (TargetAddress) address(file, f + ".target", m.get("target"), false, s);
+            Date created = date(file, f + ".created", m.get("created"));
+            Object outbox = m.get("outbox");
+            if (outbox != null && !(outbox instanceof Boolean)) throw refuse(file, f + ".outbox", "expected true or false");
+            s.messages.put(id, build(kind, id, source, target, created == null ? new Date(0) : created,
+                    date(file, f + ".expiry", m.get("expiry")), Boolean.TRUE.equals(outbox),
+                    text(file, f + ".text", m.get("text"), false), json(file, f + ".cargo", m.get("cargo")),
+                    json(file, f + ".body", m.get("body")),
+                    text(file, f + ".requestAcknowledgmentType", m.get("requestAcknowledgmentType"), false)));
+        }
+        return s;
+    }
+
+    /** The state in the seed's form. */
+    synchronized Map<String, Object> toJson() {
+        List<Object> channels = new ArrayList<>();
+        for (Channel c : state.channels.values()) channels.add(new LinkedHashMap<>(Map.of("channelId", c.getChannelId(), "name", c.getName())));
+        List<Object> messages = new ArrayList<>();
+        for (Message m : state.messages.values()) {
+            Map<String, Object> o = new LinkedHashMap<>();
+            o.put("messageId", m.getMessageId());
+            o.put("kind", m.getType());
+            o.put("source", addressJson((BaseAddress) m.getSource()));
+            o.put("target", addressJson((BaseAddress) m.getTarget()));
+            o.put("created", m.getCreationDate().getTime());
+            if (m.getExpiryDate() != null) o.put("expiry", m.getExpiryDate().getTime());
+            if (m.getText() != null && !m.getText().isEmpty()) o.put("text", m.getText());
+            if (m instanceof CustomResponseMessage) {
+                o.put("requestAcknowledgmentType", ((CustomResponseMessage) m).getRequestAcknowledgmentType());
+            }
+            Map<String, Object> content = contentOf(m);
+            if (content != null) o.put(m instanceof CustomMessage || m instanceof CustomRequestMessage || m instanceof CustomResponseMessage ? "body" : "cargo", content);
+            if (m.isInOutbox()) o.put("outbox", true);
+            messages.add(o);
+        }
+        Map<String, Object> out = new LinkedHashMap<>();
+        out.put("channels", channels);
+        out.put("messages", messages);
+        return out;
+    }
+
+    private static Map<String, Object> contentOf(Message m) {
+        if (m instanceof AlertMessage) return ((AlertMessage) m).getCargo();
+        if (m instanceof ChatMessage) return ((ChatMessage) m).getCargo();
+        if (m instanceof StatusMessage) return ((StatusMessage) m).getCargo();
+        if (m instanceof FriendRequestMessage) return ((FriendRequestMessage) m).getCargo();
+        if (m instanceof CustomMessage) return ((CustomMessage) m).getBody();
+        if (m instanceof CustomRequestMessage) return ((CustomRequestMessage) m).getBody();
+        if (m instanceof CustomResponseMessage) return ((CustomResponseMessage) m).getBody();
+        return null;
+    }
+
+    private static Map<String, Object> addressJson(BaseAddress a) {
+        Map<String, Object> o = new LinkedHashMap<>();
+        o.put("type", AddressTypes.NAMES[a.getType()]);
+        if (a.getType() != AddressTypes.INSTALL_INSTANCE) o.put("id", a.id());
+        if (!a.getInstallId().isEmpty()) o.put("installId", a.getInstallId());
+        return o;
+    }
+}
