@@ -93,9 +93,10 @@ TEST_F(ImmersiveModeTest, HidesTheBarOnTheUiThreadAndRestoresItOnFocusUnlessPaus
     // A second enabler (a reloaded scene) hides the bar again, then goes; the first stays.
     ll::GameObject* copy = engine.CreateObject("Immersive");
     copy->AddComponent<ImmersiveModeEnabler>();
+    const auto copyId = copy->id();  // the copy is freed during the step
     engine.Step();
     EXPECT_EQ(Count(FakeCall::Kind::CallInstance, "EnableImmersiveMode"), 2u);
-    EXPECT_FALSE(engine.IsAlive(copy->id()));
+    EXPECT_FALSE(engine.IsAlive(copyId));
     EXPECT_TRUE(engine.IsAlive(enabler->id()));
 }
 
