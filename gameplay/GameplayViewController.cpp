@@ -16,6 +16,7 @@ float Signed(float degrees) { return degrees > 180 ? degrees - 360 : degrees; }
 void GameplayViewController::Describe(ll::Describer<GameplayViewController>& d) {
     d.Inherit<UIViewController>();
     d.Field("generalSpeed", &GameplayViewController::generalSpeed);
+    d.Field("transmissionBaseY", &GameplayViewController::transmissionBaseY);
     d.Field("generalSpeedMin", &GameplayViewController::generalSpeedMin);
     d.Field("generalSpeedMax", &GameplayViewController::generalSpeedMax);
     d.Field("horizontalMoveSpeed", &GameplayViewController::horizontalMoveSpeed);
@@ -67,7 +68,7 @@ void GameplayViewController::Start() {
 
 void GameplayViewController::UpdateTransmission() {
     const float t = (generalSpeed - generalSpeedMin) / (generalSpeedMax - generalSpeedMin);
-    if (transmission) transmission->transform().localPosition.y = 0.065f * t - 49.9f;
+    if (transmission) transmission->transform().localPosition.y = 0.065f * t + transmissionBaseY;
     if (carEngineAudioSource) carEngineAudioSource->pitch = 1.5f * t + 0.5f;
 }
 
@@ -85,6 +86,8 @@ float GameplayViewController::SteeringInput() const {
         input = -0.25f;
     } else if (ll::Input::GetKey(ll::KeyCode::RightArrow)) {
         input = 0.25f;
+    } else if (_steerFinger) {
+        input = _steerX < 0.5f * static_cast<float>(ll::Screen::width()) ? -touchSteerInput : touchSteerInput;
     } else {
         input = tiltOverride ? *tiltOverride : ll::Input::acceleration().x;
     }
@@ -164,14 +167,29 @@ void GameplayViewController::Update() {
 }
 
 void GameplayViewController::OnTouchBegan(const UITouch& touch) {
-    if (!transmission || !carCamera || !carCamera->enabled()) return;
-    if (UIKit::CheckPointInsideButton(touch.position, *transmission, 0.04f, 0.09f)) {
+    if (!carCamera || !carCamera->enabled()) return;
+    if (transmission && UIKit::CheckPointInsideButton(touch.position, *transmission, 0.04f, 0.09f)) {
         _bIsDragging = true;
         _nFingerIndex = touch.fingerId;
+        return;
+    }
+    const float h = touch.position.y / static_cast<float>(ll::Screen::height());
+    const bool onButton = (musicButton && UIKit::CheckPointInsideButton(touch.position, *musicButton)) ||
+                          (pauseButton && UIKit::CheckPointInsideButton(touch.position, *pauseButton));
+    if (!pause && !_steerFinger && !onButton && h >= kWristStrip && h < kSkyLine) {
+        _steerFinger = touch.fingerId;
+        _steerX = touch.position.x;
+        _steerSince = ll::Time::time();
     }
 }
 
+void GameplayViewController::OnTouchCanceled(const UITouch& touch) {
+    if (_steerFinger == touch.fingerId) _steerFinger.reset();
+    if (_bIsDragging && touch.fingerId == _nFingerIndex) _bIsDragging = false;
+}
+
 void GameplayViewController::OnTouchMoved(const UITouch& touch) {
+    if (_steerFinger == touch.fingerId) _steerX = touch.position.x;
     if (!_bIsDragging || touch.fingerId != _nFingerIndex || !carCamera || !carCamera->enabled()) return;
     generalSpeed += touch.deltaPosition.y / (0.016f * static_cast<float>(ll::Screen::height()));
     generalSpeed = std::clamp(generalSpeed, generalSpeedMin, generalSpeedMax);
@@ -183,6 +201,10 @@ void GameplayViewController::OnTouchEnded(const UITouch& touch) {
         _bIsDragging = false;
         return;
     }
+    if (_steerFinger == touch.fingerId) {
+        _steerFinger.reset();
+        if (ll::Time::time() - _steerSince > kTapSeconds) return;  // it steered
+    }
     if (!carCamera || !carCamera->enabled()) return;
     GlobalManager& gm = GlobalManager::Main();
     if (musicButton && UIKit::CheckPointInsideButton(touch.position, *musicButton)) {
@@ -193,7 +215,9 @@ void GameplayViewController::OnTouchEnded(const UITouch& touch) {
         if (pause) HidePauseMenu(true);
         else ShowPauseMenu(true);
     } else if (!pause) {
-        if (touch.position.y / static_cast<float>(ll::Screen::height()) < 0.75f) gm.PlaySfx("Sfx/horn");
+        // A wrist resting on the bottom strip is not a tap.
+        const float h = touch.position.y / static_cast<float>(ll::Screen::height());
+        if (h >= kWristStrip && h < kSkyLine) gm.PlaySfx("Sfx/horn");
     } else if (continueButton && UIKit::CheckPointInsideButton(touch.position, *continueButton)) {
         HidePauseMenu(true);
     } else if (exitButton && UIKit::CheckPointInsideButton(touch.position, *exitButton)) {
@@ -209,6 +233,7 @@ void GameplayViewController::ShowPauseMenu(bool animated) {
     }
     pause = true;
     appIsPaused = true;
+    _steerFinger.reset();
 }
 
 void GameplayViewController::HidePauseMenu(bool animated) {

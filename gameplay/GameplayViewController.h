@@ -1,7 +1,7 @@
 #pragma once
-// The car controller of the gameplay scene: turns the road drum, steers the car from the tilt (or the
-// arrow keys), sets the speed from the lever, and owns the engine sound, the horn, the music switch
-// and the pause menu.
+// The car controller of the gameplay scene: turns the road drum, steers the car from the tilt, the
+// arrow keys or a finger held on the left or right half of the road, sets the speed from the lever,
+// and owns the engine sound, the horn, the music switch and the pause menu.
 #include <optional>
 #include <vector>
 
@@ -18,6 +18,8 @@ public:
     float generalSpeed = 3;
     float generalSpeedMin = 1;
     float generalSpeedMax = 5;
+    // The lever's local y at the slowest speed (scene data); it travels 0.065 up to the fastest.
+    float transmissionBaseY = -49.9f;
     bool bCanControl = true;
     float _fLastInputX = 0;
     float _fLastSkidTime = 0;
@@ -79,6 +81,19 @@ public:
     // A hand on the device: while set, this stands in for the device's sideways tilt (the autoplay
     // bot steers through it, so a platform that simulates tilt from keys cannot override it).
     std::optional<float> tiltOverride;
+
+    // Touch steering, for children who cannot tilt yet: a finger held on the road (below the sky's
+    // top quarter, above the bottom strip where small wrists rest) steers towards its half of the
+    // screen with this input, within the same limits as tilt and the keys. A touch held longer than
+    // a tap steers only: it does not honk when it lifts. A touch on the bottom strip does nothing. A touch on the bottom strip does nothing.
+    float touchSteerInput = 0.5f;
+    static constexpr float kWristStrip = 0.08f;  // share of the screen height, from the bottom
+    static constexpr float kSkyLine = 0.75f;     // share of the screen height: above it, no road
+    static constexpr float kTapSeconds = 0.3f;
+    std::optional<int> _steerFinger;
+    float _steerX = 0;
+    float _steerSince = 0;
+    void OnTouchCanceled(const UITouch& touch) override;
 
     static void Describe(ll::Describer<GameplayViewController>& d);
 };

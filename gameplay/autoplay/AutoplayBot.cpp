@@ -93,7 +93,24 @@ void AutoplayBot::Update() {
     float input = perInput > 0 && std::fabs(rightX) > 1e-3f ? (targetX - carX) / (perInput * rightX) : 0;
     input = std::clamp(input, -1.0f, 1.0f);
     if (std::fabs(targetX - carX) < 0.005f) input = 0;
-    car_->tiltOverride = input;
+    if (!steerByTouch) {
+        car_->tiltOverride = input;
+        return;
+    }
+    // A finger gives a fixed push to one side: hold it until the car is close enough, then lift.
+    car_->tiltOverride = 0.0f;
+    const float step = car_->touchSteerInput * perInput * 10 * ll::Time::deltaTime();
+    HoldTouch(std::fabs(targetX - carX) <= std::max(0.01f, step) ? 0 : (input < 0 ? -1 : 1));
+}
+
+void AutoplayBot::HoldTouch(int side) {
+    ll::InputState& in = ll::Engine::Current().input();
+    const ll::Vec2 at{static_cast<float>(ll::Screen::width()) * (side < 0 ? 0.25f : 0.75f),
+                      static_cast<float>(ll::Screen::height()) * 0.4f};
+    if (side == heldSide_) return;
+    if (heldSide_ != 0) in.FeedTouch(kFinger, ll::TouchPhase::Ended, at);
+    if (side != 0) in.FeedTouch(kFinger, ll::TouchPhase::Began, at);
+    heldSide_ = side;
 }
 
 }  // namespace letterlanes

@@ -1,7 +1,9 @@
 #pragma once
 // A bot that drives like a careful child: it tilts the device (through the car controller's tilt
 // override, the bot's hand on the device) so that the car runs into the next correct letter, keeps
-// clear of decoys, and waits for a decoy beside the car to pass before crossing its lane.
+// clear of decoys, and waits for a decoy beside the car to pass before crossing its lane. With
+// `steerByTouch` it keeps the device flat and instead holds a finger on the half of the road it
+// wants to go to, as a child who cannot tilt yet would.
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -17,6 +19,8 @@ public:
 
     // World x the bot steers to this frame; the car's x when it holds still.
     float targetX = 0;
+    bool steerByTouch = false;
+    static constexpr int kFinger = 7;
 
     void Start() override;
     void Update() override;
@@ -33,6 +37,8 @@ public:
 private:
     GameManagerController* director_ = nullptr;
     GameplayViewController* car_ = nullptr;
+    int heldSide_ = 0;  // -1 left, +1 right, 0 no finger down
+    void HoldTouch(int side);
 };
 
 }  // namespace letterlanes

@@ -203,3 +203,59 @@ TEST_F(CarTest, ContactJumpsOrShakesTheBusAndADecoyRaisesDust) {
 }
 
 }  // namespace letterlanes::testing
+
+namespace letterlanes::testing {
+
+// A finger held on the road steers towards its half of the screen at half a full tilt, up to the
+// same stop as the keys; the sky and the bottom strip where wrists rest steer nothing; neither a
+// hold nor a resting wrist honks when it lifts, a tap still does.
+TEST_F(CarTest, AFingerHeldOnTheRoadSteersToItsSideWithinTheLimits) {
+    StartQuiet();
+    const float w = static_cast<float>(engine->screen().width), h = static_cast<float>(engine->screen().height);
+    const float x0 = CarX();
+    struct Case {
+        float x, y;    // share of the screen
+        float moved;   // after half a second, towards the screen's right (world -x)
+    };
+    for (const Case& k : {Case{0.8f, 0.4f, 0.375f}, Case{0.2f, 0.3f, -0.375f}, Case{0.8f, 0.05f, 0},
+                          Case{0.2f, 0.8f, 0}}) {
+        SCOPED_TRACE(::testing::Message() << k.x << "," << k.y);
+        PlaceCar(x0);
+        const ll::Vec2 at{k.x * w, k.y * h};
+        engine->input().FeedTouch(1, ll::TouchPhase::Began, at);
+        engine->RunFrames(30);
+        // 0.5 x 0.5 x 3 = 0.75 units a second
+        EXPECT_NEAR(x0 - CarX(), k.moved, 0.02f);
+        engine->RunFrames(60);
+        EXPECT_NEAR(x0 - CarX(), k.moved == 0 ? 0.0f : std::copysign(0.5f, k.moved), 1e-4f) << "held at the stop";
+        engine->input().FeedTouch(1, ll::TouchPhase::Ended, at);
+        engine->RunFrames(2);
+    }
+    EXPECT_TRUE(PlayedAt("Sfx/horn").empty()) << "holds do not honk";
+    const float held = CarX();
+    engine->input().FeedTouch(1, ll::TouchPhase::Began, ll::Vec2(0.8f * w, 0.4f * h));
+    engine->RunFrames(3);
+    engine->input().FeedTouch(1, ll::TouchPhase::Ended, ll::Vec2(0.8f * w, 0.4f * h));
+    engine->RunFrames(2);
+    EXPECT_EQ(PlayedAt("Sfx/horn").size(), 1u);
+    EXPECT_LT(CarX(), held) << "a tap steers for as long as it lasts";
+    engine->RunFrames(30);
+    EXPECT_EQ(car->SteeringInput(), 0.0f);
+}
+
+// No control of the gameplay screen starts in the bottom 8 % of the screen, whatever the speed.
+TEST_F(CarTest, ControlsStayClearOfTheWristStrip) {
+    StartQuiet();
+    const float h = static_cast<float>(engine->screen().height);
+    for (float speed : {1.0f, 5.0f}) {
+        car->generalSpeed = speed;
+        car->UpdateTransmission();
+        for (ll::GameObject* control : {car->transmission, car->musicButton, car->pauseButton}) {
+            SCOPED_TRACE(control->name());
+            EXPECT_GE(UIKit::GetScreenRectFromObject(*control).y, GameplayViewController::kWristStrip * h - 0.5f)
+                << "at speed " << speed;
+        }
+    }
+}
+
+}  // namespace letterlanes::testing

@@ -34,6 +34,28 @@ TEST_F(GameplayTest, AutoplayPlaysTheFirstLevelOfModeZeroToTheBestGrade) {
     EXPECT_FALSE(after.contains("gameplay"));  // no director outside the gameplay scene
 }
 
+// A child who cannot tilt: the bot keeps the device flat and only holds a finger on the left or
+// right half of the road; the first level still ends with the best grade.
+TEST_F(GameplayTest, SteeringOnlyByTouchFinishesALevelWithTheBestGrade) {
+    SetGameplayAutoplay(true);
+    StartLevel(0, 0);
+    engine->Step();
+    AutoplayBot* bot = director->GetComponent<AutoplayBot>();
+    ASSERT_NE(bot, nullptr);
+    bot->steerByTouch = true;
+    int touchFrames = 0;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            EXPECT_EQ(ll::Input::acceleration().x, 0.0f);
+            EXPECT_EQ(car->tiltOverride.value_or(0), 0.0f);
+            touchFrames += car->_steerFinger.has_value();
+            return engine->sceneName() == "LevelComplete";
+        },
+        300));
+    EXPECT_EQ(gm().nGrade, 3);
+    EXPECT_GT(touchFrames, 60);
+}
+
 // Rows of three and memory words: the bot keeps away from the decoys.
 TEST_F(GameplayTest, AutoplayAvoidsTheDecoysOfRowsAndMemoryWords) {
     SetGameplayAutoplay(true);
