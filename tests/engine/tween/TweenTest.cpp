@@ -43,12 +43,14 @@ TEST_F(TweenTest, MoveWaitsForItsDelayStartsFromWhereTheObjectIsThenAndEndsOnThe
     EXPECT_EQ(ll::tween::Count(engine), 0u);
 }
 
+// Each tween runs from where its object stands when it begins, not from zero.
 TEST_F(TweenTest, ScaleAndCubicOutMoveAreEasedOnTheVirtualClock) {
+    obj->transform().localPosition = Vec3(0, 4, 0);
     ll::tween::ScaleLocal(*obj, Vec3(0, 0, 1), 1);
     ll::tween::MoveLocalY(*obj, 2, 1, {0, ll::Ease::CubicOut});
     RunTo(0.5);
     EXPECT_NEAR(obj->transform().localScale.x, 0.5f, 1e-4f);
-    EXPECT_NEAR(obj->transform().localPosition.y, 2 * 0.875f, 1e-4f);
+    EXPECT_NEAR(obj->transform().localPosition.y, 4 - 2 * 0.875f, 1e-4f);
     RunTo(1.0);
     EXPECT_EQ(obj->transform().localScale, Vec3(0, 0, 1));
     EXPECT_FLOAT_EQ(obj->transform().localPosition.y, 2.0f);
@@ -68,12 +70,12 @@ TEST_F(TweenTest, AlphaFadesMaterialsAndOverlaysOfTheObjectAndItsChildren) {
     auto* text = child->AddComponent<ll::GUIText>();
     auto* tex = obj->AddComponent<ll::GUITexture>();
     tex->color = ll::Color(0.5f, 0.5f, 0.5f, 0.5f);
-    ll::tween::Alpha(*obj, 1, 0);  // no delay, no duration: at once
-    EXPECT_EQ(text->color.a, 1.0f);
-    EXPECT_EQ(tex->color.a, 1.0f);
+    ll::tween::Alpha(*obj, 0.6f, 0);  // no delay, no duration: at once
+    EXPECT_EQ(text->color.a, 0.6f);
+    EXPECT_EQ(tex->color.a, 0.6f);
     ll::tween::Alpha(*obj, 0, 0.5f, {1});
     RunTo(1.25);
-    EXPECT_NEAR(text->color.a, 0.5f, 0.02f);
+    EXPECT_NEAR(text->color.a, 0.3f, 0.02f);
     RunTo(1.5);
     EXPECT_EQ(text->color.a, 0.0f);
     EXPECT_EQ(tex->color.r, 0.5f);  // colour kept, only alpha faded
