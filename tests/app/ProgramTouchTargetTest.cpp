@@ -1,0 +1,96 @@
+// Touch-target audit over every menu screen, read from the `screen` section of --state-out: every
+// button a child or parent can press is at least 48 x 48 density-independent pixels and at least 8
+// away from each neighbour it shares the screen with. The screen is the smallest that shows this
+// layout at full size: 1280 x 800 at 213 dots per inch (a 7-inch tablet).
+#include "ProgramRunner.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double kDpi = 213;
+constexpr double kMinSide = 48, kMinGap = 8;  // dp
+
+struct Target {
+    std::string name;
+    double x, y, w, h;
+};
+
+double Dp(double px) { return px * 160.0 / kDpi; }
+
+// Groups of targets that are pressable together: the screen's buttons, or the open gate's keys.
+std::vector<std::vector<Target>> PressableGroups(const nlohmann::json& screen) {
+    std::vector<std::vector<Target>> groups;
+    auto rect = [](const std::string& name, const nlohmann::json& r) {
+        return Target{name, r[0].get<double>(), r[1].get<double>(), r[2].get<double>(), r[3].get<double>()};
+    };
+    std::vector<Target> buttons;
+    for (const auto& [name, b] : screen.at("buttons").items())
+        if (b.at("active").get<bool>()) buttons.push_back(rect(name, b.at("rect")));
+    groups.push_back(buttons);
+    if (screen.contains("gate") && screen["gate"].at("open").get<bool>()) {
+        std::vector<Target> keys;
+        for (const auto& [name, r] : screen["gate"].at("keys").items()) keys.push_back(rect("key " + name, r));
+        groups.push_back(keys);
+    }
+    return groups;
+}
+
+// The gap between two rectangles: how far apart they are along the axis that separates them best.
+double Gap(const Target& a, const Target& b) {
+    const double gx = std::max(b.x - (a.x + a.w), a.x - (b.x + b.w));
+    const double gy = std::max(b.y - (a.y + a.h), a.y - (b.y + b.h));
+    return std::max(gx, gy);
+}
+
+TEST_F(ProgramTest, EveryScreensTouchTargetsAreLargeAndApart) {
+    struct Case {
+        const char* label;
+        std::string args;
+        std::string input;  // a script of taps and keys before the state is written
+    };
+    // The title's more-games tap opens the gate; its back key asks before quitting.
+    const Case cases[] = {
+        {"title", "--start-scene Title", ""},
+        {"title with the gate", "--start-scene Title", "1 tap 0.8 0.93\n"},
+        {"title asking to quit", "--start-scene Title", "1 key down escape\n1.1 key up escape\n"},
+        {"parent", "--start-scene Parent", ""},
+        {"garage", "--start-scene Garage", ""},
+        {"modes", "--start-scene ModeSelection", ""},
+        {"themes", "--start-scene ThemeSelection --mode 5", ""},
+        {"levels", "--start-scene LevelSelection --mode 0 --level 1", ""},
+        {"level complete", "--start-scene LevelComplete --mode 0 --level 3", ""},
+        {"privacy", "--start-scene Privacy", ""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.label);
+        std::string input;
+        if (!k.input.empty()) {
+            std::ofstream(Path("input.txt")) << k.input;
+            input = " --input " + Path("input.txt");
+        }
+        const RunResult r = RunProgram("--headless --size 1280x800 --dpi 213 --seconds 2.5 " + k.args + input +
+                                       " --prefs " + Path("p.sqlite") + " --state-out " + Path("s.json"));
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        const nlohmann::json state = State();
+        ASSERT_TRUE(state.contains("screen")) << state.dump();
+        const auto groups = PressableGroups(state["screen"]);
+        ASSERT_FALSE(groups.front().empty());
+        if (std::string(k.label) == "title with the gate") {
+            ASSERT_EQ(groups.size(), 2u) << "the gate did not open";
+        }
+        if (std::string(k.label) == "title asking to quit") {
+            EXPECT_TRUE(state["screen"].at("quitConfirmation").get<bool>());
+        }
+        for (const auto& group : groups)
+            for (size_t i = 0; i < group.size(); ++i) {
+                const Target& a = group[i];
+                EXPECT_GE(Dp(a.w), kMinSide) << a.name;
+                EXPECT_GE(Dp(a.h), kMinSide) << a.name;
+                for (size_t j = i + 1; j < group.size(); ++j)
+                    EXPECT_GE(Dp(Gap(a, group[j])), kMinGap) << a.name << " and " << group[j].name;
+            }
+    }
+}
+
+}  // namespace
