@@ -72,8 +72,6 @@ void TitleViewController::OnMoreAppsClicked() {
     if (GateOpened() || !parentGate) return;
     parentGate->OpenParentGate([](bool correct) {
         if (!correct) return;
-        // The more-games takeover is raised through the services controller.
-        ll::Debug::Log("more games: gate passed");
         if (VantorController* services = VantorController::Instance()) services->LoadInterstitialAdAtMainMenu();
     });
 }

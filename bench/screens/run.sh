@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Frames per second of each menu screen of the play loop (mode, theme and level selection, level
-# complete) in the letterlanes program itself, in a real window on a private Xvfb display (Mesa's
+# Frames per second of each menu screen (title, garage, parent area, privacy notice, mode, theme and
+# level selection, level complete) in the letterlanes program itself, in a real window on a private Xvfb display (Mesa's
 # software GL), on two pinned cores with two llvmpipe threads, side by side with the gameplay scene
 # as the peer. Each figure is frames / game time over S seconds of real time (from --state-out),
 # and the CPU time the process spent a frame (all its threads), which a busy machine disturbs less.
 # Usage: bench/screens/run.sh [BUILD_DIR] [SECONDS]   (default build/release, 5 s; build letterlanes first)
+# Scene switches between menus are timed in ll_bench: ll_bench --benchmark_filter=screens/switch
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build/release}
@@ -31,6 +32,10 @@ print("%-32s %8.1f fps   >= 60 fps  %-6s  %6.1f ms CPU a frame   (scene %s)"
       % (sys.argv[3], fps, "met" if fps >= 60 else "MISSED", cpu, d["scene"]))
 PY
   }
+  run "Title (3D landscape and car)"
+  run "Garage (turning stage, strip)" --start-scene Garage
+  run "Parent" --start-scene Parent
+  run "Privacy (GUI pass)" --start-scene Privacy
   run "ModeSelection" --start-scene ModeSelection
   run "ThemeSelection" --start-scene ThemeSelection --mode 5
   run "LevelSelection (3 preview cars)" --start-scene LevelSelection --mode 0

@@ -97,6 +97,24 @@ TEST_F(TitleTest, TheSequelPageOpensOnlyAfterARightAnswerAndOnlyWhereConfigured)
     CurrentPlatformSetting::sequelLink.clear();
 }
 
+TEST_F(TitleTest, MoreGamesRaisesTheMainMenuEventOnlyAfterARightAnswer) {
+    ASSERT_NE(VantorController::Instance(), nullptr);
+    auto raised = [](const ll::ScopedLogCapture& log) {
+        int n = 0;
+        for (const std::string& line : log.Lines()) n += line.find("Event reported: mainmenu") != std::string::npos;
+        return n;
+    };
+    ll::ScopedLogCapture log;
+    PassGate(title->moregamebutton, false);
+    EXPECT_EQ(raised(log), 0);
+    RunFor(2);
+    PassGate(title->moregamebutton, true);
+    EXPECT_EQ(raised(log), 1);
+    // While the gate is open the button does nothing more.
+    Tap(title->moregamebutton);
+    EXPECT_EQ(raised(log), 1);
+}
+
 class WideTitleTest : public ScreenTest {
 protected:
     WideTitleTest() : ScreenTest(1920, 1080) {}

@@ -4,6 +4,10 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "engine/core/Log.h"
 
 namespace ll {
 
@@ -137,6 +141,43 @@ Mesh* Mesh::Primitive(std::string_view name) {
     m->path = "primitive:" + std::string(name);
     m->RecalculateBounds();
     return cache.emplace(std::string(name), std::move(m)).first->second.get();
+}
+
+Texture* PlaceholderTexture() {
+    static Texture* placeholder = [] {
+        auto* t = new Texture();  // lives for the process, shared by every engine
+        t->path = "<placeholder>";
+        t->width = t->height = 8;
+        t->pixels.resize(8 * 8 * 4);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                const bool magenta = ((x / 2) + (y / 2)) % 2 == 0;
+                uint8_t* p = &t->pixels[static_cast<size_t>((y * 8 + x) * 4)];
+                p[0] = 255;
+                p[1] = magenta ? 0 : 255;
+                p[2] = 255;
+                p[3] = 255;
+            }
+        t->version = 1;
+        return t;
+    }();
+    return placeholder;
+}
+
+void FieldTraits<Texture*>::Read(const Json& v, Texture*& out, FieldContext& ctx) {
+    Resource* found = LoadResourceField(v, ctx, [](const std::string& path) -> Resource* { return Resources::Load<Texture>(path); });
+    out = static_cast<Texture*>(found);
+    if (out || v.is_null()) return;
+    static std::mutex mutex;
+    static std::set<std::string> reported;
+    const std::string path = v.get<std::string>();
+    bool first = false;
+    {
+        std::lock_guard lock(mutex);
+        first = reported.insert(path).second;
+    }
+    if (first) Debug::LogWarning(ctx.file + ": field '" + ctx.field + "': no texture '" + path + "'; showing the placeholder");
+    out = PlaceholderTexture();
 }
 
 }  // namespace ll

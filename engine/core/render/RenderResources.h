@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Resources.h"
 
 namespace ll {
@@ -60,6 +61,18 @@ public:
 class Font : public Resource {
 public:
     std::vector<uint8_t> data;  // the font file's bytes
+};
+
+// What a scene or prefab shows where a texture it names is missing: 8 x 8 magenta and white squares,
+// so the gap is plain to see. One per process.
+Texture* PlaceholderTexture();
+
+// A texture field naming a file that does not exist reads as the placeholder, with one log line
+// per missing path naming the file and the field; null stays none.
+template <>
+struct FieldTraits<Texture*> {
+    static void Read(const Json& v, Texture*& out, FieldContext& ctx);
+    static void Remap(Texture*&, const CloneMap&) {}
 };
 
 }  // namespace ll

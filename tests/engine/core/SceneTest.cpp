@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "Probe.h"
+#include "engine/core/render/RenderComponents.h"
 
 using probe::Calls;
 using probe::Probe;
@@ -128,6 +131,29 @@ TEST_F(SceneTest, ResourcesAreCachedAndStayInsideTheAssetFolder) {
     EXPECT_EQ(ll::Resources::Load<ll::TextAsset>("Text/missing"), nullptr);
     EXPECT_EQ(ll::Resources::Load<ll::TextAsset>("../core/fixtures/Text/hello"), nullptr);
     EXPECT_EQ(ll::Resources::Load<ll::TextAsset>("/etc/hostname"), nullptr);
+}
+
+TEST_F(SceneTest, AMissingTextureShowsThePlaceholderAndIsLoggedOnce) {
+    ll::RegisterRenderComponents();
+    ll::ScopedLogCapture log;
+    const ll::Json missing = "Images/NoSuchPicture";
+    for (const char* field : {"objects[0].fields.texture", "objects[1].fields.texture"}) {
+        ll::FieldContext ctx;
+        ctx.engine = &engine;
+        ctx.file = "Scenes/Some.scene.json";
+        ctx.field = field;
+        ll::Texture* texture = nullptr;
+        ll::FieldTraits<ll::Texture*>::Read(missing, texture, ctx);
+        EXPECT_EQ(texture, ll::PlaceholderTexture());
+    }
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find("Scenes/Some.scene.json: field 'objects[0].fields.texture'"), std::string::npos);
+    EXPECT_NE(log.Lines()[0].find("Images/NoSuchPicture"), std::string::npos);
+    EXPECT_EQ(ll::PlaceholderTexture()->pixels.size(), 8u * 8u * 4u);
+    ll::FieldContext ctx;
+    ll::Texture* none = ll::PlaceholderTexture();
+    ll::FieldTraits<ll::Texture*>::Read(ll::Json(nullptr), none, ctx);
+    EXPECT_EQ(none, nullptr) << "null stays none";
 }
 
 }  // namespace
