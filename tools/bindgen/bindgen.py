@@ -358,8 +358,9 @@ CONSTANT_TYPES = {"string": "std::string_view", "int": "int32_t", "long": "int64
 
 
 def parse_constant(path: str, cls: str, text: str) -> tuple[str, str, str]:
-    """'string SDK_VERSION = "5.7.0"': a class constant of a plain type."""
-    m = re.fullmatch(r"\s*(\w+)\s+(\w+)\s*=\s*(.+?)\s*", text)
+    """'string SDK_VERSION = "5.7.0"': a class constant of a plain type; 'string Kind.Read = "read"' one of
+    the nested group Kind."""
+    m = re.fullmatch(r"\s*(\w+)\s+(\w+(?:\.\w+)?)\s*=\s*(.+?)\s*", text)
     if not m or m.group(1) not in CONSTANT_TYPES:
         raise TableError(f"{path}: class {cls}: bad constant {text!r} (expected TYPE NAME = VALUE, TYPE one of "
                          f"{', '.join(CONSTANT_TYPES)})")
@@ -686,13 +687,36 @@ class Cpp:
         out += ["};", ""]
         return out
 
+    @staticmethod
+    def constants(c: Class) -> list[str]:
+        """The class's constants; those named Group.NAME in a nested struct Group, in table order."""
+        order: list[str] = []                 # plain constants' lines and group names, as they come
+        groups: dict[str, list[str]] = {}
+        for k, n, v in c.constants:
+            group, _, name = n.rpartition(".")
+            line = f"static constexpr {CONSTANT_TYPES[k]} {name} = {v};"
+            if not group:
+                order.append(line)
+                continue
+            if group not in groups:
+                groups[group] = []
+                order.append(group)
+            groups[group].append(line)
+        out = []
+        for entry in order:
+            if entry in groups:
+                out += [f"    struct {entry} {{"] + [f"        {line}" for line in groups[entry]] + ["    };"]
+            else:
+                out.append("    " + entry)
+        return out
+
     def klass(self, c: Class) -> list[str]:
         doc = [f"// {line}" for line in c.doc.strip().splitlines()] if c.doc else []
         nested = [e for e in self.area.enums if e.name.startswith(c.name + ".")]
         if c.is_static:
             out = doc + [f"class {c.name} {{", "public:", f"    {c.name}() = delete;",
                          f'    static constexpr std::string_view _bridgeClassName = "{c.bridge}";']
-            out += [f"    static constexpr {CONSTANT_TYPES[k]} {n} = {v};" for k, n, v in c.constants]
+            out += self.constants(c)
             out += ["    " + self.decl(m) for m in c.members]
             return out + ["};", ""]
         final = "" if c.abstract or any(o.base == c.name for o in self.model.classes.values()) else " final"
@@ -706,7 +730,7 @@ class Cpp:
                 f'    static constexpr std::string_view kNativeClass = "{c.native}";',
                 f'    static constexpr std::string_view _bridgeClassName = "{c.bridge}";',
                 f"    explicit {c.name}(::vantor::bridge::ObjectId objectId) : {base}(objectId) {{}}"]
-        out += [f"    static constexpr {CONSTANT_TYPES[k]} {n} = {v};" for k, n, v in c.constants]
+        out += self.constants(c)
         for m in c.members:
             if m.is_ctor:
                 params = ", ".join(self.param(p) for p in m.params)

@@ -8,6 +8,8 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <thread>
+#include <type_traits>
 
 #include "sdk/messaging/Messaging.h"
 #include "tests/sdk/jvm/EmulatorTest.h"
@@ -21,7 +23,7 @@ using vantor::bridge::JniHelper;
 using vantor::membership::Community;
 using vantor::membership::Member;
 
-// One message of every kind, and an expired chat message. Times are milliseconds since 1970.
+// One message of every kind, one from a member the service does not know, and an expired chat message. Times are milliseconds since 1970.
 constexpr const char* kSeed = R"({
   "apps": [{"appId": "a1", "name": "Bus Ride"}],
   "membership": {
@@ -49,6 +51,8 @@ constexpr const char* kSeed = R"({
        "target": {"type": "Member", "id": "ada"}, "text": "be friends"},
       {"messageId": "ca1", "kind": "communityActivity", "source": {"type": "System", "id": "sys"},
        "target": {"type": "Community", "id": "club"}, "text": "Ada joined"},
+      {"messageId": "z1", "kind": "chat", "source": {"type": "Member", "id": "zed"},
+       "target": {"type": "Member", "id": "ada"}, "text": "who am I"},
       {"messageId": "old", "kind": "chat", "source": {"type": "Member", "id": "bob"},
        "target": {"type": "Member", "id": "ada"}, "created": 900000000000, "expiry": 946684800000, "text": "late"}
     ]
@@ -75,6 +79,17 @@ protected:
         std::istringstream in(names);
         for (std::string line; std::getline(in, line);) out.insert(line);
         return out;
+    }
+    // Every bridge method of the classes reached was reached: the table misses no key.
+    static void ExpectEveryMethodReached(const std::map<std::string, std::set<std::string>>& reached, size_t classes) {
+        size_t keys = 0;
+        for (const auto& [bridge, seen] : reached) {
+            auto methods = JavaMethods("vantor.bridge.messaging." + bridge);
+            EXPECT_EQ(seen, methods) << bridge;
+            keys += methods.size();
+        }
+        EXPECT_EQ(reached.size(), classes);
+        std::printf("messaging method keys: %zu in %zu bridge classes\n", keys, reached.size());
     }
     static JsonObject Ack(const char* type) {
         JsonObject json;
@@ -138,58 +153,66 @@ TEST_F(MessagingTest, EveryKeyReachesItsBridgeMethodWithItsEncodings) {
              ASSERT_TRUE(std::dynamic_pointer_cast<MemberTarget>(alert->getTarget()));
          }},
         {"AlertMessageBridge",
-         {"getText___String", "getText___String_String", "getCargo___JSONObject", "getAcknowledgment___AlertAcknowledgment"},
+         {"getText___String", "getText___String_String", "getCargo___JSONObject", "getAcknowledgment___AlertAcknowledgment", "sendAcknowledgment___SendAlertAcknowledgmentCommand"},
          [&] {
              EXPECT_EQ(alert->getText(), "Wash the bus");
              EXPECT_EQ(alert->getText("x"), "Wash the bus");
              EXPECT_EQ(alert->getCargo().Find("n")->AsInt(), 1);
              EXPECT_EQ(alert->getAcknowledgment(), nullptr);  // not acknowledged yet
+             EXPECT_TRUE(alert->sendAcknowledgment());
          }},
         {"ChatMessageBridge",
-         {"getText___String", "getText___String_String", "getCargo___JSONObject", "getAcknowledgment___ChatAcknowledgment"},
+         {"getText___String", "getText___String_String", "getCargo___JSONObject", "getAcknowledgment___ChatAcknowledgment", "sendAcknowledgment___SendChatAcknowledgmentCommand"},
          [&] {
              EXPECT_EQ(chat->getText(), "hi");
              EXPECT_EQ(chat->getText("x"), "hi");
              EXPECT_EQ(chat->getCargo().Find("k")->AsString(), "v");
              EXPECT_EQ(chat->getAcknowledgment(), nullptr);
+             EXPECT_TRUE(chat->sendAcknowledgment());
          }},
         {"StatusMessageBridge",
-         {"getText___String", "getText___String_String", "getCargo___JSONObject", "getAcknowledgment___StatusAcknowledgment"},
+         {"getText___String", "getText___String_String", "getCargo___JSONObject", "getAcknowledgment___StatusAcknowledgment", "sendAcknowledgment___SendStatusAcknowledgmentCommand_String"},
          [&] {
              EXPECT_EQ(status->getText(), "");
              EXPECT_EQ(status->getText("no news"), "no news");  // the default stands in for an empty text
              EXPECT_TRUE(status->getCargo().empty());
              EXPECT_EQ(status->getAcknowledgment(), nullptr);
+             EXPECT_TRUE(status->sendAcknowledgment("accept"));
          }},
-        {"CustomMessageBridge", {"getBody___JSONObject", "getAcknowledgment___CustomAcknowledgment"},
+        {"CustomMessageBridge", {"getBody___JSONObject", "getAcknowledgment___CustomAcknowledgment", "sendAcknowledgment___SendCustomAcknowledgmentCommand_String"},
          [&] {
              EXPECT_EQ(custom->getBody().Find("b")->AsInt(), 2);
              EXPECT_EQ(custom->getAcknowledgment(), nullptr);
+             EXPECT_TRUE(custom->sendAcknowledgment("read"));
          }},
-        {"CustomRequestMessageBridge", {"getBody___JSONObject", "getAcknowledgment___CustomRequestAcknowledgment"},
+        {"CustomRequestMessageBridge", {"getBody___JSONObject", "getAcknowledgment___CustomRequestAcknowledgment", "sendAcknowledgment___SendCustomRequestAcknowledgmentCommand_String"},
          [&] {
              EXPECT_EQ(request->getBody().Find("q")->AsInt(), 1);
              EXPECT_EQ(request->getAcknowledgment(), nullptr);
+             EXPECT_TRUE(request->sendAcknowledgment("read"));
          }},
         {"CustomResponseMessageBridge",
-         {"getBody___JSONObject", "getRequestAcknowledgmentType___String", "getAcknowledgment___CustomResponseAcknowledgment"},
+         {"getBody___JSONObject", "getRequestAcknowledgmentType___String", "getAcknowledgment___CustomResponseAcknowledgment", "sendAcknowledgment___SendCustomResponseAcknowledgmentCommand_String"},
          [&] {
              EXPECT_EQ(response->getBody().Find("r")->AsInt(), 1);
              EXPECT_EQ(response->getRequestAcknowledgmentType(), "accept");
              EXPECT_EQ(response->getAcknowledgment(), nullptr);
+             EXPECT_TRUE(response->sendAcknowledgment("read"));
          }},
         {"FriendRequestMessageBridge",
-         {"getText___String_String", "getCargo___JSONObject", "getAcknowledgment___FriendRequestAcknowledgment"},
+         {"getText___String_String", "getCargo___JSONObject", "getAcknowledgment___FriendRequestAcknowledgment", "sendAcknowledgment___SendFriendRequestAcknowledgmentCommand_String"},
          [&] {
              EXPECT_EQ(friendRequest->getText("x"), "be friends");
              EXPECT_TRUE(friendRequest->getCargo().empty());
              EXPECT_EQ(friendRequest->getAcknowledgment(), nullptr);
+             EXPECT_TRUE(friendRequest->sendAcknowledgment("accept"));
          }},
         {"CommunityActivityMessageBridge",
-         {"getText___String_String", "getAcknowledgment___CommunityActivityAcknowledgment"},
+         {"getText___String_String", "getAcknowledgment___CommunityActivityAcknowledgment", "sendAcknowledgment___SendCommunityActivityAcknowledgmentCommand"},
          [&] {
              EXPECT_EQ(activity->getText("x"), "Ada joined");
              EXPECT_EQ(activity->getAcknowledgment(), nullptr);
+             EXPECT_TRUE(activity->sendAcknowledgment());
          }},
         // Sources and targets: the type's number decoded, what they name, the app set and read back.
         {"MemberSourceBridge", with(addressKeys, {"setApp___MemberSource_App", "getMember___Member"}),
@@ -352,15 +375,7 @@ TEST_F(MessagingTest, EveryKeyReachesItsBridgeMethodWithItsEncodings) {
     EXPECT_EQ(ChatAcknowledgment(Ack(nullptr), chat).getMessage()->getMessageId(), "c1");
     EXPECT_EQ(CommunityActivityAcknowledgment(Ack(nullptr), activity).getMessage()->getText("x"), "Ada joined");
 
-    // Every bridge method of the area was reached: the table misses no key.
-    size_t keys = 0;
-    for (const auto& [bridge, seen] : reached) {
-        auto methods = JavaMethods("vantor.bridge.messaging." + bridge);
-        EXPECT_EQ(seen, methods) << bridge;
-        keys += methods.size();
-    }
-    EXPECT_EQ(reached.size(), 32u);
-    std::printf("messaging method keys: %zu in %zu bridge classes\n", keys, reached.size());
+    ExpectEveryMethodReached(reached, 32);
 }
 
 TEST_F(MessagingTest, AcknowledgmentsTheNativeSideRefusesAreThrownFromTheConstructor) {
@@ -399,6 +414,301 @@ TEST_F(MessagingTest, AMessagingSectionWithAFaultIsRefusedNamingTheField) {
         std::string why = Load(c.config);
         EXPECT_NE(why.find(c.names), std::string::npos) << why;
     }
+}
+
+
+// What the global send and receive callbacks were given, a line a call: its name, then the ids of
+// the messages ("(outbox)" for one still in the outbox), the acknowledgment types, the context's
+// "k" and the failure's managed name.
+struct Inbox {
+    std::vector<std::string> events;
+    std::vector<std::shared_ptr<Message>> messages;
+    bool offMain = false;
+
+    void Take(std::string& line, const std::shared_ptr<CallbackContext>& c) {
+        if (c) line += " ctx:" + c->get("k").value_or("");
+    }
+    void Take(std::string& line, const std::shared_ptr<VantorException>& e) {
+        if (e) line += " error:" + std::string(e->GetManagedTypeName());
+    }
+    template <typename T>
+    void Take(std::string& line, const std::shared_ptr<T>& p) {
+        if (!p) {
+            line += " null";
+        } else if constexpr (std::is_base_of_v<Message, T>) {
+            line += " " + p->getMessageId() + (p->isInOutbox() ? "(outbox)" : "");
+            messages.push_back(p);
+        } else if constexpr (std::is_base_of_v<Acknowledgment, T>) {
+            line += " " + p->getAcknowledgmentType();
+        }
+    }
+};
+
+class MessagingSendTest : public MessagingTest {
+protected:
+    // A global callback noting its calls in `inbox` as `what`; held weakly, as the center keeps it.
+    template <typename Delegates>
+    std::shared_ptr<Delegates> Note(const std::string& what) {
+        return std::make_shared<Delegates>([weak = std::weak_ptr<Inbox>(inbox), what, main = mainThread](const auto&... args) {
+            auto in = weak.lock();
+            if (!in) return;
+            in->offMain |= std::this_thread::get_id() != main;
+            std::string line = what;
+            (in->Take(line, args), ...);
+            in->events.push_back(line);
+        });
+    }
+    static std::shared_ptr<CallbackContext> Context() {
+        auto context = std::make_shared<CallbackContext>();
+        context->put("k", "v");
+        return context;
+    }
+    template <typename T>
+    std::shared_ptr<T> Last() {
+        return inbox->messages.empty() ? nullptr : std::dynamic_pointer_cast<T>(inbox->messages.back());
+    }
+    std::shared_ptr<Member> Bob() { return std::dynamic_pointer_cast<MemberSource>(Stored<ChatMessage>("c1")->getSource())->getMember(); }
+    std::shared_ptr<Channel> News() { return std::dynamic_pointer_cast<ChannelSource>(Stored<StatusMessage>("s1")->getSource())->getChannel(); }
+
+    std::shared_ptr<Inbox> inbox = std::make_shared<Inbox>();
+};
+
+TEST_F(MessagingSendTest, EverySendKeyReachesItsBridgeMethodWithItsEncodings) {
+    auto bob = std::make_shared<MemberTarget>(Bob());
+    auto news = std::make_shared<ChannelTarget>(News());
+    JsonObject body;
+    body.Set("b", JsonValue(1));
+    JsonObject cargo;
+    cargo.Set("c", JsonValue(2));
+    const auto expiry = At(4102444800000);  // 2100
+
+    // The four members every send and acknowledgment command has, on the command `make` gives;
+    // `more` checks the rest and names their keys.
+    std::vector<KeyCase> cases;
+    auto command = [&](std::string name, std::string result, auto make, std::vector<std::string> more, auto check) {
+        std::vector<std::string> keys = {"setCallbackContext___" + name + "_CallbackContext", "getCallbackContext___CallbackContext",
+                                         "validate___void", "execute___" + result};
+        keys.insert(keys.end(), more.begin(), more.end());
+        cases.push_back({name + "Bridge", keys, [make, check, result] {
+                             auto cmd = make();
+                             ASSERT_TRUE(cmd);
+                             EXPECT_EQ(cmd->setCallbackContext(Context())->GetObjectId(), cmd->GetObjectId());
+                             EXPECT_EQ(cmd->getCallbackContext()->get("k"), "v");
+                             check(cmd);
+                             EXPECT_NO_THROW(cmd->validate());
+                             auto done = cmd->execute();
+                             ASSERT_TRUE(done);
+                             EXPECT_EQ(done->GetManagedTypeName(), "Vantor.Messaging." + result);
+                         }});
+    };
+    auto expiring = [&](std::string name) {
+        return std::vector<std::string>{"setExpiry___" + name + "_Date", "setExpiry___" + name + "_long", "getExpiry___long"};
+    };
+    auto texts = [&](std::string name) {
+        auto keys = expiring(name);
+        keys.insert(keys.end(), {"getText___String", "setCargo___" + name + "_JSONObject", "getCargo___JSONObject"});
+        return keys;
+    };
+    auto bodies = [&](std::string name) {
+        auto keys = expiring(name);
+        keys.push_back("getBody___JSONObject");
+        return keys;
+    };
+    // Both expiry forms send a 64-bit number: milliseconds since 1970, as the service reads them.
+    auto textChecks = [&](auto cmd) {
+        EXPECT_EQ(cmd->getText(), "hi");
+        EXPECT_EQ(cmd->setCargo(cargo)->getCargo().Find("c")->AsInt(), 2);
+        EXPECT_EQ(cmd->setExpiry(int64_t{4102444800000})->getExpiry(), 4102444800000);
+        EXPECT_EQ(cmd->setExpiry(expiry)->getExpiry(), 4102444800000);
+    };
+    auto bodyChecks = [&](auto cmd) {
+        EXPECT_EQ(cmd->getBody().Find("b")->AsInt(), 1);
+        EXPECT_EQ(cmd->setExpiry(expiry)->getExpiry(), 4102444800000);
+        EXPECT_EQ(cmd->setExpiry(int64_t{0})->getExpiry(), 0);
+    };
+    command("SendAlertMessageCommand", "AlertMessage", [&] { return AlertMessages::send(bob, "hi"); },
+            texts("SendAlertMessageCommand"), textChecks);
+    command("SendChatMessageCommand", "ChatMessage", [&] { return ChatMessages::send(news, "hi"); },
+            texts("SendChatMessageCommand"), textChecks);
+    command("SendStatusMessageCommand", "StatusMessage", [&] { return StatusMessages::send(bob, "hi"); },
+            texts("SendStatusMessageCommand"), textChecks);
+    command("SendCustomMessageCommand", "CustomMessage", [&] { return CustomMessages::send(bob, body); },
+            bodies("SendCustomMessageCommand"), bodyChecks);
+    auto autoKeys = bodies("SendCustomRequestMessageCommand");
+    autoKeys.insert(autoKeys.end(),
+                    {"setAutoGenerateResponseMessageForAcknowledgmentTypes___SendCustomRequestMessageCommand_String",
+                     "addAutoGenerateResponseMessageForAcknowledgmentType___SendCustomRequestMessageCommand_String",
+                     "getAutoGenerateResponseMessageForAcknowledgmentTypes___ArrayList"});
+    command("SendCustomRequestMessageCommand", "CustomRequestMessage", [&] { return CustomRequestMessages::send(bob, body); },
+            autoKeys, [&](auto cmd) {
+                bodyChecks(cmd);
+                cmd->setAutoGenerateResponseMessageForAcknowledgmentTypes({"read", "decline"});
+                EXPECT_EQ(cmd->addAutoGenerateResponseMessageForAcknowledgmentType("accept")
+                              ->getAutoGenerateResponseMessageForAcknowledgmentTypes(),
+                          (std::vector<std::string>{"read", "decline", "accept"}));
+            });
+    command("SendCustomResponseMessageCommand", "CustomResponseMessage", [&] { return CustomResponseMessages::send(bob, body); },
+            bodies("SendCustomResponseMessageCommand"), bodyChecks);
+    command("SendFriendRequestCommand", "FriendRequestMessage", [&] { return FriendRequestMessages::send(bob); },
+            expiring("SendFriendRequestCommand"),
+            [&](auto cmd) { EXPECT_EQ(cmd->setExpiry(expiry)->getExpiry(), 4102444800000); });
+    // Acknowledgment commands, on fresh copies of the stored messages.
+    auto cargoKeys = [](std::string name, bool readable) {
+        std::vector<std::string> keys = {"setCargo___" + name + "_JSONObject"};
+        if (readable) keys.push_back("getCargo___JSONObject");
+        return keys;
+    };
+    auto readBack = [&](auto cmd) { EXPECT_EQ(cmd->setCargo(cargo)->getCargo().Find("c")->AsInt(), 2); };
+    auto setOnly = [&](auto cmd) { EXPECT_TRUE(cmd->setCargo(cargo)); };
+    auto nothing = [](auto) {};
+    command("SendAlertAcknowledgmentCommand", "AlertAcknowledgment", [&] { return Stored<AlertMessage>("a1")->sendAcknowledgment(); },
+            cargoKeys("SendAlertAcknowledgmentCommand", true), readBack);
+    command("SendChatAcknowledgmentCommand", "ChatAcknowledgment", [&] { return Stored<ChatMessage>("c1")->sendAcknowledgment(); },
+            cargoKeys("SendChatAcknowledgmentCommand", true), readBack);
+    command("SendStatusAcknowledgmentCommand", "StatusAcknowledgment",
+            [&] { return Stored<StatusMessage>("s1")->sendAcknowledgment("accept"); },
+            cargoKeys("SendStatusAcknowledgmentCommand", true), readBack);
+    command("SendCustomAcknowledgmentCommand", "CustomAcknowledgment",
+            [&] { return Stored<CustomMessage>("cu1")->sendAcknowledgment("decline"); },
+            cargoKeys("SendCustomAcknowledgmentCommand", false), setOnly);
+    command("SendCustomRequestAcknowledgmentCommand", "CustomRequestAcknowledgment",
+            [&] { return Stored<CustomRequestMessage>("cr1")->sendAcknowledgment("read"); },
+            cargoKeys("SendCustomRequestAcknowledgmentCommand", false), setOnly);
+    command("SendCustomResponseAcknowledgmentCommand", "CustomResponseAcknowledgment",
+            [&] { return Stored<CustomResponseMessage>("cp1")->sendAcknowledgment("read"); },
+            cargoKeys("SendCustomResponseAcknowledgmentCommand", false), setOnly);
+    command("SendFriendRequestAcknowledgmentCommand", "FriendRequestAcknowledgment",
+            [&] { return Stored<FriendRequestMessage>("fr1")->sendAcknowledgment("accept"); }, {}, nothing);
+    command("SendCommunityActivityAcknowledgmentCommand", "CommunityActivityAcknowledgment",
+            [&] { return Stored<CommunityActivityMessage>("ca1")->sendAcknowledgment(); }, {}, nothing);
+    for (const char* container : {"Alert", "Chat", "Status", "Custom", "CustomRequest", "CustomResponse"}) {
+        std::string kind = container;
+        bool isBody = kind.rfind("Custom", 0) == 0;
+        cases.push_back({kind + "MessagesBridge",
+                         {"send___Send" + kind + "MessageCommand_SendableAddress_" + (isBody ? "JSONObject" : "String")},
+                         [] {}});  // called by the command cases above
+    }
+    cases.push_back({"FriendRequestMessagesBridge", {"send___SendFriendRequestCommand_SendableAddress"}, [] {}});
+
+    std::map<std::string, std::set<std::string>> reached;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bridge);
+        size_t failed = log.Count("JNI bridge call failed");
+        c.call();
+        EXPECT_EQ(log.Count("JNI bridge call failed"), failed);
+        reached[c.bridge].insert(c.keys.begin(), c.keys.end());
+    }
+    Settle();
+    ExpectEveryMethodReached(reached, 22);
+}
+
+TEST_F(MessagingSendTest, TwoMembersChatAndOneAcknowledgesWithRead) {
+    Callbacks::add({Note<ISendChatMessageCallbackDelegates>("sent"), Note<IReceiveChatMessageCallbackDelegates>("received"),
+                    Note<ISendChatAcknowledgmentCallbackDelegates>("acknowledged"),
+                    Note<IReceiveChatAcknowledgmentCallbackDelegates>("answered")});
+    // Ada (current) writes to Bob; the emulator is every member's installation, so Bob's receive
+    // callback is called here.
+    JsonObject cargo;
+    cargo.Set("mood", JsonValue("happy"));
+    auto sent = ChatMessages::send(std::make_shared<MemberTarget>(Bob()), "hello Bob")
+                    ->setCargo(cargo)
+                    ->setCallbackContext(Context())
+                    ->execute();
+    ASSERT_TRUE(sent);
+    const std::string id = sent->getMessageId();
+    Settle();
+    EXPECT_FALSE(inbox->offMain);
+    ASSERT_EQ(inbox->events, (std::vector<std::string>{"sent " + id + " " + id + " ctx:v", "received " + id}));
+    auto got = Last<ChatMessage>();
+    ASSERT_TRUE(got);
+    EXPECT_FALSE(sent->isInOutbox());  // delivered
+    EXPECT_EQ(got->getText(), "hello Bob");
+    EXPECT_EQ(got->getCargo().Find("mood")->AsString(), "happy");
+    EXPECT_EQ(std::dynamic_pointer_cast<MemberSource>(got->getSource())->getMember()->getMemberId(), "ada");
+    EXPECT_EQ(std::dynamic_pointer_cast<MemberTarget>(got->getTarget())->getMember()->getMemberId(), "bob");
+    EXPECT_EQ(got->getType(), "chat");
+
+    // Bob reads it: the acknowledgment reaches Ada, the sender.
+    inbox->events.clear();
+    auto ack = got->sendAcknowledgment()->setCallbackContext(Context())->execute();
+    ASSERT_TRUE(ack);
+    EXPECT_EQ(ack->getAcknowledgmentType(), Acknowledgment::AcknowledgmentType::Read);
+    Settle();
+    EXPECT_EQ(inbox->events, (std::vector<std::string>{"acknowledged read read ctx:v", "answered read"}));
+    EXPECT_EQ(sent->getAcknowledgment()->getAcknowledgmentId(), ack->getAcknowledgmentId());
+    EXPECT_EQ(ack->getMessage()->getMessageId(), id);
+    EXPECT_FALSE(ack->isInOutbox());
+    // Once is enough.
+    EXPECT_THROW(got->sendAcknowledgment()->validate(), MessageResendException);
+}
+
+TEST_F(MessagingSendTest, ACustomRequestIsAnsweredAutomaticallyForTheTypesItNames) {
+    Callbacks::add({Note<IReceiveCustomRequestMessageCallbackDelegates>("request"),
+                    Note<IReceiveCustomResponseMessageCallbackDelegates>("response")});
+    JsonObject body;
+    body.Set("want", JsonValue("ball"));
+    auto ask = [&](const char* answer) {
+        inbox->events.clear();
+        CustomRequestMessages::send(std::make_shared<MemberTarget>(Bob()), body)
+            ->addAutoGenerateResponseMessageForAcknowledgmentType("accept")
+            ->execute();
+        Settle();
+        auto request = Last<CustomRequestMessage>();
+        EXPECT_TRUE(request);
+        if (!request) return std::shared_ptr<CustomResponseMessage>();
+        JsonObject cargo;
+        cargo.Set("ok", JsonValue(true));
+        EXPECT_TRUE(request->sendAcknowledgment(answer)->setCargo(cargo)->execute());
+        Settle();
+        return Last<CustomResponseMessage>();
+    };
+    auto response = ask("accept");
+    ASSERT_EQ(inbox->events.size(), 2u);
+    EXPECT_EQ(inbox->events[1].rfind("response ", 0), 0u);
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->getRequestAcknowledgmentType(), "accept");
+    EXPECT_TRUE(response->getBody().Find("ok")->AsBool());  // the acknowledgment's cargo
+    EXPECT_EQ(std::dynamic_pointer_cast<MemberSource>(response->getSource())->getMember()->getMemberId(), "bob");
+    EXPECT_EQ(std::dynamic_pointer_cast<MemberTarget>(response->getTarget())->getMember()->getMemberId(), "ada");
+    // A type the request does not name brings no response.
+    EXPECT_EQ(ask("decline"), nullptr);
+    EXPECT_EQ(inbox->events.size(), 1u);
+}
+
+TEST_F(MessagingSendTest, ASendTheServiceRefusesThrowsFromValidateAndReachesTheSendCallback) {
+    Callbacks::add({Note<ISendChatMessageCallbackDelegates>("sent"), Note<IReceiveChatMessageCallbackDelegates>("received")});
+    auto bob = std::make_shared<MemberTarget>(Bob());
+    auto zed = std::make_shared<MemberTarget>(std::dynamic_pointer_cast<MemberSource>(Stored<ChatMessage>("z1")->getSource())->getMember());
+    JsonObject empty;
+    struct Case {
+        std::string what;
+        std::function<void()> validate;
+        std::string_view refusal;
+    };
+    const std::vector<Case> cases = {
+        {"no target", [&] { ChatMessages::send(nullptr, "hi")->validate(); }, MessageParamNullException::kManagedName},
+        {"empty text", [&] { ChatMessages::send(bob, "")->validate(); }, MessageBodyEmptyException::kManagedName},
+        {"empty body", [&] { CustomMessages::send(bob, empty)->validate(); }, MessageBodyEmptyException::kManagedName},
+        {"unknown member", [&] { ChatMessages::send(zed, "hi")->validate(); }, MessageTargetIdNotFoundException::kManagedName},
+        {"expired", [&] { ChatMessages::send(bob, "hi")->setExpiry(int64_t{1000})->validate(); }, MessageInvalidException::kManagedName},
+        {"friend request to a channel", [&] { FriendRequestMessages::send(std::make_shared<ChannelTarget>(News()))->validate(); },
+         MessageTargetTypeNotFoundException::kManagedName},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string thrown;
+        try {
+            c.validate();
+        } catch (const VantorException& e) {
+            thrown = std::string(e.GetManagedTypeName());
+        }
+        EXPECT_EQ(thrown, c.refusal);
+    }
+    // Executed anyway: no message, and the failure in the send callback; nothing is received.
+    EXPECT_EQ(ChatMessages::send(zed, "hi")->setCallbackContext(Context())->execute(), nullptr);
+    Settle();
+    EXPECT_EQ(inbox->events, (std::vector<std::string>{
+                                 "sent null null ctx:v error:" + std::string(MessageTargetIdNotFoundException::kManagedName)}));
 }
 
 }  // namespace

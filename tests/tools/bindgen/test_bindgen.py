@@ -75,6 +75,8 @@ class KeyCheck(unittest.TestCase):
         for constant, reason in [
             ('string VERSION = "1.0"', ""),
             ("int LIMIT = 12", ""),
+            ('string Kind.READ = "read"', ""),
+            ('string A.B.C = "x"', "bad constant"),
             ("string VERSION = 1.0", "expected a quoted string"),
             ("int LIMIT = many", "expected a int"),
             ("color RED = 1", "bad constant"),

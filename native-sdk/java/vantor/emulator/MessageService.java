@@ -1,11 +1,14 @@
 package vantor.emulator;
 
+import java.lang.reflect.Method;
 import java.util.ArrayList;
 import java.util.Date;
 import java.util.LinkedHashMap;
 import java.util.List;
 import java.util.Map;
 
+import vantor.android.VantorException;
+import vantor.android.messaging.Acknowledgment;
 import vantor.android.messaging.AddressTypes;
 import vantor.android.messaging.AlertMessage;
 import vantor.android.messaging.BaseAddress;
@@ -24,11 +27,20 @@ import vantor.android.messaging.InstallationTarget;
 import vantor.android.messaging.MemberSource;
 import vantor.android.messaging.MemberTarget;
 import vantor.android.messaging.Message;
+import vantor.android.messaging.MessageBodyEmptyException;
+import vantor.android.messaging.MessageInvalidException;
+import vantor.android.messaging.MessageParamNullException;
+import vantor.android.messaging.MessageTargetIdNotFoundException;
+import vantor.android.messaging.MessageTargetTypeNotFoundException;
+import vantor.android.messaging.SendAcknowledgmentCommand;
+import vantor.android.messaging.SendMessageCommand;
+import vantor.android.messaging.SendableAddress;
 import vantor.android.messaging.SourceAddress;
 import vantor.android.messaging.StatusMessage;
 import vantor.android.messaging.SystemSource;
 import vantor.android.messaging.SystemTarget;
 import vantor.android.messaging.TargetAddress;
+import vantor.bridgehelper.CallbackRegistry;
 import vantor.bridgehelper.Codec;
 
 /**
@@ -42,6 +54,7 @@ public final class MessageService {
     static final class State {
         final Map<String, Channel> channels = new LinkedHashMap<>();
         final Map<String, Message> messages = new LinkedHashMap<>();
+        long nextMessage = 1;
     }
 
     public static final String[] KINDS = {"alert", "chat", "status", "custom", "customRequest", "customResponse",
@@ -72,6 +85,163 @@ public final class MessageService {
     /** A stored message as the bridge names it (tests and tools reach messages this way before any find). */
     public static String messageJson(String id) {
         return Codec.valueJson(INSTANCE.message(id));
+    }
+
+    // ------------------------------------------------------------------ sending
+
+    /** This installation's id: the configured InstallId device identifier ("" when none is). */
+    static String installId() {
+        return Emulator.get().deviceId(0).getId();
+    }
+
+    /** Whether an address reaches this installation: it names none, or this one. */
+    static boolean here(BaseAddress a) {
+        return a.getInstallId().isEmpty() || a.getInstallId().equals(installId());
+    }
+
+    /** Throws what is wrong with a send: no target, nothing to say, an unknown target, an expiry gone by. */
+    public void check(SendMessageCommand<?, ?> c) {
+        SendableAddress target = c.target();
+        if (target == null) throw new MessageParamNullException("a message needs a target");
+        boolean isBody = c.kind().startsWith("custom");
+        if (isBody && (c.getBody() == null || c.getBody().isEmpty())) throw new MessageBodyEmptyException("a " + c.kind() + " message needs a body");
+        if (c.kind().matches("alert|chat|status") && (c.getText() == null || c.getText().isEmpty()))
+            throw new MessageBodyEmptyException("a " + c.kind() + " message needs a text");
+        BaseAddress t = (BaseAddress) target;
+        if (c.kind().equals("friendRequest") && t.getType() != AddressTypes.MEMBER)
+            throw new MessageTargetTypeNotFoundException("a friend request goes to a member");
+        String id = t.id();
+        boolean known = t.getType() == AddressTypes.MEMBER ? MemberService.get().profileOf(id) != null : channel(id) != null;
+        if (!known) throw new MessageTargetIdNotFoundException("no " + AddressTypes.NAMES[t.getType()].toLowerCase() + " " + id);
+        if (c.getExpiry() != 0 && c.getExpiry() <= System.currentTimeMillis())
+            throw new MessageInvalidException("the expiry " + new Date(c.getExpiry()) + " has passed");
+    }
+
+    /** The current member on this installation, or the installation itself, as a source. */
+    private static SourceAddress self() {
+        vantor.android.membership.Member m = MemberService.get().current();
+        return m == null ? new InstallationSource(installId()) : new MemberSource(m, installId(), null);
+    }
+
+    private static String prefix(String kind) {
+        return Character.toUpperCase(kind.charAt(0)) + kind.substring(1);
+    }
+
+    /**
+     * Stores the message in the outbox and answers it; on the service thread it is delivered (it
+     * leaves the outbox), its send callback made and, when it reaches this installation, the
+     * receive callbacks. A send that fails validation answers null, and its callback the failure.
+     */
+    public Message send(SendMessageCommand<?, ?> c) {
+        String proxy = "Send" + prefix(c.kind()) + "Message";
+        String context = Codec.valueJson(c.getCallbackContext());
+        Message m;
+        try {
+            check(c);
+            synchronized (this) {
+                String id;
+                do id = "msg-" + state.nextMessage++; while (state.messages.containsKey(id));
+                m = build(c.kind(), id, self(), (TargetAddress) c.target(), new Date(),
+                        c.getExpiry() == 0 ? null : new Date(c.getExpiry()), true, c.getText(), c.getCargo(), c.getBody(), "");
+                if (m instanceof CustomRequestMessage)
+                    ((CustomRequestMessage) m).autoRespondTo(c.getAutoGenerateResponseMessageForAcknowledgmentTypes());
+                state.messages.put(id, m);
+            }
+        } catch (VantorException e) {
+            String failure = Codec.valueJson(e);
+            Emulator.get().post(() -> call(proxy, NONE, NONE, context, failure));
+            return null;
+        }
+        Message sent = m;
+        Emulator.get().post(() -> {
+            sent.delivered();
+            // One export for each handle the managed side makes: each is released once.
+            call(proxy, Codec.valueJson(sent), Codec.valueJson(sent), context, NULL);
+            if (reachesHere(sent.getTarget())) call("Receive" + prefix(sent.getType()) + "Message", Codec.valueJson(sent));
+        });
+        return m;
+    }
+
+    /** Whether a message to {@code target} arrives here. */
+    boolean reachesHere(TargetAddress target) {
+        return target instanceof MemberTarget && here((BaseAddress) target);
+    }
+
+    /**
+     * Acknowledges the message and answers the acknowledgment; on the service thread its send
+     * callback is made and it reaches the sender's receive callbacks when the sender is here. A
+     * custom request answered with one of its automatic types also brings the sender a custom
+     * response, from the acknowledger, carrying the acknowledgment's cargo as its body.
+     */
+    public Acknowledgment acknowledge(SendAcknowledgmentCommand<?, ?, ?> c) {
+        String kind = c.message() == null ? "" : c.message().getType();
+        String proxy = kind.isEmpty() ? "" : "Send" + prefix(kind) + "Acknowledgment";
+        String context = Codec.valueJson(c.getCallbackContext());
+        Acknowledgment a;
+        try {
+            synchronized (this) {
+                a = c.acknowledgment();
+                c.message().acknowledge(a);
+            }
+        } catch (VantorException e) {
+            String failure = Codec.valueJson(e);
+            // Without a message the kind is unknown, and so is the callback to tell.
+            if (!kind.isEmpty()) Emulator.get().post(() -> call(proxy, NONE, NONE, context, failure));
+            return null;
+        }
+        Acknowledgment sent = a;
+        Message answered = c.message();
+        Emulator.get().post(() -> {
+            sent.delivered();
+            call(proxy, Codec.valueJson(sent), Codec.valueJson(sent), context, NULL);
+            BaseAddress sender = (BaseAddress) answered.getSource();
+            boolean senderHere = (sender instanceof MemberSource || sender instanceof InstallationSource) && here(sender);
+            if (senderHere) call("Receive" + prefix(kind) + "Acknowledgment", Codec.valueJson(sent));
+            if (answered instanceof CustomRequestMessage
+                    && ((CustomRequestMessage) answered).autoResponseTypes().contains(sent.getAcknowledgmentType())) {
+                Message response = autoResponse((CustomRequestMessage) answered, sent);
+                if (senderHere) call("ReceiveCustomResponseMessage", Codec.valueJson(response));
+            }
+        });
+        return a;
+    }
+
+    private synchronized Message autoResponse(CustomRequestMessage request, Acknowledgment a) {
+        String id;
+        do id = "msg-" + state.nextMessage++; while (state.messages.containsKey(id));
+        BaseAddress from = (BaseAddress) request.getTarget();
+        BaseAddress to = (BaseAddress) request.getSource();
+        SourceAddress source = from instanceof MemberTarget
+                ? new MemberSource(((MemberTarget) from).getMember(), from.getInstallId(), null) : self();
+        TargetAddress target = to instanceof MemberSource
+                ? new MemberTarget(((MemberSource) to).getMember(), to.getInstallId(), null) : new InstallationTarget(to.getInstallId());
+        Map<String, Object> body = a.getCargo() == null ? new LinkedHashMap<>() : a.getCargo();
+        Message m = build("customResponse", id, source, target, new Date(), null, false, null, null, body, a.getAcknowledgmentType());
+        state.messages.put(id, m);
+        return m;
+    }
+
+    static final String NONE = "{\"value0\":null}", NULL = Codec.valueRaw("null");
+
+    /**
+     * Calls the method of the proxy "vantor.bridge.messaging." + {@code proxy} + "CallbackProxy" (its
+     * one method) on the global callbacks, when any are registered; the arguments follow type and id.
+     */
+    static void call(String proxy, String... args) {
+        String name = "vantor.bridge.messaging." + proxy + "CallbackProxy";
+        if (CallbackRegistry.getRetainCount(name) == 0) return;
+        Object p = CallbackRegistry.proxy(name, Object.class);
+        if (p == null) return;
+        try {
+            Method method = Class.forName(name + "$UnityProxy").getMethods()[0];
+            Object[] all = new Object[args.length + 2];
+            all[0] = 0;
+            all[1] = 0;
+            System.arraycopy(args, 0, all, 2, args.length);
+            method.invoke(p, all);
+        } catch (ReflectiveOperationException e) {
+            throw new IllegalStateException("cannot call " + name + ": " + e, e);
+        }
     }
 
     // ------------------------------------------------------------------ seed

@@ -12,5 +12,6 @@ public final class AlertMessage extends Message {
     @Override
     public String getType() { return "alert"; }
     public Map<String, Object> getCargo() { return content(); }
+    public SendAlertAcknowledgmentCommand sendAcknowledgment() { return new SendAlertAcknowledgmentCommand(this, null); }
     public AlertAcknowledgment getAcknowledgment() { return (AlertAcknowledgment) acknowledgment(); }
 }

@@ -12,5 +12,6 @@ public final class ChatMessage extends Message {
     @Override
     public String getType() { return "chat"; }
     public Map<String, Object> getCargo() { return content(); }
+    public SendChatAcknowledgmentCommand sendAcknowledgment() { return new SendChatAcknowledgmentCommand(this, null); }
     public ChatAcknowledgment getAcknowledgment() { return (ChatAcknowledgment) acknowledgment(); }
 }

@@ -11,5 +11,6 @@ public final class CommunityActivityMessage extends Message {
 
     @Override
     public String getType() { return "communityActivity"; }
+    public SendCommunityActivityAcknowledgmentCommand sendAcknowledgment() { return new SendCommunityActivityAcknowledgmentCommand(this, null); }
     public CommunityActivityAcknowledgment getAcknowledgment() { return (CommunityActivityAcknowledgment) acknowledgment(); }
 }

@@ -12,5 +12,6 @@ public final class CustomMessage extends Message {
     @Override
     public String getType() { return "custom"; }
     public Map<String, Object> getBody() { return content(); }
+    public SendCustomAcknowledgmentCommand sendAcknowledgment(String acknowledgmentType) { return new SendCustomAcknowledgmentCommand(this, acknowledgmentType); }
     public CustomAcknowledgment getAcknowledgment() { return (CustomAcknowledgment) acknowledgment(); }
 }

@@ -16,5 +16,6 @@ public final class CustomResponseMessage extends Message {
     public String getType() { return "customResponse"; }
     public Map<String, Object> getBody() { return content(); }
     public String getRequestAcknowledgmentType() { return requestAcknowledgmentType; }
+    public SendCustomResponseAcknowledgmentCommand sendAcknowledgment(String acknowledgmentType) { return new SendCustomResponseAcknowledgmentCommand(this, acknowledgmentType); }
     public CustomResponseAcknowledgment getAcknowledgment() { return (CustomResponseAcknowledgment) acknowledgment(); }
 }

@@ -12,5 +12,6 @@ public final class FriendRequestMessage extends Message {
     @Override
     public String getType() { return "friendRequest"; }
     public Map<String, Object> getCargo() { return content(); }
+    public SendFriendRequestAcknowledgmentCommand sendAcknowledgment(String acknowledgmentType) { return new SendFriendRequestAcknowledgmentCommand(this, acknowledgmentType); }
     public FriendRequestAcknowledgment getAcknowledgment() { return (FriendRequestAcknowledgment) acknowledgment(); }
 }

@@ -13,7 +13,7 @@ public abstract class Message {
     private final TargetAddress target;
     private final Date creationDate;
     private final Date expiryDate;
-    private final boolean inOutbox;
+    private volatile boolean inOutbox;
     private final String text;
     private final Map<String, Object> content;   // cargo, or the body of the custom kinds
     private volatile Acknowledgment acknowledgment;
@@ -36,6 +36,7 @@ public abstract class Message {
     public Date getCreationDate() { return creationDate; }
     public Date getExpiryDate() { return expiryDate; }
     public boolean isInOutbox() { return inOutbox; }
+    public void delivered() { inOutbox = false; }
     /** The kind's name: "alert", "chat", "status", "custom", "customRequest", "customResponse", "friendRequest", "communityActivity". */
     public abstract String getType();
 

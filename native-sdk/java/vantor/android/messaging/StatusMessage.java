@@ -12,5 +12,6 @@ public final class StatusMessage extends Message {
     @Override
     public String getType() { return "status"; }
     public Map<String, Object> getCargo() { return content(); }
+    public SendStatusAcknowledgmentCommand sendAcknowledgment(String acknowledgmentType) { return new SendStatusAcknowledgmentCommand(this, acknowledgmentType); }
     public StatusAcknowledgment getAcknowledgment() { return (StatusAcknowledgment) acknowledgment(); }
 }

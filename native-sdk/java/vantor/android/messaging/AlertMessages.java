@@ -1,0 +1,9 @@
+package vantor.android.messaging;
+
+public final class AlertMessages {
+    private AlertMessages() {}
+
+    public static SendAlertMessageCommand send(SendableAddress target, String text) {
+        return new SendAlertMessageCommand(target, text);
+    }
+}

@@ -1,0 +1,7 @@
+package vantor.android.messaging;
+
+public class MessageTargetTypeNotFoundException extends MessageInvalidException {
+    public MessageTargetTypeNotFoundException(String message) {
+        super(message);
+    }
+}

@@ -1,0 +1,9 @@
+package vantor.android.messaging;
+
+public final class StatusMessages {
+    private StatusMessages() {}
+
+    public static SendStatusMessageCommand send(SendableAddress target, String text) {
+        return new SendStatusMessageCommand(target, text);
+    }
+}
