@@ -171,3 +171,99 @@ TEST_F(CompletionTest, AMemoryWordIsSpokenAtHalfASecondAndAgainOnItsCard) {
 }
 
 }  // namespace letterlanes::testing
+
+namespace letterlanes::testing {
+
+// Flashes in a light signal sampled over time: a flash is a rise followed by a fall, each by at
+// least a tenth of the level it started from (changes below a fiftieth of the signal's peak do not
+// count), however fast or slow. Returns the time each flash began.
+std::vector<double> Flashes(const std::vector<std::pair<double, double>>& light) {
+    double peak = 0;
+    for (const auto& s : light) peak = std::max(peak, s.second);
+    std::vector<double> flashes;
+    bool rising = true;  // looking for a rise from `low`, else for a fall from `high`
+    double low = light.empty() ? 0 : light.front().second, high = low, lowAt = 0;
+    for (const auto& [t, v] : light) {
+        if (rising) {
+            if (v < low) low = v, lowAt = t;
+            if (v - low >= std::max(0.1 * std::max(low, v), 0.02 * peak)) rising = false, high = v, flashes.push_back(lowAt);
+        } else {
+            high = std::max(high, v);
+            if (high - v >= std::max(0.1 * high, 0.02 * peak)) rising = true, low = v, lowAt = t;
+        }
+    }
+    return flashes;
+}
+
+// Abrupt changes: from one sample to the next, up or down by a tenth of the larger (again not
+// counting changes below a fiftieth of the peak), as when a burst goes off on top of the last one.
+std::vector<double> Jumps(const std::vector<std::pair<double, double>>& light) {
+    double peak = 0;
+    for (const auto& s : light) peak = std::max(peak, s.second);
+    std::vector<double> jumps;
+    for (size_t i = 1; i < light.size(); ++i) {
+        const double a = light[i - 1].second, b = light[i].second;
+        if (std::fabs(b - a) >= std::max(0.1 * std::max(a, b), 0.02 * peak)) jumps.push_back(light[i].first);
+    }
+    return jumps;
+}
+
+size_t MostInAnySecond(const std::vector<double>& times) {
+    size_t most = 0;
+    for (size_t i = 0; i < times.size(); ++i) {
+        size_t n = 0;
+        for (size_t j = i; j < times.size() && times[j] < times[i] + 1.0; ++j) ++n;
+        most = std::max(most, n);
+    }
+    return most;
+}
+
+TEST(FlashCount, CountsBlinksSmoothOrAbruptAndStepsButNotSlowDrift) {
+    auto signal = [](auto f) {
+        std::vector<std::pair<double, double>> s;
+        for (int i = 0; i <= 120; ++i) s.emplace_back(i / 60.0, f(i / 60.0));
+        return s;
+    };
+    EXPECT_EQ(MostInAnySecond(Flashes(signal([](double t) { return 1 - std::cos(2 * M_PI * 5 * t); }))), 5u);
+    EXPECT_EQ(MostInAnySecond(Flashes(signal([](double t) { return std::fmod(t, 0.25) < 0.15 ? 0.2 : 1.0; }))), 4u);
+    EXPECT_EQ(Flashes(signal([](double t) { return 1 + 0.05 * std::sin(2 * M_PI * 5 * t); })).size(), 0u);
+    EXPECT_EQ(Flashes(signal([](double t) { return 2 - t; })).size(), 0u);
+    EXPECT_EQ(Jumps(signal([](double t) { return 2 - t; })).size(), 0u);
+    // A staircase of bursts never falls, so it does not flash; each step is a jump.
+    const auto stairs = signal([](double t) { return 1 + std::floor(t / 0.25); });
+    EXPECT_EQ(Flashes(stairs).size(), 1u);
+    EXPECT_EQ(MostInAnySecond(Jumps(stairs)), 4u);
+}
+
+// No flashing: the light the fireworks give, sampled every frame (each live spark's brightness
+// times its area), flashes and jumps at most three times in any second. The figures are printed.
+TEST_F(CompletionTest, TheFireworksFlashAtMostThreeTimesASecond) {
+    UseLevels({{"Mode1_Level2", "0,Go"}});
+    StartLevel(0, 1);
+    engine->Step();
+    CollectWord();
+    std::vector<std::pair<double, double>> light;  // game time, light
+    auto sample = [&] {
+        double sum = 0;
+        for (ll::ParticleEmitter* f : Fireworks())
+            for (const ll::Particle& p : f->particles())
+                sum += p.color.a * (0.2126 * p.color.r + 0.7152 * p.color.g + 0.0722 * p.color.b) * p.size * p.size;
+        light.emplace_back(Now(), sum);
+    };
+    ASSERT_TRUE(RunUntil([&] {
+        sample();
+        return director->_nCurrentWordIndex == 1;
+    }, 6));
+    RunUntil([&] {
+        sample();
+        return engine->sceneName() == "LevelComplete";
+    }, 5);
+    const std::vector<double> flashes = Flashes(light), jumps = Jumps(light);
+    EXPECT_GE(jumps.size(), director->fireworkPos.size()) << "each firework goes off at once";
+    std::printf("fireworks: %zu flashes, at most %zu in any second; %zu jumps, at most %zu in any second\n",
+                flashes.size(), MostInAnySecond(flashes), jumps.size(), MostInAnySecond(jumps));
+    EXPECT_LE(MostInAnySecond(flashes), 3u);
+    EXPECT_LE(MostInAnySecond(jumps), 3u);
+}
+
+}  // namespace letterlanes::testing
