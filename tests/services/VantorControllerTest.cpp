@@ -8,6 +8,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "sdk/bridge/callback/Callbacks.h"
+#include "sdk/appevent/AppEvent.h"
 #include "sdk/client/Client.h"
 #include "services/VantorCallbacks.h"
 #include "services/VantorController.h"
@@ -268,6 +269,31 @@ TEST_F(VantorControllerTest, EventsWaitForAFinishedLevelAndForThePreviousTakeove
     Advance();
     EXPECT_EQ(started(), 3u);
     RunFor(2.1);
+}
+
+// The emulator shows one takeover at a time: an event raised straight through the SDK over a
+// running takeover is refused with a line; through the controller the second one never goes out.
+TEST_F(VantorControllerTest, TheEmulatorRefusesATakeoverOverARunningOne) {
+    VantorController& c = Start(R"({"events": {"mainmenu": {"outcome": "shown", "dismissAfterSeconds": 2},
+                                               "stageselect": {"outcome": "shown", "dismissAfterSeconds": 2}}})");
+    auto refusals = [] { return JniHelper::CallStatic<std::string>(kEmulator, "refusals", {}); };
+    const std::string before = refusals();
+    vantor::appevent::AppEvents::report("mainmenu")->execute();
+    RunFor(1);
+    vantor::appevent::AppEvents::report("stageselect")->execute();
+    RunFor(2);
+    EXPECT_EQ(refusals().substr(before.size()),
+              std::string(before.empty() ? "" : "\n") +
+                  "takeover for \"stageselect\" refused: the takeover for \"mainmenu\" is still running");
+    EXPECT_EQ(log.Count("Vantor5>>>>>> OnTakeoverRequestStart ++++++++++++"), 1u);
+
+    const std::string once = refusals();
+    c.LoadInterstitialAdAtMainMenu();
+    RunFor(1);
+    c.LoadInterstitialAdAtMainMenu();
+    RunFor(2);
+    EXPECT_EQ(refusals(), once);
+    EXPECT_EQ(log.Count("Vantor5>>>>>> OnTakeoverRequestStart ++++++++++++"), 2u);
 }
 
 // The emulator cannot be set up to model a takeover a children's app may not show: one without a

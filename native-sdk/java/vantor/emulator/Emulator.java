@@ -146,6 +146,10 @@ public final class Emulator {
     private int pending;
     private volatile Config config;
     private final Client client = new Client();
+    // The takeover running on the service thread, or null (a new configuration starts with none);
+    // and what was refused.
+    private volatile TakeoverEvent running;
+    private final List<String> refused = new ArrayList<>();
     private final Store store = new Store();
 
     // The game clock: tasks wait in `timed` until advanceClock reaches their time.
@@ -203,6 +207,13 @@ public final class Emulator {
     }
 
     /** From now on delays are counted on the game's clock, which starts at {@code seconds}. */
+    /** The takeovers refused since the process started, one line each (for tests and logs). */
+    public static String refusals() {
+        synchronized (INSTANCE.refused) {
+            return String.join("\n", INSTANCE.refused);
+        }
+    }
+
     public static void useGameClock(double seconds) {
         synchronized (INSTANCE.clockLock) {
             INSTANCE.gameClock = true;
@@ -243,6 +254,7 @@ public final class Emulator {
 
     private void apply(Config c) {
         config = c;
+        running = null;
         if (c.ready != null) client.ready = c.ready;
         if (c.ageRating != null) client.ageRating = c.ageRating;
         Privacy p = client.privacy;
@@ -672,7 +684,21 @@ public final class Emulator {
     private void runTakeover(String name, EventConfig e, Map<String, Object> cargo) {
         TakeoverCallbackProxy.UnityProxy p = takeoverProxy();
         if (p == null) return;
+        // Children's apps: one takeover at a time; an event raised over a running one shows nothing.
+        if (running != null) {
+            String line = "takeover for \"" + name + "\" refused: the takeover for \"" + running.getEvent() + "\" is still running";
+            System.err.println("vantor-emulator: " + line);
+            synchronized (refused) {
+                refused.add(line);
+            }
+            return;
+        }
         TakeoverEvent event = new TakeoverEvent(name, cargo);
+        running = event;
+        runStages(p, name, e, event);
+    }
+
+    private void runStages(TakeoverCallbackProxy.UnityProxy p, String name, EventConfig e, TakeoverEvent event) {
         p.onStartTakeoverRequest(0, 0, ObjectManager.valueJson(event));
         switch (e.outcome) {
             case "ended":
@@ -704,13 +730,14 @@ public final class Emulator {
         }
     }
 
-    private static void fail(TakeoverCallbackProxy.UnityProxy p, TakeoverEvent event, TakeoverException ex) {
+    private void fail(TakeoverCallbackProxy.UnityProxy p, TakeoverEvent event, TakeoverException ex) {
         event.addException(ex);
         p.onFailTakeover(0, 0, ObjectManager.valueJson(event), ObjectManager.valueJson(ex));
         end(p, event);
     }
 
-    private static void end(TakeoverCallbackProxy.UnityProxy p, TakeoverEvent event) {
+    private void end(TakeoverCallbackProxy.UnityProxy p, TakeoverEvent event) {
+        if (running == event) running = null;
         p.onEndTakeoverRequest(0, 0, ObjectManager.valueJson(event));
     }
 
