@@ -108,6 +108,11 @@ vantor::bridge::ObjectId IdOf(const std::shared_ptr<T>& p) {
     return vantor::bridge::ObjectId(object ? object->GetObjectId() : 0);
 }
 
+template <typename T>
+struct Tag {
+    using type = T;
+};
+
 struct KeyCase {
     std::string bridge;             // the bridge class's simple name, in vantor.bridge.messaging
     std::vector<std::string> keys;  // the keys that `call` reaches
@@ -322,10 +327,14 @@ TEST_F(MessagingTest, EveryKeyReachesItsBridgeMethodWithItsEncodings) {
          [&] { EXPECT_EQ(ITargetAddressProxy(IdOf(custom->getTarget())).getType(), AddressType::InstallInstance); }},
         {"SendableAddressBridge", {typeKey},
          [&] { EXPECT_EQ(ISendableAddressProxy(IdOf(chat->getTarget())).getType(), AddressType::Member); }},
-        {"ChannelBridge", {"getChannelId___String", "getName___String"},
+        {"ChannelBridge",
+         {"getChannelId___String", "getName___String", "subscribe___SubscribeChannelCommand",
+          "unsubscribe___UnsubscribeChannelCommand"},
          [&] {
              EXPECT_EQ(news->getChannelId(), "news");
              EXPECT_EQ(news->getName(), "News");
+             EXPECT_EQ(news->subscribe()->getChannel()->getChannelId(), "news");
+             EXPECT_EQ(news->unsubscribe()->getChannel()->getChannelId(), "news");
          }},
     };
     std::map<std::string, std::set<std::string>> reached;
@@ -585,10 +594,12 @@ TEST_F(MessagingSendTest, EverySendKeyReachesItsBridgeMethodWithItsEncodings) {
         std::string kind = container;
         bool isBody = kind.rfind("Custom", 0) == 0;
         cases.push_back({kind + "MessagesBridge",
-                         {"send___Send" + kind + "MessageCommand_SendableAddress_" + (isBody ? "JSONObject" : "String")},
-                         [] {}});  // called by the command cases above
+                         {"send___Send" + kind + "MessageCommand_SendableAddress_" + (isBody ? "JSONObject" : "String"),
+                          "find___Find" + kind + "MessagesCommand"},
+                         [] {}});  // send is called by the command cases above, find by the find test
     }
-    cases.push_back({"FriendRequestMessagesBridge", {"send___SendFriendRequestCommand_SendableAddress"}, [] {}});
+    cases.push_back({"FriendRequestMessagesBridge",
+                     {"send___SendFriendRequestCommand_SendableAddress", "find___FindFriendRequestMessagesCommand"}, [] {}});
 
     std::map<std::string, std::set<std::string>> reached;
     for (const auto& c : cases) {
@@ -709,6 +720,292 @@ TEST_F(MessagingSendTest, ASendTheServiceRefusesThrowsFromValidateAndReachesTheS
     Settle();
     EXPECT_EQ(inbox->events, (std::vector<std::string>{
                                  "sent null null ctx:v error:" + std::string(MessageTargetIdNotFoundException::kManagedName)}));
+}
+
+
+// Ada's inbox for finding: six chat messages from Bob a second apart, two from Cy between them, an
+// alert from Bob, and one to Cy from Ada; "news" is a channel.
+constexpr const char* kFindSeed = R"({
+  "membership": {
+    "members": [{"memberId": "ada", "profile": {"name": "Ada"}}, {"memberId": "bob", "profile": {"name": "Bob"}},
+                {"memberId": "cy", "profile": {"name": "Cy"}}],
+    "current": "ada"
+  },
+  "messaging": {
+    "channels": [{"channelId": "news", "name": "News"}, {"channelId": "sport", "name": "Sport"}],
+    "messages": [
+      {"messageId": "b1", "kind": "chat", "source": {"type": "Member", "id": "bob"}, "target": {"type": "Member", "id": "ada"}, "created": 1000, "text": "1"},
+      {"messageId": "c1", "kind": "chat", "source": {"type": "Member", "id": "cy"}, "target": {"type": "Member", "id": "ada"}, "created": 1500, "text": "c"},
+      {"messageId": "b2", "kind": "chat", "source": {"type": "Member", "id": "bob"}, "target": {"type": "Member", "id": "ada"}, "created": 2000, "text": "2"},
+      {"messageId": "a1", "kind": "chat", "source": {"type": "Member", "id": "ada"}, "target": {"type": "Member", "id": "bob"}, "created": 2500, "text": "a"},
+      {"messageId": "b3", "kind": "chat", "source": {"type": "Member", "id": "bob"}, "target": {"type": "Member", "id": "ada"}, "created": 3000, "text": "3"},
+      {"messageId": "al", "kind": "alert", "source": {"type": "Member", "id": "bob"}, "target": {"type": "Member", "id": "ada"}, "created": 3500, "text": "!"},
+      {"messageId": "b4", "kind": "chat", "source": {"type": "Member", "id": "bob"}, "target": {"type": "Member", "id": "ada"}, "created": 4000, "text": "4"},
+      {"messageId": "c2", "kind": "chat", "source": {"type": "Member", "id": "cy"}, "target": {"type": "Member", "id": "ada"}, "created": 4500, "text": "c"},
+      {"messageId": "b5", "kind": "chat", "source": {"type": "Member", "id": "bob"}, "target": {"type": "Member", "id": "ada"}, "created": 5000, "text": "5"},
+      {"messageId": "b6", "kind": "chat", "source": {"type": "Member", "id": "bob"}, "target": {"type": "Member", "id": "ada"}, "created": 6000, "text": "6"},
+      {"messageId": "n1", "kind": "status", "source": {"type": "Channel", "id": "news"}, "target": {"type": "Channel", "id": "news"}, "created": 7000, "text": "n"}
+    ]
+  }
+})";
+
+// What a find callback delivered: the ids found, the context's "k", the failure.
+struct Found {
+    int calls = 0;
+    bool offMain = false;
+    std::vector<std::string> ids;
+    std::vector<std::shared_ptr<Message>> messages;
+    std::string context;
+    std::shared_ptr<VantorException> error;
+
+    template <typename T>
+    void Take(const std::vector<std::shared_ptr<T>>& list) {
+        for (auto& m : list) {
+            if constexpr (std::is_base_of_v<Message, T>) {
+                ids.push_back(m ? m->getMessageId() : "(null)");
+                messages.push_back(m);
+            } else {
+                ids.push_back(m ? m->getChannelId() : "(null)");
+            }
+        }
+    }
+    void Take(const std::shared_ptr<CallbackContext>& c) { context = c ? c->get("k").value_or("") : ""; }
+    void Take(const std::shared_ptr<VantorException>& e) { error = e; }
+};
+
+class MessagingFindTest : public MessagingSendTest {
+protected:
+    void SetUp() override {
+        MessagingSendTest::SetUp();
+        ASSERT_EQ(Load(kFindSeed), "");
+    }
+    // Runs a command with an inline callback and the context {"k": "v"}: what arrived (once, on
+    // the main thread, with the context).
+    template <typename Delegates, typename Command>
+    std::shared_ptr<Found> Run(const std::shared_ptr<Command>& command) {
+        auto found = std::make_shared<Found>();
+        EXPECT_TRUE(command);
+        if (!command) return found;
+        command->setCallback(std::make_shared<Delegates>([weak = std::weak_ptr<Found>(found), main = mainThread](const auto&... args) {
+            auto f = weak.lock();
+            if (!f) return;
+            ++f->calls;
+            f->offMain |= std::this_thread::get_id() != main;
+            (f->Take(args), ...);
+        }));
+        command->setCallbackContext(Context())->execute();
+        Settle();
+        EXPECT_EQ(found->calls, 1);
+        EXPECT_FALSE(found->offMain);
+        EXPECT_EQ(found->context, "v");
+        return found;
+    }
+    using Ids = std::vector<std::string>;
+};
+
+TEST_F(MessagingFindTest, EveryFindKeyReachesItsBridgeMethodWithItsEncodings) {
+    std::map<std::string, std::set<std::string>> reached;
+    auto sort = std::make_shared<SortDescriptor>(SortDescriptor::Field::CreationDate, SortDescriptor::Order::Descending);
+    auto group = std::make_shared<GroupDescriptor>(GroupDescriptor::Field::TargetType);
+    EXPECT_EQ(sort->getField(), SortDescriptor::Field::CreationDate);
+    EXPECT_EQ(sort->getOrder(), SortDescriptor::Order::Descending);
+    EXPECT_EQ(group->getField(), GroupDescriptor::Field::TargetType);
+    reached["SortDescriptorBridge"] = {"SortDescriptor____SortDescriptor_Field_SortDescriptor_Order",
+                                       "getField___SortDescriptor_Field", "getOrder___SortDescriptor_Order"};
+    reached["GroupDescriptorBridge"] = {"GroupDescriptor____GroupDescriptor_Field", "getField___GroupDescriptor_Field"};
+
+    // Every find command's setters and getters, and its callback with what it found.
+    auto find = [&](auto tag, std::string name, std::string callback, auto make, Ids expect) {
+        using Delegates = typename decltype(tag)::type;
+        SCOPED_TRACE(name);
+        auto cmd = make();
+        ASSERT_TRUE(cmd);
+        const auto start = At(1000), end = At(7000);
+        auto same = cmd->setMessageIds({"x"})->addMessageIds({"b2", "n1", "al", "b3"});
+        EXPECT_EQ(same->GetObjectId(), cmd->GetObjectId());
+        EXPECT_EQ(cmd->getMessageIds(), (Ids{"x", "b2", "n1", "al", "b3"}));
+        cmd->setMessageIds({"b2", "n1", "al", "b3"});
+        EXPECT_EQ(cmd->setStartDate(start)->getStartDate(), start);
+        EXPECT_EQ(cmd->setEndDate(At(9000))->setEndDate(end)->getEndDate(), end);
+        EXPECT_EQ(cmd->setSortBy(sort)->getSortBy()->getOrder(), SortDescriptor::Order::Descending);
+        EXPECT_EQ(cmd->setGroupBy(group)->getGroupBy()->getField(), GroupDescriptor::Field::TargetType);
+        EXPECT_EQ(cmd->setOffset(0)->getOffset(), 0);
+        EXPECT_EQ(cmd->setLimit(5)->getLimit(), 5);
+        cmd->setSourceTypes({AddressType::Channel})->addSourceTypes({AddressType::Member});
+        EXPECT_EQ(cmd->getSourceTypes(), (std::vector<AddressType>{AddressType::Channel, AddressType::Member}));
+        cmd->setSourceIds(AddressType::Member, {"cy"})->setSourceIds(AddressType::Member, {"bob"})->addSourceIds(AddressType::Channel, {"news"});
+        EXPECT_EQ(cmd->getSourceIds(AddressType::Member), Ids{"bob"});  // held per address type
+        EXPECT_EQ(cmd->getSourceIds(AddressType::Channel), Ids{"news"});
+        cmd->setTargetTypes({AddressType::System})->setTargetTypes({AddressType::Member})->addTargetTypes({AddressType::Channel});
+        EXPECT_EQ(cmd->getTargetTypes(), (std::vector<AddressType>{AddressType::Member, AddressType::Channel}));
+        cmd->setTargetIds(AddressType::Member, {"ada"})->addTargetIds(AddressType::Channel, {"news"});
+        EXPECT_EQ(cmd->getTargetIds(AddressType::Channel), Ids{"news"});
+        EXPECT_EQ(cmd->getTargetIds(AddressType::Member), Ids{"ada"});
+        auto f = Run<Delegates>(cmd);
+        EXPECT_EQ(f->ids, expect);
+        EXPECT_EQ(f->error, nullptr);
+        EXPECT_EQ(cmd->getCallbackContext()->get("k"), "v");
+        EXPECT_TRUE(cmd->getCallback());
+        EXPECT_NO_THROW(cmd->validate());
+        std::set<std::string> keys = {"setCallback___" + name + "_" + callback, "getCallback___" + callback,
+                                      "setCallbackContext___" + name + "_CallbackContext", "getCallbackContext___CallbackContext",
+                                      "validate___void", "execute___Void", "getMessageIds___String", "getStartDate___Date",
+                                      "getEndDate___Date", "getSortBy___SortDescriptor", "getGroupBy___GroupDescriptor",
+                                      "getOffset___int", "getLimit___int"};
+        for (const char* setter : {"addMessageIds_%_String", "setMessageIds_%_String", "setStartDate_%_Date", "setEndDate_%_Date",
+                                   "setSortBy_%_SortDescriptor", "setGroupBy_%_GroupDescriptor", "setOffset_%_int", "setLimit_%_int"}) {
+            std::string key = setter;
+            key.replace(key.find('%'), 1, "__" + name);
+            keys.insert(key);
+        }
+        for (std::string side : {"Source", "Target"}) {
+            keys.insert({"add" + side + "Types___" + name + "_AddressType", "set" + side + "Types___" + name + "_AddressType",
+                         "get" + side + "Types___AddressType", "add" + side + "Ids___" + name + "_AddressType_String",
+                         "set" + side + "Ids___" + name + "_AddressType_String", "get" + side + "Ids___String_AddressType"});
+        }
+        reached[name + "Bridge"] = keys;
+    };
+    // Grouped by target type: the member targets newest first, then the channel's (n1).
+    find(Tag<IFindMessagesCallbackDelegates>{}, "FindMessagesCommand", "FindMessagesCallback", [] { return Messages::find(); },
+         Ids{"al", "b3", "b2", "n1"});
+    find(Tag<IFindChatMessagesCallbackDelegates>{}, "FindChatMessagesCommand", "FindChatMessagesCallback",
+         [] { return ChatMessages::find(); }, Ids{"b3", "b2"});
+    find(Tag<IFindAlertMessagesCallbackDelegates>{}, "FindAlertMessagesCommand", "FindAlertMessagesCallback",
+         [] { return AlertMessages::find(); }, Ids{"al"});
+    find(Tag<IFindStatusMessagesCallbackDelegates>{}, "FindStatusMessagesCommand", "FindStatusMessagesCallback",
+         [] { return StatusMessages::find(); }, Ids{"n1"});
+    find(Tag<IFindCustomMessagesCallbackDelegates>{}, "FindCustomMessagesCommand", "FindCustomMessagesCallback",
+         [] { return CustomMessages::find(); }, Ids{});
+    find(Tag<IFindCustomRequestMessagesCallbackDelegates>{}, "FindCustomRequestMessagesCommand",
+         "FindCustomRequestMessagesCallback", [] { return CustomRequestMessages::find(); }, Ids{});
+    find(Tag<IFindCustomResponseMessagesCallbackDelegates>{}, "FindCustomResponseMessagesCommand",
+         "FindCustomResponseMessagesCallback", [] { return CustomResponseMessages::find(); }, Ids{});
+    find(Tag<IFindFriendRequestMessagesCallbackDelegates>{}, "FindFriendRequestMessagesCommand",
+         "FindFriendRequestMessagesCallback", [] { return FriendRequestMessages::find(); }, Ids{});
+    find(Tag<IFindCommunityActivityMessagesCallbackDelegates>{}, "FindCommunityActivityMessagesCommand",
+         "FindCommunityActivityMessagesCallback", [] { return CommunityActivityMessages::find(); }, Ids{});
+    reached["MessagesBridge"] = {"find___FindMessagesCommand"};
+    reached["CommunityActivityMessagesBridge"] = {"find___FindCommunityActivityMessagesCommand"};
+
+    // The channel commands: the eight common members, and the channel they act on.
+    auto channelCommand = [&](auto tag, std::string name, std::string callback, auto cmd) {
+        using Delegates = typename decltype(tag)::type;
+        auto cb = std::make_shared<Delegates>();
+        EXPECT_EQ(cmd->setCallback(cb)->setInvokeAllCallbacks(true)->GetObjectId(), cmd->GetObjectId());
+        EXPECT_TRUE(cmd->isInvokeAllCallbacks());
+        EXPECT_EQ(cmd->getCallback(), cb);
+        EXPECT_NO_THROW(cmd->validate());
+        auto f = Run<Delegates>(cmd);
+        EXPECT_EQ(f->error, nullptr);
+        reached[name + "Bridge"] = {"setCallback___" + name + "_" + callback, "getCallback___" + callback,
+                                    "setInvokeAllCallbacks___" + name + "_boolean", "isInvokeAllCallbacks___boolean",
+                                    "setCallbackContext___" + name + "_CallbackContext",
+                                    "getCallbackContext___CallbackContext", "validate___void", "execute___Void"};
+        return f;
+    };
+    auto channels = channelCommand(Tag<IFindChannelsCallbackDelegates>{}, "FindChannelsCommand", "FindChannelsCallback", Channels::find());
+    EXPECT_EQ(channels->ids, (Ids{"news", "sport"}));
+    reached["ChannelsBridge"] = {"find___FindChannelsCommand"};
+    // Run gives the channels' handles to the callback only; find them once more to keep one.
+    std::shared_ptr<Channel> news;
+    Channels::find()
+        ->setCallback(std::make_shared<IFindChannelsCallbackDelegates>([&](auto list, auto, auto) { news = list.at(0); }))
+        ->execute();
+    Settle();
+    ASSERT_TRUE(news);
+    auto sub = news->subscribe();
+    EXPECT_EQ(sub->getChannel()->getName(), "News");
+    channelCommand(Tag<ISubscribeChannelCallbackDelegates>{}, "SubscribeChannelCommand", "SubscribeChannelCallback", sub);
+    reached["SubscribeChannelCommandBridge"].insert("getChannel___Channel");
+    auto unsub = news->unsubscribe();
+    EXPECT_EQ(unsub->getChannel()->getName(), "News");
+    channelCommand(Tag<IUnsubscribeChannelCallbackDelegates>{}, "UnsubscribeChannelCommand", "UnsubscribeChannelCallback", unsub);
+    reached["UnsubscribeChannelCommandBridge"].insert("getChannel___Channel");
+    ExpectEveryMethodReached(reached, 17);
+}
+
+TEST_F(MessagingFindTest, OneMembersChatMessagesNewestFirstWithOffsetAndLimit) {
+    auto newest = [&](int offset, int limit) {
+        return Run<IFindChatMessagesCallbackDelegates>(
+                   ChatMessages::find()
+                       ->setSourceTypes({AddressType::Member})
+                       ->addSourceIds(AddressType::Member, {"bob"})
+                       ->setSortBy(std::make_shared<SortDescriptor>(SortDescriptor::Field::CreationDate, SortDescriptor::Order::Descending))
+                       ->setOffset(offset)
+                       ->setLimit(limit))
+            ->ids;
+    };
+    EXPECT_EQ(newest(1, 3), (Ids{"b5", "b4", "b3"}));
+    EXPECT_EQ(newest(0, 0), (Ids{"b6", "b5", "b4", "b3", "b2", "b1"}));  // no limit: all
+    EXPECT_EQ(newest(4, 10), (Ids{"b2", "b1"}));                         // the last page is short
+    EXPECT_EQ(newest(9, 2), Ids{});
+    // Ascending is the default; dates bound the creation date, both ends included.
+    auto dated = Run<IFindMessagesCallbackDelegates>(Messages::find()->setStartDate(At(2000))->setEndDate(At(3500)));
+    EXPECT_EQ(dated->ids, (Ids{"b2", "a1", "b3", "al"}));
+    // Every kind in one list, each element of its own class.
+    ASSERT_EQ(dated->messages.size(), 4u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<ChatMessage>(dated->messages[0]));
+    EXPECT_TRUE(std::dynamic_pointer_cast<AlertMessage>(dated->messages[3]));
+    // A negative page is refused through the callback, with nothing found.
+    auto refused = Run<IFindChatMessagesCallbackDelegates>(ChatMessages::find()->setLimit(-1));
+    EXPECT_TRUE(refused->ids.empty());
+    EXPECT_TRUE(std::dynamic_pointer_cast<InvalidArgumentException>(refused->error));
+    EXPECT_THROW(ChatMessages::find()->setOffset(-2)->validate(), InvalidArgumentException);
+}
+
+TEST_F(MessagingFindTest, GroupingKeepsAConversationTogetherInTheOrderOfItsFirstMessage) {
+    auto grouped = [&](GroupDescriptor::Field field) {
+        return Run<IFindMessagesCallbackDelegates>(Messages::find()->setGroupBy(std::make_shared<GroupDescriptor>(field)))->ids;
+    };
+    // Ada and Bob both ways round are one conversation; Cy's comes second, the channel's last.
+    EXPECT_EQ(grouped(GroupDescriptor::Field::Conversation),
+              (Ids{"b1", "b2", "a1", "b3", "al", "b4", "b5", "b6", "c1", "c2", "n1"}));
+    // By source type: members (2) before channels (4).
+    EXPECT_EQ(grouped(GroupDescriptor::Field::SourceType).back(), "n1");
+}
+
+TEST_F(MessagingFindTest, ASubscribedChannelsMessagesAreReceivedUntilItIsUnsubscribed) {
+    Callbacks::add({Note<ISendStatusMessageCallbackDelegates>("sent"), Note<IReceiveStatusMessageCallbackDelegates>("received")});
+    std::shared_ptr<Channel> news;
+    Channels::find()
+        ->setCallback(std::make_shared<IFindChannelsCallbackDelegates>([&](auto list, auto, auto) { news = list.at(0); }))
+        ->execute();
+    Settle();
+    ASSERT_TRUE(news);
+    auto post = [&](const char* text) {
+        inbox->events.clear();
+        StatusMessages::send(std::make_shared<ChannelTarget>(news), text)->execute();
+        Settle();
+        std::vector<std::string> kinds;
+        for (auto& e : inbox->events) kinds.push_back(e.substr(0, e.find(' ')));
+        return kinds;
+    };
+    EXPECT_EQ(post("before"), Ids{"sent"});
+    EXPECT_EQ(Run<ISubscribeChannelCallbackDelegates>(news->subscribe())->error, nullptr);
+    EXPECT_EQ(post("during"), (Ids{"sent", "received"}));
+    EXPECT_EQ(Last<StatusMessage>()->getText(), "during");
+    EXPECT_EQ(Run<IUnsubscribeChannelCallbackDelegates>(news->unsubscribe())->error, nullptr);
+    EXPECT_EQ(post("after"), Ids{"sent"});
+}
+
+TEST_F(MessagingFindTest, TheFriendRequestProxyAnswersOnlyToItsSingularMethodName) {
+    std::vector<std::string> seen;
+    auto cb = std::make_shared<IFindFriendRequestMessagesCallbackDelegates>([&](auto list, auto, auto) {
+        seen.push_back(std::to_string(list.size()));
+    });
+    Callbacks::add({cb});
+    auto proxy = std::dynamic_pointer_cast<ll::java::JavaInterfaceHandler>(
+        vantor::bridge::CallbackCenter::Instance().GetCallbackProxy(typeid(IFindFriendRequestMessagesCallback)));
+    ASSERT_TRUE(proxy);
+    const ll::java::JavaValue args[] = {ll::java::JavaValue(0), ll::java::JavaValue(0), ll::java::JavaValue(R"({"value0":[]})"),
+                                        ll::java::JavaValue("null"), ll::java::JavaValue("null")};
+    proxy->Invoke("onFindFriendRequestMessages", args);
+    Settle();
+    EXPECT_EQ(log.Count("Invocation error, no such method:onFindFriendRequestMessages"), 1u);
+    EXPECT_TRUE(seen.empty());
+    proxy->Invoke("onFindFriendRequestMessage", args);
+    Settle();
+    EXPECT_EQ(seen, Ids{"0"});
 }
 
 }  // namespace

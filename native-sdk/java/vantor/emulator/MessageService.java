@@ -7,6 +7,7 @@ import java.util.LinkedHashMap;
 import java.util.List;
 import java.util.Map;
 
+import vantor.android.InvalidArgumentException;
 import vantor.android.VantorException;
 import vantor.android.messaging.Acknowledgment;
 import vantor.android.messaging.AddressTypes;
@@ -26,7 +27,10 @@ import vantor.android.messaging.InstallationSource;
 import vantor.android.messaging.InstallationTarget;
 import vantor.android.messaging.MemberSource;
 import vantor.android.messaging.MemberTarget;
+import vantor.android.messaging.FindChannelsCommand;
+import vantor.android.messaging.GroupDescriptor;
 import vantor.android.messaging.Message;
+import vantor.android.messaging.MessageQuery;
 import vantor.android.messaging.MessageBodyEmptyException;
 import vantor.android.messaging.MessageInvalidException;
 import vantor.android.messaging.MessageParamNullException;
@@ -54,6 +58,7 @@ public final class MessageService {
     static final class State {
         final Map<String, Channel> channels = new LinkedHashMap<>();
         final Map<String, Message> messages = new LinkedHashMap<>();
+        final java.util.Set<String> subscribed = new java.util.LinkedHashSet<>();
         long nextMessage = 1;
     }
 
@@ -163,7 +168,9 @@ public final class MessageService {
     }
 
     /** Whether a message to {@code target} arrives here. */
-    boolean reachesHere(TargetAddress target) {
+    synchronized boolean reachesHere(TargetAddress target) {
+        if (target instanceof ChannelTarget)
+            return here((BaseAddress) target) && state.subscribed.contains(((ChannelTarget) target).getChannel().getChannelId());
         return target instanceof MemberTarget && here((BaseAddress) target);
     }
 
@@ -221,27 +228,159 @@ public final class MessageService {
         return m;
     }
 
-    static final String NONE = "{\"value0\":null}", NULL = Codec.valueRaw("null");
+    static final String NONE = "{\"value0\":null}", EMPTY = "{\"value0\":[]}", NULL = Codec.valueRaw("null");
 
     /**
      * Calls the method of the proxy "vantor.bridge.messaging." + {@code proxy} + "CallbackProxy" (its
      * one method) on the global callbacks, when any are registered; the arguments follow type and id.
      */
     static void call(String proxy, String... args) {
+        if (CallbackRegistry.getRetainCount("vantor.bridge.messaging." + proxy + "CallbackProxy") > 0) call(proxy, 0, 0, args);
+    }
+
+    /** Calls the proxy's one method for the callback of {@code type} and {@code id} (0, 0: the global ones). */
+    static void call(String proxy, int type, int id, String... args) {
         String name = "vantor.bridge.messaging." + proxy + "CallbackProxy";
-        if (CallbackRegistry.getRetainCount(name) == 0) return;
         Object p = CallbackRegistry.proxy(name, Object.class);
         if (p == null) return;
         try {
             Method method = Class.forName(name + "$UnityProxy").getMethods()[0];
             Object[] all = new Object[args.length + 2];
-            all[0] = 0;
-            all[1] = 0;
+            all[0] = type;
+            all[1] = id;
             System.arraycopy(args, 0, all, 2, args.length);
             method.invoke(p, all);
         } catch (ReflectiveOperationException e) {
             throw new IllegalStateException("cannot call " + name + ": " + e, e);
         }
+    }
+
+    // ------------------------------------------------------------------ finding and channels
+
+    /**
+     * Runs a command on the service thread: its callback (inline by its id, else the global ones;
+     * none registered: nothing) gets {@code results()} (arguments before context and exception),
+     * or {@code failed} and the exception that validation or the work threw.
+     */
+    private static void run(Command<?> c, String proxy, java.util.function.Supplier<String[]> results, String[] failed) {
+        String name = "vantor.bridge.messaging." + proxy + "CallbackProxy";
+        Emulator.get().post(() -> {
+            int inline = c.getCallback();
+            if (inline == 0 && CallbackRegistry.getRetainCount(name) == 0) return;
+            String context = Codec.valueJson(c.getCallbackContext());
+            String[] args;
+            String error = NULL;
+            try {
+                c.validate();
+                args = results.get();
+            } catch (VantorException e) {
+                args = failed;
+                error = Codec.valueJson(e);
+            }
+            String[] all = java.util.Arrays.copyOf(args, args.length + 2);
+            all[args.length] = context;
+            all[args.length + 1] = error;
+            call(proxy, inline != 0 ? 1 : 0, inline, all);
+        });
+    }
+
+    public void check(MessageQuery<?> q) {
+        if (q.getOffset() < 0) throw new InvalidArgumentException("the offset " + q.getOffset() + " is negative");
+        if (q.getLimit() < 0) throw new InvalidArgumentException("the limit " + q.getLimit() + " is negative");
+        for (int t : q.getSourceTypes()) if (t < 0 || t > 4) throw new InvalidArgumentException("no address type " + t);
+        for (int t : q.getTargetTypes()) if (t < 0 || t > 4) throw new InvalidArgumentException("no address type " + t);
+    }
+
+    private static boolean matches(BaseAddress a, List<Integer> types, Map<Integer, List<String>> ids) {
+        if (!types.isEmpty() && !types.contains(a.getType())) return false;
+        if (ids.isEmpty()) return true;
+        List<String> of = ids.get(a.getType());
+        return of != null && of.contains(a.id());
+    }
+
+    /** Who a message passes between, either way round: its conversation. */
+    private static String conversation(Message m) {
+        String a = key((BaseAddress) m.getSource()), b = key((BaseAddress) m.getTarget());
+        return a.compareTo(b) <= 0 ? a + "|" + b : b + "|" + a;
+    }
+
+    private static String key(BaseAddress a) {
+        return a.getType() + ":" + a.id();
+    }
+
+    /**
+     * The messages a query selects: of its kind, among its ids, created within its dates, from and
+     * to its address types and ids, not expired; by creation date (ascending unless the sort says
+     * otherwise, ties in the order stored); grouped (a group's messages together, groups in the
+     * order of their first message; by source or target type in the types' order); then paged.
+     */
+    public synchronized List<Message> select(MessageQuery<?> q) {
+        Date now = new Date();
+        List<String> ids = q.getMessageIds();
+        List<Integer> st = q.getSourceTypes(), tt = q.getTargetTypes();
+        Map<Integer, List<String>> si = q.sourceIdMap(), ti = q.targetIdMap();
+        Date start = q.getStartDate(), end = q.getEndDate();
+        List<Message> out = new ArrayList<>();
+        for (Message m : state.messages.values()) {
+            if (q.kind() != null && !q.kind().equals(m.getType())) continue;
+            if (!ids.isEmpty() && !ids.contains(m.getMessageId())) continue;
+            if (start != null && m.getCreationDate().before(start)) continue;
+            if (end != null && m.getCreationDate().after(end)) continue;
+            if (m.expiredAt(now)) continue;
+            if (!matches((BaseAddress) m.getSource(), st, si) || !matches((BaseAddress) m.getTarget(), tt, ti)) continue;
+            out.add(m);
+        }
+        java.util.Comparator<Message> byDate = java.util.Comparator.comparing(Message::getCreationDate);
+        if (q.getSortBy() != null && q.getSortBy().getOrder() == 1) byDate = byDate.reversed();
+        out.sort(byDate);
+        GroupDescriptor g = q.getGroupBy();
+        if (g != null) {
+            Map<Object, List<Message>> groups = g.getField() == GroupDescriptor.CONVERSATION ? new LinkedHashMap<>() : new java.util.TreeMap<>();
+            for (Message m : out) {
+                Object k = g.getField() == GroupDescriptor.CONVERSATION ? conversation(m)
+                        : g.getField() == GroupDescriptor.SOURCE_TYPE ? ((BaseAddress) m.getSource()).getType()
+                        : ((BaseAddress) m.getTarget()).getType();
+                groups.computeIfAbsent(k, x -> new ArrayList<>()).add(m);
+            }
+            out.clear();
+            for (List<Message> l : groups.values()) out.addAll(l);
+        }
+        int from = Math.min(q.getOffset(), out.size());
+        int to = q.getLimit() == 0 ? out.size() : (int) Math.min((long) from + q.getLimit(), out.size());
+        return new ArrayList<>(out.subList(from, to));
+    }
+
+    public void find(MessageQuery<?> q) {
+        String proxy = "Find" + (q.kind() == null ? "" : prefix(q.kind())) + "Messages";
+        run(q, proxy, () -> new String[] {Codec.valueJson(select(q))}, new String[] {EMPTY});
+    }
+
+    public void checkChannel(Channel c) {
+        if (c == null) throw new MessageParamNullException("no channel given");
+        if (channel(c.getChannelId()) == null) throw new MessageTargetIdNotFoundException("no channel " + c.getChannelId());
+    }
+
+    public void findChannels(FindChannelsCommand c) {
+        run(c, "FindChannels", () -> {
+            synchronized (this) {
+                return new String[] {Codec.valueJson(new ArrayList<>(state.channels.values()))};
+            }
+        }, new String[] {EMPTY});
+    }
+
+    /** Subscribes this installation to a channel, or unsubscribes it: its messages reach the receive callbacks while subscribed. */
+    public void subscribe(Command<?> c, Channel channel, boolean on) {
+        run(c, on ? "SubscribeChannel" : "UnsubscribeChannel", () -> {
+            synchronized (this) {
+                if (on) state.subscribed.add(channel.getChannelId());
+                else state.subscribed.remove(channel.getChannelId());
+            }
+            return new String[0];
+        }, new String[0]);
+    }
+
+    public synchronized boolean subscribed(String channelId) {
+        return state.subscribed.contains(channelId);
     }
 
     // ------------------------------------------------------------------ seed

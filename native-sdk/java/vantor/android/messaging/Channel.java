@@ -12,6 +12,8 @@ public final class Channel {
 
     public String getChannelId() { return channelId; }
     public String getName() { return name; }
+    public SubscribeChannelCommand subscribe() { return new SubscribeChannelCommand(this); }
+    public UnsubscribeChannelCommand unsubscribe() { return new UnsubscribeChannelCommand(this); }
 
     @Override
     public boolean equals(Object o) {

@@ -1,0 +1,9 @@
+package vantor.android.messaging;
+
+public final class CommunityActivityMessages {
+    private CommunityActivityMessages() {}
+
+    public static FindCommunityActivityMessagesCommand find() {
+        return new FindCommunityActivityMessagesCommand();
+    }
+}

@@ -1,0 +1,7 @@
+package vantor.android.messaging;
+
+public final class FindAlertMessagesCommand extends MessageQuery<FindAlertMessagesCommand> {
+    public FindAlertMessagesCommand() {
+        super("alert", "onFindAlertMessages");
+    }
+}

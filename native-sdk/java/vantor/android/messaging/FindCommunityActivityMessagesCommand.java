@@ -1,0 +1,7 @@
+package vantor.android.messaging;
+
+public final class FindCommunityActivityMessagesCommand extends MessageQuery<FindCommunityActivityMessagesCommand> {
+    public FindCommunityActivityMessagesCommand() {
+        super("communityActivity", "onFindCommunityActivityMessages");
+    }
+}

@@ -1,0 +1,7 @@
+package vantor.android.messaging;
+
+public final class FindCustomMessagesCommand extends MessageQuery<FindCustomMessagesCommand> {
+    public FindCustomMessagesCommand() {
+        super("custom", "onFindCustomMessages");
+    }
+}

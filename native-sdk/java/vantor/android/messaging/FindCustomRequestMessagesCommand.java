@@ -1,0 +1,7 @@
+package vantor.android.messaging;
+
+public final class FindCustomRequestMessagesCommand extends MessageQuery<FindCustomRequestMessagesCommand> {
+    public FindCustomRequestMessagesCommand() {
+        super("customRequest", "onFindCustomRequestMessages");
+    }
+}

@@ -1,0 +1,9 @@
+package vantor.android.messaging;
+
+public final class Messages {
+    private Messages() {}
+
+    public static FindMessagesCommand find() {
+        return new FindMessagesCommand();
+    }
+}
