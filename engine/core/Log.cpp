@@ -12,9 +12,11 @@ struct LogState {
     std::mutex mutex;
     std::vector<std::shared_ptr<LogSink>> sinks;
 };
+// Never destroyed: threads of the Java machine and destructors of other statics log until the
+// process ends. Sinks flush each line, so nothing waits for a destructor.
 LogState& State() {
-    static LogState state;
-    return state;
+    static LogState* state = new LogState();
+    return *state;
 }
 
 void WriteToStderr(std::string_view line) {

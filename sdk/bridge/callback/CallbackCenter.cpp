@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "sdk/bridge/callback/Callbacks.h"
+#include "sdk/bridge/dispatch/ProcessLifetime.h"
 #include "sdk/bridge/jni/JniHelper.h"
 #include "sdk/bridge/serialization/TypeRegistry.h"
 
@@ -16,10 +17,8 @@ struct InterfaceTable {
     std::mutex mutex;
     std::deque<CallbackInterfaceInfo> items;
 };
-InterfaceTable& Table() {
-    static InterfaceTable table;
-    return table;
-}
+// Proxies may be called by Java until the process ends.
+InterfaceTable& Table() { return ProcessLifetime<InterfaceTable>(); }
 }  // namespace
 
 void CallbackInterfaces::Register(CallbackInterfaceInfo info) {

@@ -1,11 +1,15 @@
 #pragma once
 // Inline callbacks of one callback interface T, by id. Ids start at 1, count separately per
-// interface, and skip 0 when they wrap. Entries stay for the life of the process unless removed.
+// interface, and skip 0 when they wrap. Entries stay for the life of the process unless removed:
+// the registry is never destroyed, so what a callback holds (wrappers of native objects among it)
+// is not torn down at exit, and a Java thread answering late still finds its callback.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+
+#include "sdk/bridge/dispatch/ProcessLifetime.h"
 
 namespace vantor::bridge {
 
@@ -33,36 +37,42 @@ template <typename T>
 class InlineCallbackRegistry {
 public:
     static int32_t Add(std::shared_ptr<T> item) {
-        std::lock_guard lock(sLock);
-        Integer id = sId;
-        sItems[id] = std::move(item);
-        sId = sId + Integer(1);
-        if (sId == Integer(0)) sId = Integer(1);
+        State& s = ProcessLifetime<State>();
+        std::lock_guard lock(s.sLock);
+        Integer id = s.sId;
+        s.sItems[id] = std::move(item);
+        s.sId = s.sId + Integer(1);
+        if (s.sId == Integer(0)) s.sId = Integer(1);
         return id;
     }
     static std::shared_ptr<T> Get(int32_t id) {
-        std::lock_guard lock(sLock);
-        auto it = sItems.find(Integer(id));
-        return it == sItems.end() ? nullptr : it->second;
+        State& s = ProcessLifetime<State>();
+        std::lock_guard lock(s.sLock);
+        auto it = s.sItems.find(Integer(id));
+        return it == s.sItems.end() ? nullptr : it->second;
     }
     static std::shared_ptr<T> Remove(int32_t id) {
-        std::lock_guard lock(sLock);
-        auto it = sItems.find(Integer(id));
-        if (it == sItems.end()) return nullptr;
+        State& s = ProcessLifetime<State>();
+        std::lock_guard lock(s.sLock);
+        auto it = s.sItems.find(Integer(id));
+        if (it == s.sItems.end()) return nullptr;
         auto item = std::move(it->second);
-        sItems.erase(it);
+        s.sItems.erase(it);
         return item;
     }
     // The id the next Add hands out (tests start a fresh count through it).
     static void SetNextIdForTesting(int32_t id) {
-        std::lock_guard lock(sLock);
-        sId = id;
+        State& s = ProcessLifetime<State>();
+        std::lock_guard lock(s.sLock);
+        s.sId = id;
     }
 
 private:
-    static inline std::mutex sLock;
-    static inline std::unordered_map<Integer, std::shared_ptr<T>, IntegerHash> sItems;
-    static inline Integer sId{1};
+    struct State {
+        std::mutex sLock;
+        std::unordered_map<Integer, std::shared_ptr<T>, IntegerHash> sItems;
+        Integer sId{1};
+    };
 };
 
 }  // namespace vantor::bridge

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "sdk/bridge/dispatch/ProcessLifetime.h"
 #include "sdk/bridge/jni/DebugUtil.h"
 
 namespace vantor::bridge {
@@ -27,10 +28,8 @@ struct Queue {
     bool draining = false;
 };
 
-Queue& TheQueue() {
-    static Queue queue;
-    return queue;
-}
+// Posts may come until the process ends (Java threads, wrappers destroyed at exit).
+Queue& TheQueue() { return ProcessLifetime<Queue>(); }
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "sdk/bridge/dispatch/ProcessLifetime.h"
 #include "sdk/bridge/jni/DebugUtil.h"
 #include "sdk/bridge/jni/JniHelper.h"
 #include "sdk/bridge/json/JsonValue.h"
@@ -33,11 +34,9 @@ struct Registry {
 };
 
 // Tables may be added during static initialisation, before any Java bridge exists, so adding only
-// stores; the announcement to Java waits for the first lookup.
-Registry& Tables() {
-    static Registry registry;
-    return registry;
-}
+// stores; the announcement to Java waits for the first lookup. Callbacks decoded on Java threads
+// look types up until the process ends.
+Registry& Tables() { return ProcessLifetime<Registry>(); }
 
 void RegisterLocked(Registry& r, const BridgeTypeInfo& type) {
     r.nativeClassToType.insert_or_assign(std::string(type.nativeClass), type);

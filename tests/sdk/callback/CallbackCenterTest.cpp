@@ -2,13 +2,16 @@
 
 #include <atomic>
 #include <climits>
+#include <cstdlib>
 #include <condition_variable>
 #include <thread>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/java/FakeJavaBridge.h"
 #include "sdk/bridge/callback/CallbackTrio.h"
 #include "sdk/bridge/callback/Callbacks.h"
+#include "sdk/bridge/jni/Binding.h"
 
 namespace vantor::bridge {
 namespace {
@@ -327,6 +330,60 @@ TEST_F(CallbackCenterTest, DelegatesCallTheirFunctionWhenSetAndNothingOtherwise)
     IPingCallbackDelegates unset;
     unset.onPing("ignored", false);
     EXPECT_EQ(got, "d");
+}
+
+// What the bridge holds for the life of the process (inline callbacks, tasks still queued for the
+// main thread) is still there when the process exits. A wrapper of a native object held that way,
+// or by a static of the program, must not tear down against state that static destruction has
+// already taken away, nor may a Java thread that calls in while the process ends.
+class Ticket final : public Binding<Ticket> {
+public:
+    static constexpr std::string_view kManagedName = "Vantor.Test.Ticket";
+    using Binding::Binding;
+};
+
+// An inline callback that keeps a command's result object, as application code does.
+struct KeepsTicket : IPingCallback {
+    explicit KeepsTicket(int64_t id) : ticket(std::make_shared<Ticket>(ObjectId(id))) {}
+    void onPing(std::string, bool) override {}
+    std::shared_ptr<Ticket> ticket;
+};
+
+// A wrapper kept by the program in a static of its own, destroyed late in the exit.
+std::shared_ptr<Ticket> keptByTheProgram;
+
+// Runs in a fresh child process that ends with exit(): the bridge, the log and the queue are in use
+// as in a program, and wrappers with native ids are left in every long-lived place.
+[[noreturn]] void LeaveWrappersAndExit() {
+    auto fake = std::make_shared<FakeJavaBridge>();
+    fake->OnStatic("vantor.bridgehelper.ObjectManager", "releaseObject", "(J)Z",
+                   [](ll::java::JavaArgs) { return JavaValue(true); });
+    ll::java::SetCurrentBridge(fake);
+    ll::Debug::AddSink(ll::MakeStderrSink());  // as the program does
+    ll::Debug::Log("the log is in use");
+    { Ticket early(ObjectId(1)); }  // released while the process runs: the queue exists
+    for (int64_t id = 2; id < 40; ++id)
+        CallbackCenter::RegisterInlineCallback<IPingCallback>(std::make_shared<KeepsTicket>(id));
+    TaskDispatcher::RunOnMainThread([kept = std::make_shared<Ticket>(ObjectId(40))] {});
+    { Ticket late(ObjectId(41)); }  // its release is still queued at exit
+    keptByTheProgram = std::make_shared<Ticket>(ObjectId(42));
+    // Java keeps answering commands while the process ends.
+    auto javaObject = CallbackCenter::Instance().GetCallbackProxy(typeid(IPingCallback))->JavaProxy();
+    std::atomic<bool> calling{false};
+    std::thread([&calling, javaObject] {
+        const std::vector<JavaValue> args{JavaValue(1), JavaValue(2), JavaValue("late"), JavaValue(true)};
+        for (;;) {
+            FakeJavaBridge::InvokeProxy(javaObject, "onPing", args);
+            calling = true;
+        }
+    }).detach();
+    while (!calling) std::this_thread::yield();
+    std::exit(0);
+}
+
+TEST(ProcessExitTest, WrappersKeptByInlineCallbacksQueuedTasksAndStaticsDoNotBreakTheExit) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, as a program ends
+    EXPECT_EXIT(LeaveWrappersAndExit(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
