@@ -242,6 +242,7 @@ TEST_F(CompletionTest, TheFireworksFlashAtMostThreeTimesASecond) {
     StartLevel(0, 1);
     engine->Step();
     CollectWord();
+    const size_t fireworks = director->fireworkPos.size();  // the director goes with its scene
     std::vector<std::pair<double, double>> light;  // game time, light
     auto sample = [&] {
         double sum = 0;
@@ -259,7 +260,7 @@ TEST_F(CompletionTest, TheFireworksFlashAtMostThreeTimesASecond) {
         return engine->sceneName() == "LevelComplete";
     }, 5);
     const std::vector<double> flashes = Flashes(light), jumps = Jumps(light);
-    EXPECT_GE(jumps.size(), director->fireworkPos.size()) << "each firework goes off at once";
+    EXPECT_GE(jumps.size(), fireworks) << "each firework goes off at once";
     std::printf("fireworks: %zu flashes, at most %zu in any second; %zu jumps, at most %zu in any second\n",
                 flashes.size(), MostInAnySecond(flashes), jumps.size(), MostInAnySecond(jumps));
     EXPECT_LE(MostInAnySecond(flashes), 3u);

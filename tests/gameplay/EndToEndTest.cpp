@@ -46,10 +46,12 @@ TEST_F(GameplayTest, SteeringOnlyByTouchFinishesALevelWithTheBestGrade) {
     int touchFrames = 0;
     ASSERT_TRUE(RunUntil(
         [&] {
+            // The car goes with the gameplay scene: look at it only while that scene stands.
+            if (engine->sceneName() == "LevelComplete") return true;
             EXPECT_EQ(ll::Input::acceleration().x, 0.0f);
             EXPECT_EQ(car->tiltOverride.value_or(0), 0.0f);
             touchFrames += car->_steerFinger.has_value();
-            return engine->sceneName() == "LevelComplete";
+            return false;
         },
         300));
     EXPECT_EQ(gm().nGrade, 3);
