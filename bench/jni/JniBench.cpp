@@ -11,11 +11,30 @@
 #include <string>
 
 #include "bench/Compare.h"
+#include "bench/jni/BenchVm.h"
 #include "engine/java/JniJavaBridge.h"
 #include "sdk/bridge/jni/JniHelper.h"
 #include "sdk/takeover/Takeover.h"
 
 extern char** environ;
+
+namespace ll::bench {
+
+// The benchmark binary's one virtual machine (a process can create only one), with the probe and
+// the emulator on its class path; null when it does not start.
+std::shared_ptr<ll::java::JniJavaBridge> BenchVm() {
+    static std::shared_ptr<ll::java::JniJavaBridge> vm = [] {
+        ll::java::JvmOptions options;
+        options.classPath = {LL_BENCH_PROBE_JAR, LL_NATIVE_SDK_JAR};
+        auto bridge = ll::java::JniJavaBridge::Start(options);
+        if (!bridge->WaitReady()) return std::shared_ptr<ll::java::JniJavaBridge>();
+        ll::java::SetCurrentBridge(bridge);
+        return bridge;
+    }();
+    return vm;
+}
+
+}  // namespace ll::bench
 
 namespace {
 
@@ -25,17 +44,7 @@ using ll::java::JniJavaBridge;
 constexpr const char* kProbe = "ll.bench.Probe";
 constexpr const char* kStartupVar = "LL_BENCH_JVM_STARTUP";
 
-std::shared_ptr<JniJavaBridge> Vm() {
-    static std::shared_ptr<JniJavaBridge> vm = [] {
-        ll::java::JvmOptions options;
-        options.classPath = {LL_BENCH_PROBE_JAR, LL_NATIVE_SDK_JAR};
-        auto bridge = JniJavaBridge::Start(options);
-        if (!bridge->WaitReady()) return std::shared_ptr<JniJavaBridge>();
-        ll::java::SetCurrentBridge(bridge);
-        return bridge;
-    }();
-    return vm;
-}
+std::shared_ptr<JniJavaBridge> Vm() { return ll::bench::BenchVm(); }
 
 void TypedCall(benchmark::State& state) {
     if (!Vm()) return state.SkipWithError("no JVM");

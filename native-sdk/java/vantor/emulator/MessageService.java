@@ -87,6 +87,18 @@ public final class MessageService {
         return state.channels.get(id);
     }
 
+    /**
+     * Delivers a stored message {@code times} more to the receive callbacks of its kind, as if it
+     * arrived again (for measuring delivery); false when there is no such message.
+     */
+    public static boolean replay(String id, int times) {
+        Message m = INSTANCE.message(id);
+        if (m == null) return false;
+        String proxy = "Receive" + prefix(m.getType()) + "Message";
+        for (int i = 0; i < times; i++) Emulator.get().post(() -> call(proxy, Codec.valueJson(m)));
+        return true;
+    }
+
     /** A stored message as the bridge names it (tests and tools reach messages this way before any find). */
     public static String messageJson(String id) {
         return Codec.valueJson(INSTANCE.message(id));
