@@ -1,5 +1,7 @@
 #include "touchkit/UIButton.h"
 
+#include <algorithm>
+
 #include "touchkit/UIKit.h"
 
 namespace letterlanes {
@@ -52,7 +54,14 @@ void UIButton::setEnable(bool enable) {
 }
 
 ll::Rect UIButton::getRect() const {
-    return UIKit::GetScreenRectFromObject(gameObject(), leftBorder, rightBorder, topBorder, bottomBorder);
+    ll::Rect r = UIKit::GetScreenRectFromObject(gameObject(), leftBorder, rightBorder, topBorder, bottomBorder);
+    // Small children rest their wrists on the bottom edge: no button takes a touch there.
+    const float strip = kWristStrip * static_cast<float>(ll::Screen::height());
+    if (r.y < strip) {
+        r.height = std::max(0.0f, r.height - (strip - r.y));
+        r.y = strip;
+    }
+    return r;
 }
 
 UIButton* UIButton::getButton(const ll::GameObject* obj) { return obj ? obj->GetComponent<UIButton>() : nullptr; }

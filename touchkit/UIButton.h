@@ -39,7 +39,10 @@ public:
     void disable();
     void setEnable(bool enable);
     bool isEnable() const { return _enable; }
+    // The hit rectangle in pixels (bottom-left origin), borders applied, starting above the bottom
+    // kWristStrip of the screen.
     ll::Rect getRect() const;
+    static constexpr float kWristStrip = 0.08f;
 
     // Helpers on a scene object; each does nothing when the object has no UIButton.
     static UIButton* getButton(const ll::GameObject* obj);

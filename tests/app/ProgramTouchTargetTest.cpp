@@ -1,6 +1,7 @@
 // Touch-target audit over every menu screen, read from the `screen` section of --state-out: every
-// button a child or parent can press is at least 48 x 48 density-independent pixels and at least 8
-// away from each neighbour it shares the screen with. The screen is the smallest that shows this
+// button a child or parent can press is at least 48 x 48 density-independent pixels, at least 8
+// away from each neighbour it shares the screen with, and takes no touch in the bottom 8 % of the
+// screen, where small wrists rest. The screen is the smallest that shows this
 // layout at full size: 1280 x 800 at 213 dots per inch (a 7-inch tablet).
 #include "ProgramRunner.h"
 
@@ -87,6 +88,7 @@ TEST_F(ProgramTest, EveryScreensTouchTargetsAreLargeAndApart) {
                 const Target& a = group[i];
                 EXPECT_GE(Dp(a.w), kMinSide) << a.name;
                 EXPECT_GE(Dp(a.h), kMinSide) << a.name;
+                EXPECT_LE(a.y + a.h, 0.92 * 800 + 0.01) << a.name;  // rectangles are from the top
                 for (size_t j = i + 1; j < group.size(); ++j)
                     EXPECT_GE(Dp(Gap(a, group[j])), kMinGap) << a.name << " and " << group[j].name;
             }
