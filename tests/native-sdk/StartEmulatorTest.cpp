@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "native-sdk/NativeSdk.h"
@@ -12,7 +15,8 @@ namespace {
 // One machine per process: this binary's only test starts it.
 TEST(StartEmulator, ReturnsAtOnceAndLogsARefusedConfigurationByFileAndField) {
     ll::ScopedLogCapture log;
-    std::string path = ::testing::TempDir() + "ll_emulator_bad.json";
+    // Named for this process, so runs of the test in other build folders at the same time keep their own file.
+    std::string path = ::testing::TempDir() + "ll_emulator_bad_" + std::to_string(::getpid()) + ".json";
     std::ofstream(path) << R"({"cargo": {"StageSelectRate": 2}, "events": {"mainmenu": {"outcome": "popup"}}})";
 
     auto vm = vantor::nativesdk::StartEmulator(path, {"-Xcheck:jni"});
