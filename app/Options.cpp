@@ -51,10 +51,12 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--size", size, "Screen size WxH (default 1280x800)");
     cli.add_option("--dpi", o.dpi, "Screen density in dots per inch")->check(CLI::PositiveNumber);
     cli.add_option("--start-scene", o.startScene, "Start in this scene (Title, Gameplay, LevelSelection, ...)");
-    cli.add_option("--mode", o.mode, "Game mode for --start-scene (or what --autoplay picks): -1 pre-school, 0-3, 4 Christmas, 5 themed")
+    cli.add_option("--mode", o.mode,
+                   "Game mode for --start-scene (or what --autoplay picks): -1 pre-school, 0-3, 4 Christmas, 5 themed")
         ->check(CLI::Range(-1, 5));
     cli.add_option("--level", o.level, "Level for --start-scene, 1 to 9")->check(CLI::Range(1, 9));
-    cli.add_option("--theme", o.theme, "Theme for --start-scene (or what --autoplay picks): a number 0-7 or a name (Countries, City, ...)");
+    cli.add_option("--theme", o.theme,
+                   "Theme for --start-scene (or what --autoplay picks): a number 0-7 or a name (Countries, City, ...)");
     cli.add_flag("--autoplay", o.autoplay, "A bot plays: taps through the menus and steers into the right letters");
     cli.add_option("--screenshot", o.screenshotPath, "Write a PNG of the frame at --at seconds");
     cli.add_option("--at", o.screenshotAt, "Time of the screenshot in seconds")->check(CLI::NonNegativeNumber);
@@ -85,7 +87,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         o.height = h;
     }
     if (!o.screenshotPath.empty() && o.headless) {
-        std::fprintf(stderr, "--screenshot needs a window: run without --headless (under Xvfb where there is no display)\n");
+        std::fprintf(stderr,
+                     "--screenshot needs a window: run without --headless (under Xvfb where there is no display)\n");
         return 2;
     }
     if (!o.screenshotPath.empty() && o.seconds && o.screenshotAt > *o.seconds) {

@@ -128,10 +128,10 @@ int RunProgram(const Options& o) {
 
     ll::EngineConfig config;
     config.assetDir = o.assetDir;
-    config.seed = o.seedGiven ? o.seed
-                              : (o.headless ? 1
-                                            : static_cast<uint64_t>(
-                                                  std::chrono::steady_clock::now().time_since_epoch().count()));
+    config.seed = o.seedGiven
+                      ? o.seed
+                      : (o.headless ? 1
+                                    : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     config.fixedStep = static_cast<float>(1.0 / o.fps);
     config.screen.width = o.width;
     config.screen.height = o.height;
@@ -227,8 +227,9 @@ int RunProgram(const Options& o) {
         screenshotTaken = true;
     });
     if (!screenshotTaken) {
-        std::fprintf(stderr, "letterlanes: the run ended at %.3f s, before the screenshot time (--at %g); no screenshot written\n",
-                     engine.time(), o.screenshotAt);
+        std::fprintf(
+            stderr, "letterlanes: the run ended at %.3f s, before the screenshot time (--at %g); no screenshot written\n",
+            engine.time(), o.screenshotAt);
         status = 1;
     }
     // A run shorter than the Java machine's start-up still lets the start finish, so what it

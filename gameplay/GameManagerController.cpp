@@ -6,10 +6,10 @@
 #include <iterator>
 
 #include "engine/core/tween/Tween.h"
+#include "gameplay/Gameplay.h"
 #include "gameplay/GameplayViewController.h"
 #include "gameplay/InstructionViewController.h"
 #include "gameplay/LetterController.h"
-#include "gameplay/Gameplay.h"
 #include "gameplay/LevelData.h"
 #include "gameplay/autoplay/AutoplayBot.h"
 #include "shell/GlobalManager.h"
@@ -128,7 +128,8 @@ void GameManagerController::Start() {
 
     if (mode == 4) {
         if (bgMaterial && !bgXmasTexture.empty())
-            bgMaterial->mainTexture = bgXmasTexture[static_cast<size_t>(ll::Random::Range(0, static_cast<int>(bgXmasTexture.size())))];
+            bgMaterial->mainTexture =
+                bgXmasTexture[static_cast<size_t>(ll::Random::Range(0, static_cast<int>(bgXmasTexture.size())))];
         if (snow) snow->emit = true;
         for (ll::MeshRenderer* wheel : wheels)
             if (wheel)
@@ -145,8 +146,10 @@ void GameManagerController::Start() {
     if (instruction) instructionViewController = instruction->GetComponent<InstructionViewController>();
     if (counter) counter->text = std::to_string(_nCounter);
 
-    for (int n = 1; n <= 3; ++n) wrongSfx.push_back(ll::Resources::Load<ll::AudioClip>("Sfx/wrong_letter" + std::to_string(n)));
-    for (int n = 1; n <= 4; ++n) restartSfx.push_back(ll::Resources::Load<ll::AudioClip>("Sfx/startover" + std::to_string(n)));
+    for (int n = 1; n <= 3; ++n)
+        wrongSfx.push_back(ll::Resources::Load<ll::AudioClip>("Sfx/wrong_letter" + std::to_string(n)));
+    for (int n = 1; n <= 4; ++n)
+        restartSfx.push_back(ll::Resources::Load<ll::AudioClip>("Sfx/startover" + std::to_string(n)));
     if (gm.currentLevel == 0)
         for (int n = 1; n <= 4; ++n)
             instructionSfx.push_back(ll::Resources::Load<ll::AudioClip>("Sfx/instruction" + std::to_string(n)));
@@ -165,7 +168,8 @@ void GameManagerController::Start() {
             const std::string entry(1, Lower(c));
             if (std::find(LetterList.begin(), LetterList.end(), entry) == LetterList.end()) LetterList.push_back(entry);
         }
-    for (const std::string& entry : LetterList) letterVoicesht[entry] = ll::Resources::Load<ll::AudioClip>("Voice/" + entry);
+    for (const std::string& entry : LetterList)
+        letterVoicesht[entry] = ll::Resources::Load<ll::AudioClip>("Voice/" + entry);
 
     if (wordGUIText) wordGUIText->text.clear();
     if (flashCardPreview) flashCardPreview->SetActive(false);
@@ -241,8 +245,7 @@ void GameManagerController::Update() {
     } else if (mode == 2) {
         lettercreated = true;
         const float distance = gameplayViewController ? gameplayViewController->curDistance : 0;
-        if (WordHiddenTimePassed() &&
-            distance - _fLastLetterSpawnDistance >= fSpawnDistance) {
+        if (WordHiddenTimePassed() && distance - _fLastLetterSpawnDistance >= fSpawnDistance) {
             if (!_currentLetterObject && ll::Random::Range(0, 2) == 0) {
                 _currentLetterObject = CreateLetter(letter, ll::Random::Range(0, 5));
             } else {
@@ -357,7 +360,8 @@ bool GameManagerController::GetLetter(ll::GameObject* letterObject) {
 
     _nCurrentLetterWrongCount += 1;
     _nTotalWrongLetter += 1;
-    if (!wrongSfx.empty()) gm.PlayAudioClip(wrongSfx[static_cast<size_t>(ll::Random::Range(0, static_cast<int>(wrongSfx.size())))]);
+    if (!wrongSfx.empty())
+        gm.PlayAudioClip(wrongSfx[static_cast<size_t>(ll::Random::Range(0, static_cast<int>(wrongSfx.size())))]);
     if (letterObject)
         if (auto* lc = letterObject->GetComponent<LetterController>()) lc->DisappearWrong();
     if (_nCurrentLetterWrongCount >= _retryLimit && CurrentWordMode() == 2) {
@@ -473,7 +477,9 @@ void GameManagerController::ChangeToStoryCamera() {
     Invoke("AddCounter", 3.8f);
     Invoke("GotoNextWord", 4);
     if (!flashCard) {
-        if (!cardMissingLogged) ll::Debug::LogError("GameManagerController: the scene sets no flashCard; words are finished without their card");
+        if (!cardMissingLogged)
+            ll::Debug::LogError(
+                "GameManagerController: the scene sets no flashCard; words are finished without their card");
         cardMissingLogged = true;
         return;
     }

@@ -85,7 +85,8 @@ public:
     // Touch steering, for children who cannot tilt yet: a finger held on the road (below the sky's
     // top quarter, above the bottom strip where small wrists rest) steers towards its half of the
     // screen with this input, within the same limits as tilt and the keys. A touch held longer than
-    // a tap steers only: it does not honk when it lifts. A touch on the bottom strip does nothing. A touch on the bottom strip does nothing.
+    // a tap steers only: it does not honk when it lifts. A touch on the bottom strip does nothing. A touch on the bottom
+    // strip does nothing.
     float touchSteerInput = 0.5f;
     static constexpr float kWristStrip = 0.08f;  // share of the screen height, from the bottom
     static constexpr float kSkyLine = 0.75f;     // share of the screen height: above it, no road

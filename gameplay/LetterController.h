@@ -11,7 +11,7 @@ class LetterController : public ll::Component {
 public:
     LL_COMPONENT(LetterController)
 
-    std::string letter;          // one upper-case character
+    std::string letter;  // one upper-case character
     ll::AudioClip* sfx = nullptr;
     // Material given to the letter model made by the director; from the letter template.
     ll::Material* modelMaterial = nullptr;

@@ -24,7 +24,8 @@ std::optional<LevelData> ParseLevel(std::string_view text, LevelParseError& erro
     while (true) {
         ++lineNumber;
         const size_t end = text.find('\n', pos);
-        const std::string_view line = text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
+        const std::string_view line = text.substr(pos,
+                                                  end == std::string_view::npos ? std::string_view::npos : end - pos);
         auto fail = [&](std::string what) {
             error = {lineNumber, std::move(what)};
             return std::nullopt;

@@ -20,7 +20,8 @@ void KeepPictureProportions(ll::GUITexture& element) {
     if (!element.texture || element.texture->width <= 0 || element.texture->height <= 0) return;
     element.pixelInset = {0, 0, 0, 0};
     const ll::Rect r = element.ScreenRect();
-    const float fitted = r.width * static_cast<float>(element.texture->height) / static_cast<float>(element.texture->width);
+    const float fitted = r.width * static_cast<float>(element.texture->height) /
+                         static_cast<float>(element.texture->width);
     if (fitted >= r.height) return;
     element.pixelInset = {0, (r.height - fitted) / 2, 0, fitted - r.height};
 }
@@ -74,8 +75,9 @@ void GarageViewController::MakeStrip() {
                 highlight->SetActive(true);
             }
             const int last = nNumOfSkin - nButtonPerPage;
-            scrollView->transform().localPosition.x =
-                last <= 0 ? 0 : static_cast<float>(std::min(k, last)) * fMinScrollX / static_cast<float>(last);
+            scrollView->transform().localPosition.x = last <= 0 ? 0
+                                                                : static_cast<float>(std::min(k, last)) * fMinScrollX /
+                                                                      static_cast<float>(last);
         }
         ll::GameObject* lock = UIKit::CreateGUITextureObject("Images/Interfaces/Common/icon_lock");
         lock->SetName("lockImage[" + std::to_string(k) + "]");

@@ -26,7 +26,7 @@ public:
     ll::GameObject* nextButton = nullptr;
     ll::GameObject* backButton = nullptr;
     ll::GameObject* highlight = nullptr;
-    ll::GameObject* scrollView = nullptr;  // parent of the strip; its local x is the scroll offset
+    ll::GameObject* scrollView = nullptr;          // parent of the strip; its local x is the scroll offset
     std::vector<ll::GameObject*> thumbnailButton;  // made at start
     std::vector<ll::GameObject*> lockImage;        // made at start
     ll::GUITexture* title = nullptr;

@@ -29,9 +29,9 @@ public:
     int nNewCarSkin = 0;
     ll::GameObject* commentButton = nullptr;  // the rating invitation
     ll::GameObject* dialog = nullptr;         // not read
-    bool doWindow0 = true;  // the invitation is still offered
-    bool toggleTxt = true;  // stored as the rated flag when the invitation is taken
-    bool level = false;     // the finished level is one of 2, 5 and 8
+    bool doWindow0 = true;                    // the invitation is still offered
+    bool toggleTxt = true;                    // stored as the rated flag when the invitation is taken
+    bool level = false;                       // the finished level is one of 2, 5 and 8
 
     void Start() override;
     void ScreenUpdate() override;

@@ -75,7 +75,9 @@ void LevelSelectionViewController::ShowLevels(int mode) {
         }
         SetLocked(levelButton[L], LockOf(L), !gm.IsLevelUnlock(mode, level));
     }
-    ll::Debug::Log("numCars : " + std::to_string(carRenderer.empty() ? 0 : GetNumLevels() / static_cast<int>(carRenderer.size())) + " - D");
+    ll::Debug::Log(
+        "numCars : " + std::to_string(carRenderer.empty() ? 0 : GetNumLevels() / static_cast<int>(carRenderer.size())) +
+        " - D");
 }
 
 void LevelSelectionViewController::OnTouchEnded(const UITouch& touch) {

@@ -24,9 +24,9 @@ public:
     std::vector<ll::GameObject*> levelRating;  // grade image of each level
     std::vector<ll::GameObject*> levelLock;    // lock image of each level
     ll::GUITexture* title = nullptr;
-    std::vector<ll::Texture*> titleTexture;       // by currentGameMode
-    std::vector<ll::Texture*> titleThemeTexture;  // by currentTheme
-    std::vector<ll::Texture*> ratingTexture;      // by grade
+    std::vector<ll::Texture*> titleTexture;        // by currentGameMode
+    std::vector<ll::Texture*> titleThemeTexture;   // by currentTheme
+    std::vector<ll::Texture*> ratingTexture;       // by grade
     ll::Texture* fullLevelSelectBG = nullptr;      // themed mode
     ll::Texture* liteXmasLevelSelectBG = nullptr;  // Christmas mode
     ll::GUITexture* bg = nullptr;

@@ -22,7 +22,8 @@ ll::Texture* TextureAt(const std::vector<ll::Texture*>& list, int index, std::st
 ll::Texture* GradeTexture(const std::vector<ll::Texture*>& list, int grade, std::string_view what) {
     if (grade == -1) return nullptr;
     if (grade < -1 || grade > 3) {
-        ll::Debug::LogWarning(std::string(what) + ": grade " + std::to_string(grade) + " is outside -1..3; no grade shown");
+        ll::Debug::LogWarning(std::string(what) + ": grade " + std::to_string(grade) +
+                              " is outside -1..3; no grade shown");
         return nullptr;
     }
     return TextureAt(list, grade, what);

@@ -45,7 +45,8 @@ bool MenuViewController::AcceptsTouch(const UITouch& touch) {
     bool& behind = behindPanel_[touch.fingerId];
     if (touch.phase == ll::TouchPhase::Began) behind = ParentGate::PanelShowing() || ModalPanel::AnyShowing();
     const bool accept = !behind;
-    if (touch.phase == ll::TouchPhase::Ended || touch.phase == ll::TouchPhase::Canceled) behindPanel_.erase(touch.fingerId);
+    if (touch.phase == ll::TouchPhase::Ended || touch.phase == ll::TouchPhase::Canceled)
+        behindPanel_.erase(touch.fingerId);
     return accept;
 }
 

@@ -88,7 +88,9 @@ void ParentGate::OnDestroy() {
 const std::string& ParentGate::question() const { return question_; }
 const std::string& ParentGate::typed() const { return typed_; }
 
-bool ParentGate::AcceptsTouch(const UITouch&) { return owner_ && ParentGateGameObject && ParentGateGameObject->activeInHierarchy(); }
+bool ParentGate::AcceptsTouch(const UITouch&) {
+    return owner_ && ParentGateGameObject && ParentGateGameObject->activeInHierarchy();
+}
 
 ll::GameObject* ParentGate::KeyAt(ll::Vec2 point) const {
     for (ll::GameObject* key : keys)

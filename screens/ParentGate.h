@@ -29,7 +29,7 @@ public:
 
     static constexpr int QuestionDigitNumber = 3;
     static constexpr std::array<std::string_view, 10> NumberTexts = {"ZERO", "ONE", "TWO",   "THREE", "FOUR",
-                                                                      "FIVE", "SIX", "SEVEN", "EIGHT", "NINE"};
+                                                                     "FIVE", "SIX", "SEVEN", "EIGHT", "NINE"};
     static constexpr float kCloseDelay = 1.0f;    // from the third digit to the panel closing
     static constexpr float kReleaseDelay = 0.5f;  // from the panel closing to the screens taking taps
 
@@ -80,7 +80,7 @@ private:
     ll::GameObject* KeyAt(ll::Vec2 point) const;
 
     std::function<void(bool)> _onGateClosed;
-    bool owner_ = false;    // this gate opened the shared flag and has not released it
+    bool owner_ = false;                      // this gate opened the shared flag and has not released it
     std::map<int, ll::GameObject*> pressed_;  // finger id -> key it began on
     std::string question_;
     std::string typed_;

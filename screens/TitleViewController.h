@@ -22,7 +22,7 @@ public:
     ll::Vec3 rotateSceneSpeed{10, 0, 0};  // degrees per second per unit of generalSpeed
     ll::GameObject* startButton = nullptr;
     ll::GameObject* parentButton = nullptr;
-    ll::GameObject* getRL2button = nullptr;   // the sequel
+    ll::GameObject* getRL2button = nullptr;  // the sequel
     ll::GameObject* moregamebutton = nullptr;
     // Set when a parent has just passed the gate for a product button; the next tap clears it
     // instead of making the car jump.

@@ -4,10 +4,8 @@ namespace letterlanes {
 
 void GlobalController::LoadLevel(Scene scene, float delay) {
     nextScene = scene;
-    if (delay > 0)
-        Invoke("LoadNextScene", delay);
-    else
-        LoadNextScene();
+    if (delay > 0) Invoke("LoadNextScene", delay);
+    else LoadNextScene();
 }
 
 void GlobalController::LoadNextScene() {

@@ -44,8 +44,7 @@ GlobalManager::~GlobalManager() = default;
 void GlobalManager::LoadLevel(Scene scene, float delay) {
     lastScene = currentScene;
     currentScene = scene;
-    if (GlobalController* controller = managerController_.get())
-        controller->LoadLevel(scene, delay);
+    if (GlobalController* controller = managerController_.get()) controller->LoadLevel(scene, delay);
     else
         ll::Debug::LogError("GlobalManager: the scene controller is gone; cannot load " +
                             std::string(SceneMemberName(scene)));

@@ -68,7 +68,8 @@ void AndroidButtonsManager::OnTouchEnded(const UITouch& touch) {
     if (GlobalManager::Main().currentScene == Scene::Title) {
         if (_ConfirmBack && _userState == USERSTATE::RETURNCLICKED) {
             if (UIKit::CheckPointInsideButton(touch.position, *_ConfirmBack)) ll::Application::Quit();
-            else if (_ReturnFromBack && UIKit::CheckPointInsideButton(touch.position, *_ReturnFromBack)) HideBackOptions();
+            else if (_ReturnFromBack && UIKit::CheckPointInsideButton(touch.position, *_ReturnFromBack))
+                HideBackOptions();
         } else if (_infoBtn && UIKit::CheckPointInsideButton(touch.position, *_infoBtn)) {
             const GateState* gate = GateState::Current();
             if (gate && gate->Opened()) return;  // the touch stays followed

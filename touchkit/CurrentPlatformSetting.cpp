@@ -62,7 +62,8 @@ void CurrentPlatformSetting::checkPlatform() {
     auto it = platformSetting.find(platform);
     SwitchPlatform chosen;
     if (it == platformSetting.end())
-        ll::Debug::LogError("CurrentPlatformSetting: no settings for the platform " + std::string(PlatformName(platform)));
+        ll::Debug::LogError("CurrentPlatformSetting: no settings for the platform " +
+                            std::string(PlatformName(platform)));
     else chosen = it->second;
     ituneID = chosen.itunesID;
     moreAppsLink = chosen.moreAppsLink;
@@ -112,7 +113,8 @@ void FieldTraits<letterlanes::SwitchPlatform>::Read(const Json& v, letterlanes::
         else if (key == "loadingScreenTexture") FieldTraits<Texture*>::Read(value, s.loadingScreenTexture, ctx);
         else if (key == "screenOrientation") {
             const auto& names = letterlanes::kOrientationNames;
-            const auto it = value.is_string() ? std::find(names.begin(), names.end(), value.get<std::string>()) : names.end();
+            const auto it = value.is_string() ? std::find(names.begin(), names.end(), value.get<std::string>())
+                                              : names.end();
             if (it == names.end()) ctx.Fail("expected a screen orientation name (LandscapeLeft, AutoRotation, ...)");
             s.screenOrientation = static_cast<ScreenOrientation>(it - names.begin());
         } else ctx.Fail("no setting '" + key + "' in a platform's settings");

@@ -18,10 +18,8 @@ void UIButton::OnTouchBegan(const UITouch& touch) {
 
 void UIButton::OnTouchMoved(const UITouch& touch) {
     if (!_enable || touch.fingerId != _curFingerId) return;
-    if (UIKit::CheckPointInsideRect(touch.position, getRect()))
-        keyDown();
-    else
-        keyUp();
+    if (UIKit::CheckPointInsideRect(touch.position, getRect())) keyDown();
+    else keyUp();
 }
 
 void UIButton::OnTouchEnded(const UITouch& touch) {
@@ -47,10 +45,8 @@ void UIButton::disable() {
 
 void UIButton::setEnable(bool enable) {
     _enable = enable;
-    if (enable)
-        keyUp();
-    else
-        disable();
+    if (enable) keyUp();
+    else disable();
 }
 
 ll::Rect UIButton::getRect() const {

@@ -5,8 +5,8 @@
 
 namespace letterlanes {
 
-ll::Rect UIKit::GetScreenRectFromObject(const ll::GameObject& obj, float leftBorder, float rightBorder,
-                                        float topBorder, float bottomBorder) {
+ll::Rect UIKit::GetScreenRectFromObject(const ll::GameObject& obj, float leftBorder, float rightBorder, float topBorder,
+                                        float bottomBorder) {
     const ll::Vec3 p = obj.transform().position();
     const ll::Vec3 s = obj.transform().lossyScale();
     const auto w = static_cast<float>(ll::Screen::width());

@@ -8,9 +8,9 @@ namespace letterlanes {
 struct UITouch {
     int fingerId = 0;
     int tapCount = 0;
-    float deltaTime = 0;                // seconds since the touch's previous change
-    ll::Vec2 position{0};               // pixels from the bottom-left corner
-    ll::Vec2 deltaPosition{0};          // since the previous frame, in pixels
+    float deltaTime = 0;        // seconds since the touch's previous change
+    ll::Vec2 position{0};       // pixels from the bottom-left corner
+    ll::Vec2 deltaPosition{0};  // since the previous frame, in pixels
     ll::TouchPhase phase = ll::TouchPhase::Began;
 };
 

@@ -6,12 +6,11 @@
 // letters on the road and the instruction pictures always shown; the road drum turns every frame.
 // With --game it is the game itself: the gameplay scene of mode 0, level 1 with every component,
 // the bot steering; --game SCENE opens another of the game's scenes the same way (Title, Garage,
-// LevelSelection...), to time or picture it. Vsync is off so the figures are what the renderer can do. Besides the wall time
-// between frames (p50, p95) it prints the CPU time a frame takes over all threads (the software
-// rasteriser's included), which stays steady on a machine shared with other work.
-// The game runs on the virtual clock, a sixtieth of a second a frame, so every run draws the same
-// frames: --screenshot writes the frame at game time --at (default the first) as a PNG, to compare
-// pictures across renderer changes.
+// LevelSelection...), to time or picture it. Vsync is off so the figures are what the renderer can do. Besides the wall
+// time between frames (p50, p95) it prints the CPU time a frame takes over all threads (the software rasteriser's
+// included), which stays steady on a machine shared with other work. The game runs on the virtual clock, a sixtieth of a
+// second a frame, so every run draws the same frames: --screenshot writes the frame at game time --at (default the first)
+// as a PNG, to compare pictures across renderer changes.
 //   ll_bench_desktop [--game [SCENE]] [--seconds S] [--size WxH] [--assets DIR] [--screenshot FILE [--at S]]
 #include <epoxy/gl.h>
 #include <sys/resource.h>
@@ -81,7 +80,8 @@ fs::path MakeAssets(const fs::path& assets, const Json& scene) {
     fs::remove_all(dir);
     fs::create_directories(dir / "Scenes");
     for (const auto& entry : fs::directory_iterator(assets))
-        if (entry.path().filename() != "Scenes") fs::create_directory_symlink(fs::absolute(entry.path()), dir / entry.path().filename());
+        if (entry.path().filename() != "Scenes")
+            fs::create_directory_symlink(fs::absolute(entry.path()), dir / entry.path().filename());
     std::ofstream(dir / "Scenes" / "Bench.scene.json") << scene.dump();
     return dir;
 }
@@ -124,11 +124,12 @@ Json BenchScene(const fs::path& assetDir) {
     Json letters = Json::array();
     const char* word = "alphabetic";
     for (int i = 0; i < 10; ++i) {
-        Json letter = {{"name", std::string("Letter") + word[i]},
-                       {"transform", {{"position", {-0.35 + 0.35 * (i % 3), 3.3, 0.6 + 0.45 * i}}, {"scale", {0.3, 0.3, 0.3}}}},
-                       {"components",
-                        {{{"type", "MeshFilter"}, {"fields", {{"mesh", std::string("FBXs/Letter/letter01_") + word[i]}}}},
-                         {{"type", "MeshRenderer"}, {"fields", {{"materials", {"Materials/Gameplay/Letter"}}}}}}}};
+        Json letter = {
+            {"name", std::string("Letter") + word[i]},
+            {"transform", {{"position", {-0.35 + 0.35 * (i % 3), 3.3, 0.6 + 0.45 * i}}, {"scale", {0.3, 0.3, 0.3}}}},
+            {"components",
+             {{{"type", "MeshFilter"}, {"fields", {{"mesh", std::string("FBXs/Letter/letter01_") + word[i]}}}},
+              {{"type", "MeshRenderer"}, {"fields", {{"materials", {"Materials/Gameplay/Letter"}}}}}}}};
         letters.push_back(letter);
     }
     scene["objects"].push_back({{"name", "Letters"}, {"children", letters}});
@@ -170,9 +171,10 @@ int main(int argc, char** argv) {
         else if (a == "--game") {
             game = true;
             if (i + 1 < argc && argv[i + 1][0] != '-') gameScene = argv[++i];
-        }
-        else {
-            std::fprintf(stderr, "usage: ll_bench_desktop [--game [SCENE]] [--seconds S] [--size WxH] [--assets DIR] [--screenshot FILE [--at S]]\n");
+        } else {
+            std::fprintf(stderr,
+                         "usage: ll_bench_desktop [--game [SCENE]] [--seconds S] [--size WxH] [--assets DIR] "
+                         "[--screenshot FILE [--at S]]\n");
             return 2;
         }
     }
@@ -190,7 +192,8 @@ int main(int argc, char** argv) {
         try {
             assets = MakeAssets(assetDir, BenchScene(assetDir));
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "ll_bench_desktop: cannot read the gameplay scene in %s: %s\n", assetDir.c_str(), e.what());
+            std::fprintf(stderr, "ll_bench_desktop: cannot read the gameplay scene in %s: %s\n", assetDir.c_str(),
+                         e.what());
             return 1;
         }
     }
@@ -273,13 +276,17 @@ int main(int argc, char** argv) {
     auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
     const std::string what = game ? "(letterlanes " + gameScene + ")" : "(gameplay scene)";
 
-    std::printf("renderer: %s, %s; window %dx%d; %u hardware threads\n", glGetString(GL_RENDERER), glGetString(GL_VERSION),
-                engine.screen().width, engine.screen().height, std::thread::hardware_concurrency());
-    std::printf("scene: %zu meshes (%zu triangles), %zu overlays, %zu texts, %zu cameras, %zu particles; %zu draw calls a frame\n",
-                counts.meshes, counts.triangles, counts.overlays, counts.texts, counts.cameras, counts.particles,
-                video->renderer().drawCalls());
-    std::printf("start-up: window and GL %.0f ms, scene load %.0f ms, first frame %.0f ms; %zu frames in %.1f s (%.1f fps)\n",
-                ms(t0, tWindow), ms(tWindow, tScene), ms(tScene, tFirst), frameMs.size(), elapsed, fps);
+    std::printf("renderer: %s, %s; window %dx%d; %u hardware threads\n", glGetString(GL_RENDERER),
+                glGetString(GL_VERSION), engine.screen().width, engine.screen().height,
+                std::thread::hardware_concurrency());
+    std::printf(
+        "scene: %zu meshes (%zu triangles), %zu overlays, %zu texts, %zu cameras, %zu particles; %zu draw calls a "
+        "frame\n",
+        counts.meshes, counts.triangles, counts.overlays, counts.texts, counts.cameras, counts.particles,
+        video->renderer().drawCalls());
+    std::printf(
+        "start-up: window and GL %.0f ms, scene load %.0f ms, first frame %.0f ms; %zu frames in %.1f s (%.1f fps)\n",
+        ms(t0, tWindow), ms(tWindow, tScene), ms(tScene, tFirst), frameMs.size(), elapsed, fps);
     std::printf("\n%-48s %10s   %s\n", "figure", "measured", "aim");
     std::printf("%-48s %7.1f ms\n", ("frame time p50 " + what).c_str(), p50);
     std::printf("%-48s %7.1f ms   <= 12 ms   %s\n", ("frame time p95 " + what).c_str(), p95,

@@ -54,8 +54,10 @@ void EmptyBareCheck(benchmark::State& state) {
 }
 BENCHMARK(EmptyBareCheck)->Name("dispatch/empty_drain/bare_vector_check");
 
-const bool kRegistered = ll::bench::Compare("dispatch/post_drain_64/dispatcher", "dispatch/post_drain_64/bare_std_function") &&
-                         ll::bench::Compare("dispatch/empty_drain/dispatcher", "dispatch/empty_drain/bare_vector_check") &&
+const bool kRegistered = ll::bench::Compare("dispatch/post_drain_64/dispatcher",
+                                            "dispatch/post_drain_64/bare_std_function") &&
+                         ll::bench::Compare("dispatch/empty_drain/dispatcher",
+                                            "dispatch/empty_drain/bare_vector_check") &&
                          ll::bench::AtMost("dispatch/empty_drain/dispatcher", 50);
 
 }  // namespace

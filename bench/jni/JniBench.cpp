@@ -197,10 +197,11 @@ void RunLoop(benchmark::State& state, bool proxy) {
         return ok;
     }();
     if (!registered) return state.SkipWithError("cannot register the native method");
-    auto listener = Vm()->CreateProxy("ll.bench.Probe$Listener", ll::java::MakeHandler([](std::string_view, ll::java::JavaArgs args) {
-        g_ticks += args[1].AsInt() + static_cast<int64_t>(args[2].AsString().value_or("").size());
-        return JavaValue();
-    }));
+    auto listener = Vm()->CreateProxy(
+        "ll.bench.Probe$Listener", ll::java::MakeHandler([](std::string_view, ll::java::JavaArgs args) {
+            g_ticks += args[1].AsInt() + static_cast<int64_t>(args[2].AsString().value_or("").size());
+            return JavaValue();
+        }));
     constexpr int32_t kCalls = 20000;
     for (auto _ : state) {
         JavaValue r = proxy ? Vm()->CallStatic(kProbe, "loopProxy", ll::java::JavaType::Double,
@@ -253,11 +254,23 @@ void Startup(benchmark::State& state, const char* mode) {
 void StartupShipped(benchmark::State& state) { Startup(state, "shipped"); }
 void StartupDefaults(benchmark::State& state) { Startup(state, "defaults"); }
 void StartupBlocks(benchmark::State& state) { Startup(state, "start_returns"); }
-BENCHMARK(StartupShipped)->Name("jni/first_sdk_call/shipped_options")->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(StartupDefaults)->Name("jni/first_sdk_call/jvm_defaults")->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(StartupShipped)
+    ->Name("jni/first_sdk_call/shipped_options")
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(StartupDefaults)
+    ->Name("jni/first_sdk_call/jvm_defaults")
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 // How long the caller of Start() (the main thread, before its first frame) waits: the machine starts
 // on a thread of its own.
-BENCHMARK(StartupBlocks)->Name("jni/first_sdk_call/start_blocks_caller")->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(StartupBlocks)
+    ->Name("jni/first_sdk_call/start_blocks_caller")
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 
 // The child's side of the start-up run, before main(): start, first SDK call, print, exit.
 const bool kStartupProbe = [] {
@@ -286,9 +299,10 @@ const bool kCompared = ll::bench::Compare("jni/call/typed", "jni/call/raw_cached
                        ll::bench::Compare("jni/binding/generated_text", "jni/binding/raw_cached_text", 0.5) &&
                        ll::bench::Compare("jni/call/typed", "jni/call/raw_uncached") &&
                        ll::bench::Compare("jni/attach/ours", "jni/attach/GetEnv") &&
-                       ll::bench::Compare("jni/upcall/proxy/iterations:30/manual_time", "jni/upcall/direct_native/iterations:30/manual_time", 0.1) &&
+                       ll::bench::Compare("jni/upcall/proxy/iterations:30/manual_time",
+                                          "jni/upcall/direct_native/iterations:30/manual_time", 0.1) &&
                        ll::bench::Compare("jni/first_sdk_call/shipped_options/iterations:10/manual_time",
-                                         "jni/first_sdk_call/jvm_defaults/iterations:10/manual_time") &&
+                                          "jni/first_sdk_call/jvm_defaults/iterations:10/manual_time") &&
                        ll::bench::Compare("jni/first_sdk_call/start_blocks_caller/iterations:10/manual_time",
                                           "jni/first_sdk_call/shipped_options/iterations:10/manual_time");
 

@@ -5,13 +5,13 @@
 // is exact).
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <map>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 #include <simdjson.h>
+#include <cstdlib>
+#include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>

@@ -25,9 +25,11 @@ std::string Store() {
         {"memberId": "bob", "profile": {"name": "Bob"}}, {"memberId": "cy", "profile": {"name": "Cy"}}], "current": "ada"},
         "messaging": {"messages": [)";
     for (int i = 0; i < kStored; ++i) {
-        json += (i ? "," : "") + std::string(R"({"messageId": "m)") + std::to_string(i) + R"(", "kind": "chat", "source": {"type": "Member", "id": ")" +
-                (i % (kStored / kFound) == 0 ? "bob" : "cy") + R"("}, "target": {"type": "Member", "id": "ada"}, "created": )" +
-                std::to_string(1000 * i) + R"(, "text": "hello"})";
+        json += (i ? "," : "") + std::string(R"({"messageId": "m)") + std::to_string(i) +
+                R"(", "kind": "chat", "source": {"type": "Member", "id": ")" +
+                (i % (kStored / kFound) == 0 ? "bob" : "cy") +
+                R"("}, "target": {"type": "Member", "id": "ada"}, "created": )" + std::to_string(1000 * i) +
+                R"(, "text": "hello"})";
     }
     return json + "]}}";
 }
@@ -52,31 +54,34 @@ void FindOneMembersMessages(benchmark::State& state) {
     for (auto _ : state) {
         ChatMessages::find()
             ->addSourceIds(AddressType::Member, {"bob"})
-            ->setSortBy(std::make_shared<SortDescriptor>(SortDescriptor::Field::CreationDate, SortDescriptor::Order::Descending))
+            ->setSortBy(
+                std::make_shared<SortDescriptor>(SortDescriptor::Field::CreationDate, SortDescriptor::Order::Descending))
             ->setCallback(cb)
             ->execute();
         Settle();
         if (found != kFound) return state.SkipWithError("the find did not answer 100 messages");
     }
-    state.counters["per_found_message"] =
-        benchmark::Counter(kFound, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_found_message"] = benchmark::Counter(
+        kFound, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(FindOneMembersMessages)->Name("messaging/find/100_of_10000")->Unit(benchmark::kMillisecond);
 
 void DeliverReceivedMessages(benchmark::State& state) {
     if (!Ready()) return state.SkipWithError("no JVM or the store was refused");
     int received = 0;
-    auto cb = std::make_shared<IReceiveChatMessageCallbackDelegates>([&](auto message) { received += message != nullptr; });
+    auto cb = std::make_shared<IReceiveChatMessageCallbackDelegates>(
+        [&](auto message) { received += message != nullptr; });
     vantor::Callbacks::add({cb});
     for (auto _ : state) {
         received = 0;
-        JniHelper::CallStatic<bool>("vantor.emulator.MessageService", "replay", {BridgeArg("m0"), BridgeArg(int32_t{kDelivered})});
+        JniHelper::CallStatic<bool>("vantor.emulator.MessageService", "replay",
+                                    {BridgeArg("m0"), BridgeArg(int32_t{kDelivered})});
         Settle();
         if (received != kDelivered) return state.SkipWithError("not every message reached the callback");
     }
     vantor::Callbacks::remove({cb});
-    state.counters["per_message"] =
-        benchmark::Counter(kDelivered, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_message"] = benchmark::Counter(
+        kDelivered, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(DeliverReceivedMessages)->Name("messaging/receive/1000")->Unit(benchmark::kMillisecond);
 

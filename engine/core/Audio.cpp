@@ -60,7 +60,10 @@ bool DecodeWav(const std::string& file, AudioClip& out, std::string& error) {
         if (format == 3) std::memcpy(&v, s, 4);
         else if (bits == 8) v = (s[0] - 128) / 128.0f;
         else if (bits == 16) v = static_cast<int16_t>(Le16(s)) / 32768.0f;
-        else if (bits == 24) v = static_cast<float>(static_cast<int32_t>(uint32_t(s[0]) << 8 | uint32_t(s[1]) << 16 | uint32_t(s[2]) << 24) >> 8) / 8388608.0f;
+        else if (bits == 24)
+            v = static_cast<float>(
+                    static_cast<int32_t>(uint32_t(s[0]) << 8 | uint32_t(s[1]) << 16 | uint32_t(s[2]) << 24) >> 8) /
+                8388608.0f;
         else v = static_cast<float>(static_cast<int32_t>(Le32(s))) / 2147483648.0f;
         out.samples[i] = v;
     }

@@ -124,8 +124,9 @@ void Engine::Step() {
     // Systems added while the passes run (a contact that starts the first tween) wait for the
     // next frame; each pass is held by a shared_ptr so growing the list cannot move it mid-call.
     if (systemsUnsorted_) {
-        std::stable_sort(systems_.begin(), systems_.end(),
-                         [](const auto& a, const auto& b) { return static_cast<int>(a.first) < static_cast<int>(b.first); });
+        std::stable_sort(systems_.begin(), systems_.end(), [](const auto& a, const auto& b) {
+            return static_cast<int>(a.first) < static_cast<int>(b.first);
+        });
         systemsUnsorted_ = false;
     }
     const size_t systemCount = systems_.size();
@@ -172,7 +173,8 @@ void Engine::CallSafely(Component& c, const char* what, const std::function<void
     try {
         call();
     } catch (const std::exception& e) {
-        Debug::LogError(std::string("exception in ") + c.Type().name + "." + what + " on '" + c.name() + "': " + e.what());
+        Debug::LogError(std::string("exception in ") + c.Type().name + "." + what + " on '" + c.name() +
+                        "': " + e.what());
     }
 }
 
@@ -231,7 +233,8 @@ void Engine::RunRoutines() {
             continue;
         }
         auto& promise = slot.routine.handle().promise();
-        const bool ready = promise.nextFrame ? frameCount_ > slot.suspendedFrame : promise.wakeTime <= time_ + kTimeEpsilon;
+        const bool ready = promise.nextFrame ? frameCount_ > slot.suspendedFrame
+                                             : promise.wakeTime <= time_ + kTimeEpsilon;
         if (!ready) continue;
         slot.suspendedFrame = frameCount_;
         slot.routine.handle().resume();
@@ -472,9 +475,8 @@ void Engine::Invoke(Component& target, std::string_view method, float delay, flo
 }
 
 void Engine::CancelInvoke(const Component& target, std::string_view method) {
-    std::erase_if(timers_, [&](const auto& t) {
-        return t->component == target.id() && (method.empty() || t->method == method);
-    });
+    std::erase_if(timers_,
+                  [&](const auto& t) { return t->component == target.id() && (method.empty() || t->method == method); });
 }
 
 bool Engine::IsInvoking(const Component& target, std::string_view method) const {

@@ -46,12 +46,12 @@ namespace ll {
 class ScriptedInput;
 
 struct EngineConfig {
-    std::string assetDir;          // folder holding Scenes/, Prefab/, ...; empty: LL_ASSET_DIR
-    bool realClock = false;        // false: virtual clock advancing by fixedStep each frame
-    float fixedStep = 1.0f / 60;   // seconds per frame on the virtual clock
-    float maxDeltaTime = 1.0f / 3; // cap on a real-clock frame's delta
+    std::string assetDir;           // folder holding Scenes/, Prefab/, ...; empty: LL_ASSET_DIR
+    bool realClock = false;         // false: virtual clock advancing by fixedStep each frame
+    float fixedStep = 1.0f / 60;    // seconds per frame on the virtual clock
+    float maxDeltaTime = 1.0f / 3;  // cap on a real-clock frame's delta
     uint64_t seed = 1;
-    ScreenState screen;            // initial size, density, orientation
+    ScreenState screen;  // initial size, density, orientation
     ApplicationState application;
     std::unique_ptr<PrefsStore> prefs;          // default: MemoryPrefsStore
     std::unique_ptr<AudioBackend> audio;        // default: RecordingAudioBackend
@@ -75,9 +75,9 @@ public:
     void MakeCurrent();
 
     // ---- running ---------------------------------------------------------------------------
-    void Step();                        // one frame
+    void Step();  // one frame
     void RunFrames(int frames);
-    void RunFor(double seconds);        // frames until game time has advanced by `seconds`
+    void RunFor(double seconds);  // frames until game time has advanced by `seconds`
     // Runs until Application::Quit or a limit (negative: none), calling `afterFrame` after each
     // frame; returns the number of frames run. On the virtual clock `maxSeconds` means
     // round(maxSeconds / fixedStep) frames.
@@ -235,7 +235,7 @@ private:
         Component* component = nullptr;
     };
     std::unordered_map<uint64_t, Living> alive_;
-    std::vector<Component*> components_;         // creation order, for the frame passes
+    std::vector<Component*> components_;  // creation order, for the frame passes
     std::vector<Component*> pendingStart_;
     bool anyDestroyed_ = false;
     std::vector<std::unique_ptr<Timer>> timers_;
@@ -255,7 +255,7 @@ private:
 
 class Time {
 public:
-    static float time();           // game seconds since start (float, like game code expects)
+    static float time();  // game seconds since start (float, like game code expects)
     static double timeAsDouble();
     static float deltaTime();
     static int64_t frameCount();

@@ -28,7 +28,8 @@ struct FieldTraits<Transform*> {
 template <class T>
 struct FieldTraits<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static void Read(const Json& v, T*& out, FieldContext& ctx) {
-        out = static_cast<T*>(ResolveComponentField(v, ctx, [](GameObject& o) -> Component* { return o.GetComponent<T>(); }));
+        out = static_cast<T*>(
+            ResolveComponentField(v, ctx, [](GameObject& o) -> Component* { return o.GetComponent<T>(); }));
     }
     static void Remap(T*& p, const CloneMap& map) { RemapPointer(p, map); }
 };

@@ -26,7 +26,9 @@ std::string_view KeyName(KeyCode key) {
     return "none";
 }
 
-void InputState::FeedTouch(int fingerId, TouchPhase phase, Vec2 pixels) { pendingTouches_.push_back({fingerId, phase, pixels}); }
+void InputState::FeedTouch(int fingerId, TouchPhase phase, Vec2 pixels) {
+    pendingTouches_.push_back({fingerId, phase, pixels});
+}
 
 void InputState::FeedMouseButton(int button, bool down, Vec2 pixels) {
     if (button < 0 || button > 2) return;
@@ -39,12 +41,15 @@ void InputState::FeedKey(KeyCode key, bool down) { pendingKeys_.push_back({key, 
 void InputState::FeedAcceleration(Vec3 g) { acceleration_ = g; }
 
 bool InputState::GetMouseButton(int button) const { return button >= 0 && button < 3 && buttons_[size_t(button)]; }
-bool InputState::GetMouseButtonDown(int button) const { return button >= 0 && button < 3 && buttonsDown_[size_t(button)]; }
+bool InputState::GetMouseButtonDown(int button) const {
+    return button >= 0 && button < 3 && buttonsDown_[size_t(button)];
+}
 bool InputState::GetMouseButtonUp(int button) const { return button >= 0 && button < 3 && buttonsUp_[size_t(button)]; }
 
 void InputState::BeginFrame(float deltaTime) {
     // Touches that ended last frame are gone; the rest become stationary unless an event moves them.
-    std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(touches_,
+                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (Touch& t : touches_) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = Vec2(0);
@@ -59,7 +64,8 @@ void InputState::BeginFrame(float deltaTime) {
             later.push_back(p);
             continue;
         }
-        auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == p.fingerId; });
+        auto it = std::find_if(touches_.begin(), touches_.end(),
+                               [&](const Touch& t) { return t.fingerId == p.fingerId; });
         if (p.phase == TouchPhase::Began) {
             if (it != touches_.end()) touches_.erase(it);
             touches_.push_back({p.fingerId, p.pixels, Vec2(0), deltaTime, 1, TouchPhase::Began});

@@ -10,7 +10,9 @@ std::optional<PrefValue> MemoryPrefsStore::Get(std::string_view key) const {
     return it->second;
 }
 
-void MemoryPrefsStore::Set(std::string_view key, const PrefValue& value) { values_.insert_or_assign(std::string(key), value); }
+void MemoryPrefsStore::Set(std::string_view key, const PrefValue& value) {
+    values_.insert_or_assign(std::string(key), value);
+}
 
 void MemoryPrefsStore::Delete(std::string_view key) {
     auto it = values_.find(key);

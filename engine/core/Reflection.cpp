@@ -148,8 +148,7 @@ GameObject* ResolveObjectField(const Json& v, FieldContext& ctx) {
 Component* ResolveComponentField(const Json& v, FieldContext& ctx, const std::function<Component*(GameObject&)>& pick) {
     if (v.is_null()) return nullptr;
     if (v.is_object()) {
-        if (!v.contains("object") || !v["object"].is_string())
-            ctx.Fail("a component reference needs \"object\": path");
+        if (!v.contains("object") || !v["object"].is_string()) ctx.Fail("a component reference needs \"object\": path");
         GameObject* o = ResolveObjectField(v["object"], ctx);
         Component* c = nullptr;
         if (v.contains("component")) {

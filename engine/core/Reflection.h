@@ -112,16 +112,15 @@ public:
     template <class F, class Owner>
         requires std::is_base_of_v<Owner, T>
     void Field(const char* name, F Owner::*member) {
-        type_.fields.push_back(FieldInfo{
-            name,
-            [member](Component& c, const Json& value, FieldContext& ctx) {
-                FieldTraits<F>::Read(value, static_cast<T&>(c).*member, ctx);
-            },
-            [member](Component& dst, const Component& src, const CloneMap& map) {
-                F& out = static_cast<T&>(dst).*member;
-                out = static_cast<const T&>(src).*member;
-                FieldTraits<F>::Remap(out, map);
-            }});
+        type_.fields.push_back(FieldInfo{name,
+                                         [member](Component& c, const Json& value, FieldContext& ctx) {
+                                             FieldTraits<F>::Read(value, static_cast<T&>(c).*member, ctx);
+                                         },
+                                         [member](Component& dst, const Component& src, const CloneMap& map) {
+                                             F& out = static_cast<T&>(dst).*member;
+                                             out = static_cast<const T&>(src).*member;
+                                             FieldTraits<F>::Remap(out, map);
+                                         }});
     }
 
     template <class Owner>
@@ -177,8 +176,8 @@ void Describer<T>::Inherit() {
 }
 
 // Inside a component class: names the type and ties it to its reflection table.
-#define LL_COMPONENT(Type_)                                                 \
-    static constexpr std::string_view kTypeName = #Type_;                   \
+#define LL_COMPONENT(Type_)                               \
+    static constexpr std::string_view kTypeName = #Type_; \
     const ::ll::ComponentType& Type() const override { return ::ll::TypeOf<Type_>(); }
 
 // ---- field readers -------------------------------------------------------------------------
@@ -210,11 +209,11 @@ struct FieldTraits<F, std::enable_if_t<std::is_enum_v<F>>> {
 
 // Strings and the value types of Math.h. Rotations are written as Euler degrees; colours as
 // [r, g, b] or [r, g, b, a] with components 0..1; rectangles as [x, y, width, height].
-#define LL_VALUE_FIELD(Type_)                                        \
-    template <>                                                      \
-    struct FieldTraits<Type_> {                                      \
+#define LL_VALUE_FIELD(Type_)                                           \
+    template <>                                                         \
+    struct FieldTraits<Type_> {                                         \
         static void Read(const Json& v, Type_& out, FieldContext& ctx); \
-        static void Remap(Type_&, const CloneMap&) {}                \
+        static void Remap(Type_&, const CloneMap&) {}                   \
     };
 LL_VALUE_FIELD(std::string)
 LL_VALUE_FIELD(Vec2)

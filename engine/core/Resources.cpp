@@ -93,7 +93,8 @@ std::unique_ptr<Resource> LoadMaterial(const std::string& file, const std::strin
         else if (key == "mainTexture") {
             if (!value.is_null()) {
                 if (!value.is_string()) ctx.Fail("expected a texture path");
-                m->mainTexture = static_cast<Texture*>(engine.resources().Load(typeid(Texture), value.get<std::string>()));
+                m->mainTexture = static_cast<Texture*>(
+                    engine.resources().Load(typeid(Texture), value.get<std::string>()));
             }
         } else if (key == "mainTextureScale") FieldTraits<Vec2>::Read(value, m->mainTextureScale, ctx);
         else if (key == "mainTextureOffset") FieldTraits<Vec2>::Read(value, m->mainTextureOffset, ctx);

@@ -11,9 +11,9 @@ struct PendingField {
     Component* component;
     const FieldInfo* field;
     const Json* value;
-    std::string file;    // the file the value was written in
+    std::string file;  // the file the value was written in
     std::string where;
-    GameObject* scope;   // the prefab instance whose own paths the value may use; null in the scene
+    GameObject* scope;      // the prefab instance whose own paths the value may use; null in the scene
     std::string scopeName;  // that prefab's root name in its own file
 };
 
@@ -48,7 +48,9 @@ public:
     std::vector<GameObject*>& roots() { return roots_; }
 
 private:
-    [[noreturn]] void Fail(const std::string& where, const std::string& what) const { throw AssetError(file_, where, what); }
+    [[noreturn]] void Fail(const std::string& where, const std::string& what) const {
+        throw AssetError(file_, where, what);
+    }
 
     // Fields read while building an object are queued with the file and prefab scope in force.
     void QueueField(Component* component, const FieldInfo* field, const Json* value, std::string where) {
@@ -65,12 +67,14 @@ private:
     void BuildObject(const Json& o, const std::string& where, GameObject* parent) {
         if (!o.is_object()) Fail(where, "expected an object");
         const bool instance = o.contains("prefab");
-        if (!instance && (!o.contains("name") || !o["name"].is_string())) Fail(where + ".name", "every object needs a name");
+        if (!instance && (!o.contains("name") || !o["name"].is_string()))
+            Fail(where + ".name", "every object needs a name");
         for (const auto& [key, value] : o.items())
             if (key != "name" && key != "active" && key != "tag" && key != "transform" && key != "components" &&
                 key != "children" && !(instance && (key == "prefab" || key == "fields")))
                 Fail(where + "." + key, "unknown key");
-        GameObject* object = instance ? BuildInstance(o, where, parent) : engine_.CreateObject(o["name"].get<std::string>());
+        GameObject* object = instance ? BuildInstance(o, where, parent)
+                                      : engine_.CreateObject(o["name"].get<std::string>());
         if (!instance) {
             object->staged_ = true;
             built_.push_back(object);
@@ -290,7 +294,8 @@ bool Engine::LoadSceneNow(std::string_view name) {
     try {
         if (!std::filesystem::exists(file)) throw AssetError(file, "", "no scene named '" + std::string(name) + "'");
         const Json doc = ParseJsonFile(file);
-        if (!doc.is_object() || !doc.contains("objects")) throw AssetError(file, "objects", "a scene needs an \"objects\" array");
+        if (!doc.is_object() || !doc.contains("objects"))
+            throw AssetError(file, "objects", "a scene needs an \"objects\" array");
         builder.BuildList(doc["objects"], "objects", nullptr);
         builder.ApplyFields();
     } catch (const std::exception& e) {
@@ -319,7 +324,8 @@ GameObject* Engine::Instantiate(const Prefab& prefab, Vec3 position, Quat rotati
     return InstantiatePrefab(prefab, &position, &rotation, parent);
 }
 
-GameObject* Engine::InstantiatePrefab(const Prefab& prefab, const Vec3* position, const Quat* rotation, GameObject* parent) {
+GameObject* Engine::InstantiatePrefab(const Prefab& prefab, const Vec3* position, const Quat* rotation,
+                                      GameObject* parent) {
     const Json* root = prefab.root.get();
     if (root->is_object() && root->contains("objects") && (*root)["objects"].is_array() && (*root)["objects"].size() == 1)
         root = &(*root)["objects"][0];

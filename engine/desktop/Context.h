@@ -15,9 +15,9 @@ class AlAudio;
 struct DesktopContext {
     Window window;
     float dpi = 160;
-    ImGuiContext* gui = nullptr;   // set while the GUI pass is available
-    bool appPaused = false;        // minimised: sound pauses too
-    bool sdlEvents = false;        // SDL's event subsystem is ours to quit
+    ImGuiContext* gui = nullptr;  // set while the GUI pass is available
+    bool appPaused = false;       // minimised: sound pauses too
+    bool sdlEvents = false;       // SDL's event subsystem is ours to quit
     ~DesktopContext();
 };
 

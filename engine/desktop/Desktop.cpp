@@ -40,8 +40,9 @@ DesktopBackends CreateBackends(const DesktopOptions& options) {
     wo.title = options.title;
     if (!context->window.Open(wo, &out.error)) return out;
     float ddpi = 0;
-    context->dpi = options.dpi > 0 ? options.dpi
-                 : (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) ? ddpi : 160.0f;
+    context->dpi = options.dpi > 0                                                    ? options.dpi
+                   : (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) ? ddpi
+                                                                                      : 160.0f;
 
     auto video = std::make_unique<DesktopVideo>(context);
     if (!video->Init(&out.error)) return out;
@@ -90,7 +91,8 @@ double ProcessAgeSeconds() {
     if (close == std::string::npos) return -1;
     std::istringstream rest(text.substr(close + 2));
     std::string field;
-    for (int i = 3; i < 22 && rest >> field; ++i) {}
+    for (int i = 3; i < 22 && rest >> field; ++i) {
+    }
     unsigned long long startTicks = 0;
     double uptime = 0;
     if (!(rest >> startTicks) || !(uptimeFile >> uptime)) return -1;

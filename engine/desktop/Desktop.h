@@ -24,9 +24,9 @@ struct EngineConfig;
 namespace ll::desktop {
 
 struct DesktopOptions {
-    int width = 1280;   // window size in screen units (--size WxH)
+    int width = 1280;  // window size in screen units (--size WxH)
     int height = 800;
-    float dpi = 0;      // screen density reported to the game (--dpi); 0: the display's, else 160
+    float dpi = 0;  // screen density reported to the game (--dpi); 0: the display's, else 160
     bool fullscreen = false;
     bool vsync = true;
     bool gles = false;  // OpenGL ES 3.0 instead of GL 3.3 core (the phones' API; for checking the port)
@@ -65,7 +65,8 @@ bool DisplayAvailable(std::string* message);
 double ProcessAgeSeconds();
 
 // Resource loaders that decode: PNG/JPEG pixels into Texture, glTF models into Mesh, Ogg Vorbis
-// clips into AudioClip (their header; the samples on first play). CPU only; headless runs may install them too. Idempotent.
+// clips into AudioClip (their header; the samples on first play). CPU only; headless runs may install them too.
+// Idempotent.
 void InstallLoaders();
 
 }  // namespace ll::desktop

@@ -97,7 +97,7 @@ void DesktopAudio::Sync(const std::vector<AudioVoice>& voices, const std::vector
     }
     for (const AudioOneShot& shot : oneShots)
         al_.PlayOneShot(ClipFor(shot.clip), shot.position, shot.spatialBlend >= 0.5f, shot.volume,
-                       std::max(0.0, gameTime - shot.time));
+                        std::max(0.0, gameTime - shot.time));
 }
 
 }  // namespace ll::desktop

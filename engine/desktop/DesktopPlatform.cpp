@@ -141,8 +141,10 @@ void DesktopPlatform::HandleEvent(Engine& engine, const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) break;
-            const int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
-                             : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+            const int button = e.button.button == SDL_BUTTON_LEFT     ? 0
+                               : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                               : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                      : -1;
             if (button < 0) break;
             input.FeedMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN,
                                   WindowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
@@ -157,8 +159,9 @@ void DesktopPlatform::HandleEvent(Engine& engine, const SDL_Event& e) {
             int dw = 0, dh = 0;
             context_->window.DrawableSize(dw, dh);
             const Vec2 px{e.tfinger.x * static_cast<float>(dw), (1.0f - e.tfinger.y) * static_cast<float>(dh)};
-            const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
-                                   : e.type == SDL_FINGERMOTION ? TouchPhase::Moved : TouchPhase::Ended;
+            const TouchPhase phase = e.type == SDL_FINGERDOWN     ? TouchPhase::Began
+                                     : e.type == SDL_FINGERMOTION ? TouchPhase::Moved
+                                                                  : TouchPhase::Ended;
             input.FeedTouch(id, phase, px);
             if (e.type == SDL_FINGERUP) fingers_.erase(e.tfinger.fingerId);
             break;
@@ -171,8 +174,7 @@ void DesktopPlatform::HandleEvent(Engine& engine, const SDL_Event& e) {
             if (sym == SDLK_d) keyRight_ = down;
             if (sym == SDLK_w) keyUp_ = down;
             if (sym == SDLK_s) keyDown_ = down;
-            if (down && !e.key.repeat &&
-                (sym == SDLK_F11 || (sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
+            if (down && !e.key.repeat && (sym == SDLK_F11 || (sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
                 context_->window.ToggleFullscreen();
                 UpdateScreen(engine);
             }

@@ -45,8 +45,8 @@ private:
     std::shared_ptr<DesktopContext> context_;
     void* sensor_ = nullptr;  // SDL_Sensor*
     std::map<int64_t, int> fingers_;
-    float tiltX_ = 0;      // -1 .. 1
-    float pitch_ = 0;      // radians, 0 upright .. pi/2 flat face up
+    float tiltX_ = 0;  // -1 .. 1
+    float pitch_ = 0;  // radians, 0 upright .. pi/2 flat face up
     bool keyLeft_ = false, keyRight_ = false, keyUp_ = false, keyDown_ = false;
     uint64_t lastTicks_ = 0;
 };

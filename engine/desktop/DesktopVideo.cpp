@@ -84,7 +84,9 @@ Frame DesktopVideo::BuildFrame(Engine& engine, int width, int height, FontCache&
         const glm::mat4 local = e->useWorldSpace ? glm::mat4(1.0f) : e->transform().localToWorldMatrix();
         batch.particles.reserve(e->particles().size());
         for (const Particle& p : e->particles())
-            batch.particles.push_back({glm::vec3(local * glm::vec4(p.position, 1.0f)), p.size, 0.0f,
+            batch.particles.push_back({glm::vec3(local * glm::vec4(p.position, 1.0f)),
+                                       p.size,
+                                       0.0f,
                                        {p.color.r, p.color.g, p.color.b, p.color.a}});
         particles.push_back(std::move(batch));
     }
@@ -92,7 +94,8 @@ Frame DesktopVideo::BuildFrame(Engine& engine, int width, int height, FontCache&
     std::vector<Camera*> cameras;
     for (Camera* c : engine.FindObjectsOfType<Camera>())
         if (c->enabled()) cameras.push_back(c);
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     for (Camera* c : cameras) {
         CameraDraw cd;
         cd.rect = {c->rect.x, c->rect.y, c->rect.width, c->rect.height};

@@ -133,8 +133,8 @@ void FakeJavaBridge::ClearCalls() {
     calls_.clear();
 }
 
-void FakeJavaBridge::Record(FakeCall::Kind kind, std::string_view cls, std::string_view member,
-                            std::string descriptor, JavaArgs args) {
+void FakeJavaBridge::Record(FakeCall::Kind kind, std::string_view cls, std::string_view member, std::string descriptor,
+                            JavaArgs args) {
     std::lock_guard lock(mutex_);
     if (!logging_) return;
     calls_.push_back(FakeCall{kind, std::string(cls), std::string(member), std::move(descriptor),
@@ -183,8 +183,8 @@ JavaValue FakeJavaBridge::CheckResult(const std::string& where, JavaType result,
     bool ok = got == result || (got == JavaType::Void && (result == JavaType::String || result == JavaType::Object)) ||
               (result == JavaType::Object && got == JavaType::String);
     if (!ok)
-        throw JavaException(std::string(errorClass) + ": " + where + " gives " + std::string(ToString(got)) +
-                                ", not " + std::string(ToString(result)),
+        throw JavaException(std::string(errorClass) + ": " + where + " gives " + std::string(ToString(got)) + ", not " +
+                                std::string(ToString(result)),
                             errorClass);
     if (got == JavaType::Void) return result == JavaType::String ? JavaValue::NullString() : JavaValue(JavaObjectPtr());
     return value;

@@ -141,8 +141,7 @@ JavaInterfaceHandlerPtr MakeHandler(std::function<JavaValue(std::string_view, Ja
     return std::make_shared<FunctionHandler>(std::move(fn));
 }
 
-JavaValue JavaBridge::CallStatic(std::string_view className, std::string_view method, JavaType result,
-                                 JavaArgs args) {
+JavaValue JavaBridge::CallStatic(std::string_view className, std::string_view method, JavaType result, JavaArgs args) {
     return OpenClass(className)->CallStatic(method, result, args);
 }
 

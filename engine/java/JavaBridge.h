@@ -38,8 +38,8 @@ using JavaObjectPtr = std::shared_ptr<JavaObject>;
 // Text is UTF-8 on the C++ side; it crosses as UTF-16 so every code point survives.
 class JavaValue {
 public:
-    using Storage = std::variant<std::monostate, bool, int32_t, int64_t, double, std::optional<std::string>,
-                                 JavaObjectPtr>;
+    using Storage =
+        std::variant<std::monostate, bool, int32_t, int64_t, double, std::optional<std::string>, JavaObjectPtr>;
 
     JavaValue() = default;  // void / no value
     JavaValue(bool v) : v_(v) {}
@@ -55,7 +55,8 @@ public:
     template <typename T>
         requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, int32_t> &&
                  !std::is_same_v<T, int64_t>)
-    JavaValue(T) = delete;
+    JavaValue(T)
+    = delete;
 
     static JavaValue NullString() { return JavaValue(std::optional<std::string>()); }
 

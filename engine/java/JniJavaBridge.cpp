@@ -291,8 +291,7 @@ struct JniJavaBridge::Impl {
     jclass LoadClass(JNIEnv* env, std::string_view name) {
         LocalRefs locals(env);
         jstring jname = locals.Add(ToJString(env, DottedName(name)));
-        auto cls = static_cast<jclass>(
-            env->CallStaticObjectMethod(classClass, classForName, jname, JNI_TRUE, loader));
+        auto cls = static_cast<jclass>(env->CallStaticObjectMethod(classClass, classForName, jname, JNI_TRUE, loader));
         locals.Add(cls);
         ThrowIfPending(env);
         if (!cls) throw JavaException("java.lang.ClassNotFoundException: " + std::string(name));
@@ -389,8 +388,7 @@ JavaValue InvokeMethod(JniJavaBridge::Impl& impl, JNIEnv* env, jobject target, j
             if (result == JavaType::String)
                 out = r ? JavaValue(JniJavaBridge::Impl::FromJString(env, static_cast<jstring>(r)))
                         : JavaValue::NullString();
-            else
-                out = r ? impl.WrapObject(env, r, {}) : JavaValue(JavaObjectPtr());
+            else out = r ? impl.WrapObject(env, r, {}) : JavaValue(JavaObjectPtr());
             return out;
         }
     }
@@ -448,8 +446,8 @@ public:
         thread_local Slot slots[64];
         Slot* slot = nullptr;
         if (shape != 0) {
-            size_t h = reinterpret_cast<uintptr_t>(method.data()) ^ (method.size() << 7) ^ (shape * 0x9E3779B97F4A7C15ull) ^
-                       (reinterpret_cast<uintptr_t>(this) >> 4);
+            size_t h = reinterpret_cast<uintptr_t>(method.data()) ^ (method.size() << 7) ^
+                       (shape * 0x9E3779B97F4A7C15ull) ^ (reinterpret_cast<uintptr_t>(this) >> 4);
             slot = &slots[(h ^ (h >> 17)) & 63];
             if (slot->cls == this && slot->shape == shape && slot->name == method) return slot->mid;
         }
@@ -813,7 +811,8 @@ void JniJavaBridge::InitOnThread(JNIEnv* env, jobject classLoader) {
         return id;
     };
     m.classClass = global("java/lang/Class");
-    m.classForName = method(m.classClass, "forName", "(Ljava/lang/String;ZLjava/lang/ClassLoader;)Ljava/lang/Class;", true);
+    m.classForName = method(m.classClass, "forName", "(Ljava/lang/String;ZLjava/lang/ClassLoader;)Ljava/lang/Class;",
+                            true);
     m.classGetName = method(m.classClass, "getName", "()Ljava/lang/String;", false);
     jclass throwable = global("java/lang/Throwable");
     m.throwableToString = method(throwable, "toString", "()Ljava/lang/String;", false);
@@ -858,8 +857,8 @@ void JniJavaBridge::InitOnThread(JNIEnv* env, jobject classLoader) {
     t_env.env = env;
     t_env.vm = vm_;
     m.handlerClass = m.LoadClass(env, "ll.engine.java.NativeProxyHandler");
-    m.handlerCreate =
-        method(m.handlerClass, "create", "(Ljava/lang/Class;JLjava/lang/ClassLoader;)Ljava/lang/Object;", true);
+    m.handlerCreate = method(m.handlerClass, "create", "(Ljava/lang/Class;JLjava/lang/ClassLoader;)Ljava/lang/Object;",
+                             true);
     JNINativeMethod natives[] = {
         {const_cast<char*>("invoke0"), const_cast<char*>("(JLjava/lang/String;[Ljava/lang/Object;)Ljava/lang/Object;"),
          reinterpret_cast<void*>(&ProxyInvoke)},
@@ -945,7 +944,8 @@ JavaObjectPtr JniJavaBridge::CreateProxy(std::string_view interfaceName, JavaInt
 bool JniJavaBridge::RunOnUiThread(std::function<void()> task) {
     // Only an Android activity has a UI thread; a desktop machine has none.
     if (!impl_->uiRunner) return false;
-    auto runnable = CreateProxy("java.lang.Runnable", MakeHandler([task = std::move(task)](std::string_view method, JavaArgs) {
+    auto runnable = CreateProxy("java.lang.Runnable",
+                                MakeHandler([task = std::move(task)](std::string_view method, JavaArgs) {
                                     if (method == "run") task();
                                     return JavaValue();
                                 }));

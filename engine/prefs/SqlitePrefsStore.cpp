@@ -61,8 +61,8 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
 // Moves `path` (and its write-ahead log) to a name no earlier copy has. Returns the new name, or
 // empty with `why` set.
 std::string MoveAside(const std::string& path, std::string& why) {
-    const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                           std::chrono::system_clock::now().time_since_epoch()).count();
+    const auto stamp =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     const std::string base = path + ".corrupt-" + std::to_string(stamp);
     for (int n = 1; n < 10000; ++n) {
         const std::string aside = n == 1 ? base : base + "-" + std::to_string(n);
@@ -84,8 +84,8 @@ std::string MoveAside(const std::string& path, std::string& why) {
 // `skipped`. Returns SQLITE_OK when everything was read.
 int ReadRows(sqlite3* db, std::map<std::string, PrefValue, std::less<>>& out, int& skipped) {
     sqlite3_stmt* exists = nullptr;
-    int rc = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs';", -1,
-                                &exists, nullptr);
+    int rc = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs';", -1, &exists,
+                                nullptr);
     if (rc != SQLITE_OK) return rc;
     rc = sqlite3_step(exists);
     sqlite3_finalize(exists);
@@ -210,8 +210,7 @@ SqlitePrefsStore::Outcome SqlitePrefsStore::OpenDatabase(std::string& error) {
 
     // quick_check reads every page: a damaged file is caught now, not halfway through a game.
     sqlite3_stmt* check = nullptr;
-    if ((rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check;", -1, &check, nullptr)) != SQLITE_OK)
-        return Failed(rc, error);
+    if ((rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check;", -1, &check, nullptr)) != SQLITE_OK) return Failed(rc, error);
     rc = sqlite3_step(check);
     const auto* verdict = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0)) : nullptr;
     const std::string result = verdict ? verdict : "";
@@ -236,8 +235,9 @@ SqlitePrefsStore::Outcome SqlitePrefsStore::OpenDatabase(std::string& error) {
     };
     for (const char* sql : setup)
         if ((rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr)) != SQLITE_OK) return Failed(rc, error);
-    if ((rc = sqlite3_prepare_v2(db_, "INSERT INTO prefs (key, int_value, text_value) VALUES (?1, ?2, ?3) "
-                                      "ON CONFLICT(key) DO UPDATE SET int_value = ?2, text_value = ?3;",
+    if ((rc = sqlite3_prepare_v2(db_,
+                                 "INSERT INTO prefs (key, int_value, text_value) VALUES (?1, ?2, ?3) "
+                                 "ON CONFLICT(key) DO UPDATE SET int_value = ?2, text_value = ?3;",
                                  -1, &upsert_, nullptr)) != SQLITE_OK ||
         (rc = sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1;", -1, &erase_, nullptr)) != SQLITE_OK)
         return Failed(rc, error);

@@ -45,9 +45,8 @@ float AutoplayBot::ChooseTarget(float carX, const std::vector<RoadLetter>& lette
     // No decoy beside the car lies between the car and x.
     auto pathClear = [&](float x) {
         const float lo = std::min(carX, x), hi = std::max(carX, x);
-        return std::none_of(beside.begin(), beside.end(), [&](const RoadLetter& l) {
-            return l.x + kHitHalfWidth > lo && l.x - kHitHalfWidth < hi;
-        });
+        return std::none_of(beside.begin(), beside.end(),
+                            [&](const RoadLetter& l) { return l.x + kHitHalfWidth > lo && l.x - kHitHalfWidth < hi; });
     };
 
     float want = correct ? std::clamp(correct->x, minX, maxX) : carX;

@@ -82,7 +82,8 @@ void ProgramMixTest::CheckLevelMix(const fs::path& silentAssets, const std::stri
     if (finishes) {
         EXPECT_NE(State().value("scene", ""), "Gameplay") << "the bot did not finish the level";
     }
-    ASSERT_EQ(RunProgram(run + Path("p2.sqlite") + " --wav " + bedWav + " --assets " + silentAssets.string()).exitCode, 0);
+    ASSERT_EQ(RunProgram(run + Path("p2.sqlite") + " --wav " + bedWav + " --assets " + silentAssets.string()).exitCode,
+              0);
 
     ClipData mix, bed;
     std::string error;

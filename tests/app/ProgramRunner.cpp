@@ -18,8 +18,8 @@ RunResult RunProgram(const std::string& args, const std::string& shellPrefix) {
 }
 
 void ProgramTest::SetUp() {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("ll-app-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = std::filesystem::temp_directory_path() / ("ll-app-" + std::to_string(::getpid()) + "-" +
+                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
 }

@@ -8,7 +8,8 @@
 namespace {
 
 TEST_F(ProgramTest, OneHeadlessSecondEndsOnTheTitle) {
-    const RunResult r = RunProgram("--headless --seconds 1 --state-out " + Path("s.json") + " --prefs " + Path("p.sqlite"));
+    const RunResult r = RunProgram("--headless --seconds 1 --state-out " + Path("s.json") + " --prefs " +
+                                   Path("p.sqlite"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const auto s = State();
     EXPECT_EQ(s["scene"], "Title");
@@ -41,14 +42,13 @@ TEST_F(ProgramTest, BadArgumentsAndFilesAreRefusedWithAClearMessage) {
         std::string args;
         const char* mentions;
     };
-    for (const Case& c : {Case{"--size 12by7", "--size"}, Case{"--mode 9", "--mode"},
-                          Case{"--input " + badEvent, "input.txt:2"}, Case{"--level 3", "--start-scene"},
-                          Case{"--theme City", "--autoplay"},
-                          Case{"--seconds nan", "--seconds"}, Case{"--seconds 1e308", "--seconds"},
-                          Case{"--seconds -inf", "--seconds"}, Case{"--fps nan", "--fps"}, Case{"--dpi nan", "--dpi"},
-                          Case{"--input " + nanTime, "nan-time.txt:1"}, Case{"--input " + infTilt, "inf-tilt.txt:2"},
-                          Case{"--sdk-config " + Path("fifo"), "not a regular file"},
-                          Case{"--start-scene Nowhere", "no scene named 'Nowhere'"}}) {
+    for (const Case& c :
+         {Case{"--size 12by7", "--size"}, Case{"--mode 9", "--mode"}, Case{"--input " + badEvent, "input.txt:2"},
+          Case{"--level 3", "--start-scene"}, Case{"--theme City", "--autoplay"}, Case{"--seconds nan", "--seconds"},
+          Case{"--seconds 1e308", "--seconds"}, Case{"--seconds -inf", "--seconds"}, Case{"--fps nan", "--fps"},
+          Case{"--dpi nan", "--dpi"}, Case{"--input " + nanTime, "nan-time.txt:1"},
+          Case{"--input " + infTilt, "inf-tilt.txt:2"}, Case{"--sdk-config " + Path("fifo"), "not a regular file"},
+          Case{"--start-scene Nowhere", "no scene named 'Nowhere'"}}) {
         // A few frames at most: a value let through ends the run quickly instead of never.
         const RunResult r = RunProgram("--headless --frames 5 --prefs " + Path("p.sqlite") + " " + c.args);
         EXPECT_NE(r.exitCode, 0) << c.args;
@@ -60,7 +60,8 @@ TEST_F(ProgramTest, BadArgumentsAndFilesAreRefusedWithAClearMessage) {
 // reaches standard error instead.
 TEST_F(ProgramTest, OutputThatCannotBeWrittenWholeFailsTheRun) {
     std::ofstream(Path("p.sqlite")) << "not a database";  // the store warns that it moved this aside
-    const RunResult noLog = RunProgram("--headless --frames 2 --log " + Path("missing/log.txt") + " --prefs " + Path("p.sqlite"));
+    const RunResult noLog = RunProgram("--headless --frames 2 --log " + Path("missing/log.txt") + " --prefs " +
+                                       Path("p.sqlite"));
     EXPECT_NE(noLog.exitCode, 0);
     EXPECT_NE(noLog.output.find("cannot write the log"), std::string::npos) << noLog.output;
     EXPECT_NE(noLog.output.find("moved to"), std::string::npos) << noLog.output;
@@ -72,8 +73,9 @@ TEST_F(ProgramTest, OutputThatCannotBeWrittenWholeFailsTheRun) {
     EXPECT_NE(fullLog.output.find("could not be written whole"), std::string::npos) << fullLog.output;
 
     // Three seconds of sound (about 530 KB) where files cannot grow past 200 KB, as on a full disk.
-    const RunResult shortWav = RunProgram("--headless --seconds 3 --wav " + Path("mix.wav") + " --prefs " + Path("p.sqlite"),
-                                          "trap '' XFSZ; ulimit -f 200");
+    const RunResult shortWav = RunProgram(
+        "--headless --seconds 3 --wav " + Path("mix.wav") + " --prefs " + Path("p.sqlite"),
+        "trap '' XFSZ; ulimit -f 200");
     EXPECT_NE(shortWav.exitCode, 0);
     EXPECT_NE(shortWav.output.find("could not be written whole"), std::string::npos) << shortWav.output;
     const RunResult wav = RunProgram("--headless --seconds 3 --wav " + Path("mix.wav") + " --prefs " + Path("p.sqlite"));
@@ -81,8 +83,10 @@ TEST_F(ProgramTest, OutputThatCannotBeWrittenWholeFailsTheRun) {
 }
 
 TEST_F(ProgramTest, StartSceneSetsTheManagersChoice) {
-    const RunResult r = RunProgram("--headless --frames 3 --start-scene LevelSelection --mode 5 --level 4 --theme Sports"
-                            " --state-out " + Path("s.json") + " --prefs " + Path("p.sqlite"));
+    const RunResult r = RunProgram(
+        "--headless --frames 3 --start-scene LevelSelection --mode 5 --level 4 --theme Sports"
+        " --state-out " +
+        Path("s.json") + " --prefs " + Path("p.sqlite"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const auto s = State();
     EXPECT_EQ(s["currentScene"], "LevelSelection");
@@ -92,7 +96,8 @@ TEST_F(ProgramTest, StartSceneSetsTheManagersChoice) {
 }
 
 TEST_F(ProgramTest, TheScreenSectionGivesRectanglesThatScriptedTapsHit) {
-    const std::string common = " --headless --size 1280x800 --prefs " + Path("p.sqlite") + " --state-out " + Path("s.json");
+    const std::string common = " --headless --size 1280x800 --prefs " + Path("p.sqlite") + " --state-out " +
+                               Path("s.json");
     ASSERT_EQ(RunProgram("--seconds 1" + common).exitCode, 0);
     const auto first = State();
     ASSERT_EQ(first["screen"]["controller"], "TitleViewController");
@@ -114,7 +119,8 @@ TEST_F(ProgramTest, TheScreenSectionGivesRectanglesThatScriptedTapsHit) {
 }
 
 TEST_F(ProgramTest, QuittingFromTheTitlesConfirmationEndsWithStatusZeroAndWritesTheState) {
-    const std::string common = " --headless --size 1280x800 --prefs " + Path("p.sqlite") + " --state-out " + Path("s.json");
+    const std::string common = " --headless --size 1280x800 --prefs " + Path("p.sqlite") + " --state-out " +
+                               Path("s.json");
     ASSERT_EQ(RunProgram("--frames 2" + common).exitCode, 0);
     const auto rect = State()["screen"]["buttons"]["_ConfirmBack"]["rect"];
     const double x = (rect[0].get<double>() + rect[2].get<double>() / 2) / 1280;

@@ -22,8 +22,8 @@ namespace fs = std::filesystem;
 using namespace content_audio;
 
 struct Group {
-  const char* name;
-  double rmsDb;  // RMS level of each of its clips, dBFS
+    const char* name;
+    double rmsDb;  // RMS level of each of its clips, dBFS
 };
 constexpr Group kSpeech{"speech", -18}, kEffects{"effects", -27}, kSkids{"skids", -33}, kEngine{"engine", -36},
     kMusic{"music", -42}, kMenuMusic{"menu music", -36};
@@ -35,65 +35,65 @@ constexpr double kCodingOvershootDb = 1.0;  // decoded Vorbis peaks pass the enc
 constexpr double kPeakBoundSpeechDb = 4.0;
 constexpr float kEngineVolumeInPlay = 0.5f;  // the gameplay scene's engine volume behind the car
 
-const std::set<std::string> kEffectNames = {
-    "sfx_get", "sfx_win", "summary", "horn", "button_back", "button_mode", "button_level",
-    "button_parents", "button_play", "button_selectbus", "firework", "garage_turn"};
+const std::set<std::string> kEffectNames = {"sfx_get",     "sfx_win",          "summary",      "horn",
+                                            "button_back", "button_mode",      "button_level", "button_parents",
+                                            "button_play", "button_selectbus", "firework",     "garage_turn"};
 
 // Which group a clip (path under the asset folder, without extension) belongs to; null when none.
 const Group* GroupOf(const std::string& key, const std::set<std::string>& prompts) {
-  const std::string folder = key.substr(0, key.find('/'));
-  const std::string name = key.substr(key.find('/') + 1);
-  if (folder == "Voice" || (folder == "Sfx" && (prompts.count(name) || name == "time_to_learn"))) return &kSpeech;
-  if (key == "Bgm/Zimbalo_TitleScreen") return &kMenuMusic;
-  if (folder == "Bgm") return &kMusic;
-  if (key == "Sfx/bus_engine") return &kEngine;
-  if (key == "Sfx/bus_skid1" || key == "Sfx/bus_skid2") return &kSkids;
-  if (folder == "Sfx" && kEffectNames.count(name)) return &kEffects;
-  return nullptr;
+    const std::string folder = key.substr(0, key.find('/'));
+    const std::string name = key.substr(key.find('/') + 1);
+    if (folder == "Voice" || (folder == "Sfx" && (prompts.count(name) || name == "time_to_learn"))) return &kSpeech;
+    if (key == "Bgm/Zimbalo_TitleScreen") return &kMenuMusic;
+    if (folder == "Bgm") return &kMusic;
+    if (key == "Sfx/bus_engine") return &kEngine;
+    if (key == "Sfx/bus_skid1" || key == "Sfx/bus_skid2") return &kSkids;
+    if (folder == "Sfx" && kEffectNames.count(name)) return &kEffects;
+    return nullptr;
 }
 
 TEST(Loudness, EverySoundSitsAtItsGroupsLevelAndSpeechStandsAboveTheBed) {
-  const fs::path root = LL_TEST_ASSET_DIR;
-  std::set<std::string> prompts;
-  {
-    std::ifstream in(root / "Sfx" / "phones.json");
-    const nlohmann::json table = nlohmann::json::parse(in);
-    for (const auto& [name, entry] : table.items()) prompts.insert(name);
-  }
-  std::map<std::string, double> loudest;  // group name -> loudest clip's RMS
-  size_t clips = 0;
-  for (const char* folder : {"Voice", "Sfx", "Bgm"}) {
-    for (const auto& file : fs::directory_iterator(root / folder)) {
-      if (file.path().extension() != ".ogg") continue;
-      const std::string key = std::string(folder) + "/" + file.path().stem().string();
-      SCOPED_TRACE(key);
-      const Group* group = GroupOf(key, prompts);
-      ASSERT_NE(group, nullptr) << "belongs to no loudness group";
-      const Mono clip = Decode(file.path());
-      ASSERT_GT(clip.rate, 0) << "cannot decode the clip";
-      ++clips;
-      const double rms = RmsDb(clip), peak = PeakDb(clip);
-      EXPECT_LE(peak, kPeakCeilingDb + kCodingOvershootDb);
-      const bool peakBound = group == &kSpeech && peak >= kPeakCeilingDb - kCodingOvershootDb &&
-                             rms >= group->rmsDb - kPeakBoundSpeechDb;
-      if (!peakBound) {
-        EXPECT_NEAR(rms, group->rmsDb, kToleranceDb) << group->name;
-      }
-      EXPECT_LE(rms, group->rmsDb + kToleranceDb) << group->name;
-      loudest[group->name] = std::max(loudest.count(group->name) ? loudest[group->name] : -200.0, rms);
+    const fs::path root = LL_TEST_ASSET_DIR;
+    std::set<std::string> prompts;
+    {
+        std::ifstream in(root / "Sfx" / "phones.json");
+        const nlohmann::json table = nlohmann::json::parse(in);
+        for (const auto& [name, entry] : table.items()) prompts.insert(name);
     }
-  }
-  EXPECT_GT(clips, 550u);
+    std::map<std::string, double> loudest;  // group name -> loudest clip's RMS
+    size_t clips = 0;
+    for (const char* folder : {"Voice", "Sfx", "Bgm"}) {
+        for (const auto& file : fs::directory_iterator(root / folder)) {
+            if (file.path().extension() != ".ogg") continue;
+            const std::string key = std::string(folder) + "/" + file.path().stem().string();
+            SCOPED_TRACE(key);
+            const Group* group = GroupOf(key, prompts);
+            ASSERT_NE(group, nullptr) << "belongs to no loudness group";
+            const Mono clip = Decode(file.path());
+            ASSERT_GT(clip.rate, 0) << "cannot decode the clip";
+            ++clips;
+            const double rms = RmsDb(clip), peak = PeakDb(clip);
+            EXPECT_LE(peak, kPeakCeilingDb + kCodingOvershootDb);
+            const bool peakBound = group == &kSpeech && peak >= kPeakCeilingDb - kCodingOvershootDb &&
+                                   rms >= group->rmsDb - kPeakBoundSpeechDb;
+            if (!peakBound) {
+                EXPECT_NEAR(rms, group->rmsDb, kToleranceDb) << group->name;
+            }
+            EXPECT_LE(rms, group->rmsDb + kToleranceDb) << group->name;
+            loudest[group->name] = std::max(loudest.count(group->name) ? loudest[group->name] : -200.0, rms);
+        }
+    }
+    EXPECT_GT(clips, 550u);
 
-  // The bed in play: the loudest tune with the engine at its volume behind the car.
-  const double bed = Db(std::pow(10, loudest["music"] / 10) +
-                        std::pow(10, loudest["engine"] / 10) * kEngineVolumeInPlay * kEngineVolumeInPlay);
-  EXPECT_GE(kSpeech.rmsDb - bed, 15.0);
-  EXPECT_GE(kSpeech.rmsDb - loudest["menu music"], 15.0);
-  for (const char* effects : {"effects", "skids"}) {
-    EXPECT_LT(loudest[effects], kSpeech.rmsDb) << effects;
-    EXPECT_GT(loudest[effects], bed) << effects;
-  }
+    // The bed in play: the loudest tune with the engine at its volume behind the car.
+    const double bed = Db(std::pow(10, loudest["music"] / 10) +
+                          std::pow(10, loudest["engine"] / 10) * kEngineVolumeInPlay * kEngineVolumeInPlay);
+    EXPECT_GE(kSpeech.rmsDb - bed, 15.0);
+    EXPECT_GE(kSpeech.rmsDb - loudest["menu music"], 15.0);
+    for (const char* effects : {"effects", "skids"}) {
+        EXPECT_LT(loudest[effects], kSpeech.rmsDb) << effects;
+        EXPECT_GT(loudest[effects], bed) << effects;
+    }
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include "GameplayFixture.h"
 
-#include "engine/core/physics/Collider.h"
-#include "touchkit/UIKit.h"
 #include "engine/core/animation/Animation.h"
+#include "engine/core/physics/Collider.h"
 #include "gameplay/CarController.h"
+#include "touchkit/UIKit.h"
 
 namespace letterlanes::testing {
 
@@ -32,7 +32,8 @@ TEST_F(CarTest, TheCarsBoxMeetsTheLetterOfItsLaneOnly) {
     for (int lane = 0; lane < 5; ++lane) {
         ll::GameObject* letter = director->CreateLetter('A', lane);
         director->_currentLetterObject = letter;
-        const float laneX = letter->GetComponent<LetterController>()->transform().TransformPoint(LetterController::kColliderCenter).x;
+        const float laneX =
+            letter->GetComponent<LetterController>()->transform().TransformPoint(LetterController::kColliderCenter).x;
         const float reach = car->maxHorizontalMoveDistance;
         PlaceCar(std::clamp(laneX, car->_fDefaultPosX - reach, car->_fDefaultPosX + reach));
         for (int side : {-1, 1})
@@ -214,11 +215,11 @@ TEST_F(CarTest, AFingerHeldOnTheRoadSteersToItsSideWithinTheLimits) {
     const float w = static_cast<float>(engine->screen().width), h = static_cast<float>(engine->screen().height);
     const float x0 = CarX();
     struct Case {
-        float x, y;    // share of the screen
-        float moved;   // after half a second, towards the screen's right (world -x)
+        float x, y;   // share of the screen
+        float moved;  // after half a second, towards the screen's right (world -x)
     };
-    for (const Case& k : {Case{0.8f, 0.4f, 0.375f}, Case{0.2f, 0.3f, -0.375f}, Case{0.8f, 0.05f, 0},
-                          Case{0.2f, 0.8f, 0}}) {
+    for (const Case& k :
+         {Case{0.8f, 0.4f, 0.375f}, Case{0.2f, 0.3f, -0.375f}, Case{0.8f, 0.05f, 0}, Case{0.2f, 0.8f, 0}}) {
         SCOPED_TRACE(::testing::Message() << k.x << "," << k.y);
         PlaceCar(x0);
         const ll::Vec2 at{k.x * w, k.y * h};

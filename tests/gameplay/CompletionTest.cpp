@@ -95,11 +95,13 @@ TEST_F(CompletionTest, TheLevelEndsWithAGradeFireworksAndTheLevelCompleteScene) 
     std::vector<double> times;
     size_t seen = 0;
     for (; seen < Fireworks().size(); ++seen) times.push_back(0);  // made in the frame the level ended
-    RunUntil([&] {
-        const size_t n = Fireworks().size();
-        for (; seen < n; ++seen) times.push_back(Now() - end);
-        return gm().currentScene == Scene::LevelComplete;
-    }, 3);
+    RunUntil(
+        [&] {
+            const size_t n = Fireworks().size();
+            for (; seen < n; ++seen) times.push_back(Now() - end);
+            return gm().currentScene == Scene::LevelComplete;
+        },
+        3);
     const double requested = Now() - end;
     ASSERT_EQ(times.size(), 3u);
     EXPECT_NEAR(times[0], 0.0, 1e-6);
@@ -186,7 +188,8 @@ std::vector<double> Flashes(const std::vector<std::pair<double, double>>& light)
     for (const auto& [t, v] : light) {
         if (rising) {
             if (v < low) low = v, lowAt = t;
-            if (v - low >= std::max(0.1 * std::max(low, v), 0.02 * peak)) rising = false, high = v, flashes.push_back(lowAt);
+            if (v - low >= std::max(0.1 * std::max(low, v), 0.02 * peak))
+                rising = false, high = v, flashes.push_back(lowAt);
         } else {
             high = std::max(high, v);
             if (high - v >= std::max(0.1 * high, 0.02 * peak)) rising = true, low = v, lowAt = t;
@@ -243,7 +246,7 @@ TEST_F(CompletionTest, TheFireworksFlashAtMostThreeTimesASecond) {
     engine->Step();
     CollectWord();
     const size_t fireworks = director->fireworkPos.size();  // the director goes with its scene
-    std::vector<std::pair<double, double>> light;  // game time, light
+    std::vector<std::pair<double, double>> light;           // game time, light
     auto sample = [&] {
         double sum = 0;
         for (ll::ParticleEmitter* f : Fireworks())
@@ -251,14 +254,18 @@ TEST_F(CompletionTest, TheFireworksFlashAtMostThreeTimesASecond) {
                 sum += p.color.a * (0.2126 * p.color.r + 0.7152 * p.color.g + 0.0722 * p.color.b) * p.size * p.size;
         light.emplace_back(Now(), sum);
     };
-    ASSERT_TRUE(RunUntil([&] {
-        sample();
-        return director->_nCurrentWordIndex == 1;
-    }, 6));
-    RunUntil([&] {
-        sample();
-        return engine->sceneName() == "LevelComplete";
-    }, 5);
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            sample();
+            return director->_nCurrentWordIndex == 1;
+        },
+        6));
+    RunUntil(
+        [&] {
+            sample();
+            return engine->sceneName() == "LevelComplete";
+        },
+        5);
     const std::vector<double> flashes = Flashes(light), jumps = Jumps(light);
     EXPECT_GE(jumps.size(), fireworks) << "each firework goes off at once";
     std::printf("fireworks: %zu flashes, at most %zu in any second; %zu jumps, at most %zu in any second\n",

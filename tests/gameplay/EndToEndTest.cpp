@@ -13,7 +13,8 @@ TEST_F(GameplayTest, AutoplayPlaysTheFirstLevelOfModeZeroToTheBestGrade) {
     const std::vector<std::string> words = director->words;
     ASSERT_FALSE(words.empty());
     size_t letters = 0;
-    for (const std::string& w : words) letters += static_cast<size_t>(std::count_if(w.begin(), w.end(), [](char c) { return c != ' '; }));
+    for (const std::string& w : words)
+        letters += static_cast<size_t>(std::count_if(w.begin(), w.end(), [](char c) { return c != ' '; }));
 
     ASSERT_TRUE(RunUntil([&] { return gm().currentScene == Scene::LevelComplete; }, 300));
     nlohmann::json state;
@@ -88,7 +89,10 @@ TEST(AutoplayChoice, GoesForTheLetterWaitsForDecoysBesideItAndDodgesDecoysAhead)
         {"a passing decoy between car and target: wait", 0, {{-0.52f, -40, true}, {-0.26f, 2, false}}, 0.0f},
         {"a decoy beside the car but not in the way", 0, {{-0.52f, -40, true}, {0.26f, 2, false}}, -0.5f},
         {"nothing to collect, a decoy coming in our lane: step aside", 0, {{0.0f, -30, false}}, -0.22f},
-        {"a decoy before the correct one in its lane: dodge first", 0.26f, {{0.26f, -40, true}, {0.26f, -10, false}}, 0.04f},
+        {"a decoy before the correct one in its lane: dodge first",
+         0.26f,
+         {{0.26f, -40, true}, {0.26f, -10, false}},
+         0.04f},
         {"letters behind the car do not matter", 0, {{0.0f, 30, false}, {0.26f, -40, true}}, 0.26f},
     };
     for (const Case& c : cases)

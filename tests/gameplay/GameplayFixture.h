@@ -9,15 +9,15 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
 #include "engine/core/Engine.h"
 #include "engine/core/render/RenderComponents.h"
 #include "gameplay/GameManagerController.h"
 #include "gameplay/Gameplay.h"
 #include "gameplay/GameplayViewController.h"
 #include "gameplay/LetterController.h"
-#include <unistd.h>
-#include "shell/GlobalManager.h"
 #include "screens/Screens.h"
+#include "shell/GlobalManager.h"
 #include "shell/ShellComponents.h"
 #include "touchkit/TouchKit.h"
 
@@ -55,8 +55,10 @@ protected:
         fs::remove_all(assetDir);
         fs::create_directories(assetDir / "Level");
         for (const auto& entry : fs::directory_iterator(LL_TEST_ASSET_DIR))
-            if (entry.path().filename() != "Level") fs::create_directory_symlink(entry.path(), assetDir / entry.path().filename());
-        for (const auto& [name, text] : levels) std::ofstream(assetDir / "Level" / (name + ".txt"), std::ios::binary) << text;
+            if (entry.path().filename() != "Level")
+                fs::create_directory_symlink(entry.path(), assetDir / entry.path().filename());
+        for (const auto& [name, text] : levels)
+            std::ofstream(assetDir / "Level" / (name + ".txt"), std::ios::binary) << text;
     }
 
     // Builds the engine and the gameplay scene for a mode and level; the first frame (the set-up)

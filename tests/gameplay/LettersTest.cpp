@@ -45,15 +45,17 @@ TEST_F(LettersTest, ASingleLetterWordHasOneLetterOnTheRoadMadeAgainWhenMissed) {
     std::set<int> lanes;
     for (int pass = 0; pass < 8; ++pass) {
         int made = 0;
-        ASSERT_TRUE(RunUntil([&] {
-            EXPECT_LE(RoadLetters().size(), 1u);
-            for (LetterController* l : NewLetters()) {
-                EXPECT_EQ(l->letter, "C");
-                lanes.insert(LaneOf(*l));
-                ++made;
-            }
-            return made > 0;
-        }, 5));
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                EXPECT_LE(RoadLetters().size(), 1u);
+                for (LetterController* l : NewLetters()) {
+                    EXPECT_EQ(l->letter, "C");
+                    lanes.insert(LaneOf(*l));
+                    ++made;
+                }
+                return made > 0;
+            },
+            5));
     }
     // A missed letter counts as wrong and the next letter is still the first of the word.
     EXPECT_EQ(director->_nTotalWrongLetter, 8);
@@ -70,10 +72,12 @@ TEST_F(LettersTest, ARowOfThreeHasTheLetterInAnEvenLaneAndTwoDifferentDecoys) {
         EXPECT_TRUE(NewLetters().empty());  // the row comes 0.2 s later
         for (int row = 0; row < 4; ++row) {
             std::vector<LetterController*> made;
-            ASSERT_TRUE(RunUntil([&] {
-                for (LetterController* l : NewLetters()) made.push_back(l);
-                return !made.empty();
-            }, 5));
+            ASSERT_TRUE(RunUntil(
+                [&] {
+                    for (LetterController* l : NewLetters()) made.push_back(l);
+                    return !made.empty();
+                },
+                5));
             ASSERT_EQ(made.size(), 3u);
             std::map<int, std::string> byLane;
             for (LetterController* l : made) byLane[LaneOf(*l)] = l->letter;
@@ -102,25 +106,27 @@ TEST_F(LettersTest, AMemoryWordWaitsThenSpawnsEveryFortyDegreesWithDecoysOutside
     double lastSpawn = -1;
     float lastDistance = 0;
     int correct = 0, decoys = 0;
-    RunUntil([&] {
-        for (LetterController* l : NewLetters()) {
-            const double t = Now() - start;
-            EXPECT_GE(t, 3.5 - 1e-6);
-            if (lastSpawn >= 0) {
-                EXPECT_GE(car->curDistance - lastDistance, 40 - 1e-3);
+    RunUntil(
+        [&] {
+            for (LetterController* l : NewLetters()) {
+                const double t = Now() - start;
+                EXPECT_GE(t, 3.5 - 1e-6);
+                if (lastSpawn >= 0) {
+                    EXPECT_GE(car->curDistance - lastDistance, 40 - 1e-3);
+                }
+                lastSpawn = t;
+                lastDistance = car->curDistance;
+                if (director->_currentLetterObject.get() == &l->gameObject()) {
+                    EXPECT_EQ(l->letter, "S");
+                    ++correct;
+                } else {
+                    EXPECT_EQ(std::string("SUN").find(l->letter), std::string::npos) << l->letter;
+                    ++decoys;
+                }
             }
-            lastSpawn = t;
-            lastDistance = car->curDistance;
-            if (director->_currentLetterObject.get() == &l->gameObject()) {
-                EXPECT_EQ(l->letter, "S");
-                ++correct;
-            } else {
-                EXPECT_EQ(std::string("SUN").find(l->letter), std::string::npos) << l->letter;
-                ++decoys;
-            }
-        }
-        return false;
-    }, 40);
+            return false;
+        },
+        40);
     EXPECT_GT(correct, 3);
     EXPECT_GT(decoys, 3);
     EXPECT_EQ(director->wordGUIText->text, "___");  // masked after 3.5 s

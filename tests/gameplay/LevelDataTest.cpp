@@ -25,11 +25,11 @@ TEST(LevelData, RefusesABadLineNamingItsNumber) {
         int line;
         const char* what;
     };
-    for (const Case& c : {Case{"", 1, "empty line"}, Case{"0,Cat\n\n1,Dog", 2, "empty line"},
-                          Case{"0,Cat\n1,Dog\n\n", 3, "empty line"}, Case{"0,Cat\nDog", 2, "no comma"},
-                          Case{"x,Cat", 1, "is not a number"}, Case{"1.5,Cat", 1, "is not a number"},
-                          Case{",Cat", 1, "is not a number"}, Case{"0,Cat\n3,Dog", 2, "is not 0, 1 or 2"},
-                          Case{"0,Cat\n1,  \r", 2, "empty word"}}) {
+    for (const Case& c :
+         {Case{"", 1, "empty line"}, Case{"0,Cat\n\n1,Dog", 2, "empty line"}, Case{"0,Cat\n1,Dog\n\n", 3, "empty line"},
+          Case{"0,Cat\nDog", 2, "no comma"}, Case{"x,Cat", 1, "is not a number"}, Case{"1.5,Cat", 1, "is not a number"},
+          Case{",Cat", 1, "is not a number"}, Case{"0,Cat\n3,Dog", 2, "is not 0, 1 or 2"},
+          Case{"0,Cat\n1,  \r", 2, "empty word"}}) {
         LevelParseError error;
         EXPECT_FALSE(ParseLevel(c.text, error)) << c.text;
         EXPECT_EQ(error.line, c.line) << c.text;

@@ -80,18 +80,20 @@ TEST_F(GameplayTest, TheInstructionPicturesRockAndBobAndFadeInTurn) {
     ASSERT_NE(view, nullptr);
     float minAngle = 0, maxAngle = 0, minY = 0, maxY = -1;
     bool controlShown = false, speedShown = false;
-    RunUntil([&] {
-        const float a = view->controlImageView->transform().localEulerAngles().z;
-        const float signedA = a > 180 ? a - 360 : a;
-        minAngle = std::min(minAngle, signedA);
-        maxAngle = std::max(maxAngle, signedA);
-        const float y = view->speedImageView->transform().localPosition.y;
-        minY = maxY < minY ? y : std::min(minY, y);
-        maxY = std::max(maxY, y);
-        controlShown |= ll::tween::GetAlpha(*view->controlImageView) > 0.99f;
-        speedShown |= ll::tween::GetAlpha(*view->speedImageView) > 0.99f;
-        return false;
-    }, 20);
+    RunUntil(
+        [&] {
+            const float a = view->controlImageView->transform().localEulerAngles().z;
+            const float signedA = a > 180 ? a - 360 : a;
+            minAngle = std::min(minAngle, signedA);
+            maxAngle = std::max(maxAngle, signedA);
+            const float y = view->speedImageView->transform().localPosition.y;
+            minY = maxY < minY ? y : std::min(minY, y);
+            maxY = std::max(maxY, y);
+            controlShown |= ll::tween::GetAlpha(*view->controlImageView) > 0.99f;
+            speedShown |= ll::tween::GetAlpha(*view->speedImageView) > 0.99f;
+            return false;
+        },
+        20);
     EXPECT_NEAR(minAngle, -15, 0.1);
     EXPECT_NEAR(maxAngle, 15, 0.1);
     EXPECT_NEAR(minY, -0.13, 1e-3);
@@ -101,8 +103,8 @@ TEST_F(GameplayTest, TheInstructionPicturesRockAndBobAndFadeInTurn) {
 }
 
 TEST_F(GameplayTest, ChristmasDressesTheSceneAndOtherModesTakeTheirBackground) {
-    UseLevels({{"Mode5_Level1", "0,Elf"}, {"Mode1_Level2", "0,Cat"}, {"Mode0_Level1", "0,Cat"},
-               {"Theme2_Level2", "0,Fan"}});
+    UseLevels(
+        {{"Mode5_Level1", "0,Elf"}, {"Mode1_Level2", "0,Cat"}, {"Mode0_Level1", "0,Cat"}, {"Theme2_Level2", "0,Fan"}});
     StartLevel(4, 0);
     engine->Step();
     const auto& xmas = director->bgXmasTexture;

@@ -22,9 +22,9 @@ TEST(StartEmulator, ReturnsAtOnceAndLogsARefusedConfigurationByFileAndField) {
     auto vm = vantor::nativesdk::StartEmulator(path, {"-Xcheck:jni"});
     ASSERT_EQ(ll::java::CurrentBridge(), vm.get());
     ASSERT_TRUE(vm->WaitReady());
-    EXPECT_EQ(log.Count("SDK emulator configuration refused: " + path +
-                        ": events.mainmenu.outcome: unknown outcome \"popup\""),
-              1u);
+    EXPECT_EQ(
+        log.Count("SDK emulator configuration refused: " + path + ": events.mainmenu.outcome: unknown outcome \"popup\""),
+        1u);
     // The built-in configuration stays: "mainmenu" still has a takeover.
     EXPECT_TRUE(vantor::bridge::JniHelper::CallStatic<vantor::bridge::JavaText>(
         "vantor.bridge.takeover.TakeoversBridge", "checkAvailability___TakeoverAvailability_String",

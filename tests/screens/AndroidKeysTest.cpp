@@ -2,8 +2,8 @@
 #include <filesystem>
 
 #include "ScreenFixture.h"
-#include "shell/GlobalController.h"
 #include "screens/TitleViewController.h"
+#include "shell/GlobalController.h"
 
 namespace letterlanes::testing {
 namespace {
@@ -19,12 +19,11 @@ TEST_F(AndroidKeysTest, BackWalksTheSceneGraphBackwardsFromEveryScene) {
         Scene to;
         double delay;
     };
-    for (const Case& c : {Case{Scene::Parent, 0, Scene::Title, 0}, Case{Scene::Garage, 0, Scene::Title, 0},
-                          Case{Scene::ModeSelection, 0, Scene::Garage, 0},
-                          Case{Scene::LevelSelection, 2, Scene::ModeSelection, 0},
-                          Case{Scene::LevelSelection, 5, Scene::ThemeSelection, 0.5},
-                          Case{Scene::Gameplay, -1, Scene::ModeSelection, 0}, Case{Scene::Gameplay, 1, Scene::LevelSelection, 0},
-                          Case{Scene::Privacy, 0, Scene::Privacy, 0}}) {
+    for (const Case& c :
+         {Case{Scene::Parent, 0, Scene::Title, 0}, Case{Scene::Garage, 0, Scene::Title, 0},
+          Case{Scene::ModeSelection, 0, Scene::Garage, 0}, Case{Scene::LevelSelection, 2, Scene::ModeSelection, 0},
+          Case{Scene::LevelSelection, 5, Scene::ThemeSelection, 0.5}, Case{Scene::Gameplay, -1, Scene::ModeSelection, 0},
+          Case{Scene::Gameplay, 1, Scene::LevelSelection, 0}, Case{Scene::Privacy, 0, Scene::Privacy, 0}}) {
         SCOPED_TRACE(std::string(SceneMemberName(c.from)) + " in mode " + std::to_string(c.mode));
         Open(c.from, [&](GlobalManager& m) { m.currentGameMode = c.mode; });
         ASSERT_EQ(engine.sceneName(), std::string(*SceneFileName(c.from)));

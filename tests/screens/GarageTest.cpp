@@ -102,11 +102,11 @@ TEST_F(GarageTest, EachEntryHasItsTitleBackButtonAndTarget) {
         bool back;
         Scene target;
     };
-    for (const Case& c : {Case{Scene::Garage, "Sfx/which_car", "Images/Interfaces/Garage/title", true, Scene::ModeSelection},
-                          Case{Scene::GarageNewCar, "Sfx/try_new_car", "Images/Interfaces/Garage/title_new_car", false,
-                               Scene::LevelSelection},
-                          Case{Scene::GarageGameplay, "Sfx/which_car", "Images/Interfaces/Garage/title", false,
-                               Scene::LevelSelection}}) {
+    for (const Case& c :
+         {Case{Scene::Garage, "Sfx/which_car", "Images/Interfaces/Garage/title", true, Scene::ModeSelection},
+          Case{Scene::GarageNewCar, "Sfx/try_new_car", "Images/Interfaces/Garage/title_new_car", false,
+               Scene::LevelSelection},
+          Case{Scene::GarageGameplay, "Sfx/which_car", "Images/Interfaces/Garage/title", false, Scene::LevelSelection}}) {
         SCOPED_TRACE(std::string(SceneMemberName(c.entry)));
         const int voices = PlayedCount(c.voice);
         GarageViewController* g = Enter(c.entry);

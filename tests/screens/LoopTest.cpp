@@ -16,7 +16,8 @@ protected:
     }
     int FinishedLevels(int mode) {
         int n = 0;
-        for (int level = 0; level <= GlobalManager::kLastLevel; ++level) n += GlobalManager::Main().GetScore(mode, level) >= 0;
+        for (int level = 0; level <= GlobalManager::kLastLevel; ++level)
+            n += GlobalManager::Main().GetScore(mode, level) >= 0;
         return n;
     }
     void TearDown() override {

@@ -14,9 +14,7 @@ protected:
         Open(Scene::Privacy);
         return Screen<PrivacyViewController>();
     }
-    const ll::RecordingGuiBackend& Gui() {
-        return static_cast<ll::HeadlessVideoBackend&>(engine.video()).gui();
-    }
+    const ll::RecordingGuiBackend& Gui() { return static_cast<ll::HeadlessVideoBackend&>(engine.video()).gui(); }
     const ll::RecordingGuiBackend::Call* Find(ll::RecordingGuiBackend::Kind kind) {
         for (const auto& c : Gui().calls())
             if (c.kind == kind) return &c;

@@ -102,8 +102,8 @@ TEST_F(SelectionTest, AnOpenGateLeavesOnlyTheModeLoopsLogLines) {
     auto* screen = Screen<ModeSelectionViewController>();
     ReleaseGate(*screen);
     ll::ScopedLogCapture log;
-    for (ll::GameObject* b : {screen->backButton, screen->preschoolButton, screen->xmasButton, screen->themesButton,
-                              screen->modeButton[0]})
+    for (ll::GameObject* b :
+         {screen->backButton, screen->preschoolButton, screen->xmasButton, screen->themesButton, screen->modeButton[0]})
         Tap(b);
     EXPECT_TRUE(ParentGate::GateOpened());
     RunFor(1);

@@ -88,7 +88,8 @@ TEST_F(TitleTest, TheSequelPageOpensOnlyAfterARightAnswerAndOnlyWhereConfigured)
     EXPECT_TRUE(title->clickedOnRollo);
     EXPECT_TRUE(engine.application().openedUrls.empty()) << "the sequel has no link configured";
     bool said = false;
-    for (const std::string& line : log.Lines()) said = said || line.find("no store link configured for the sequel") != std::string::npos;
+    for (const std::string& line : log.Lines())
+        said = said || line.find("no store link configured for the sequel") != std::string::npos;
     EXPECT_TRUE(said);
     RunFor(2);
     CurrentPlatformSetting::sequelLink = "market://details?id=org.example.sequel";

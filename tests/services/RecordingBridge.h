@@ -16,8 +16,8 @@ struct RecordedCall {
     std::string className;  // the Java class, or the proxy's interface
     std::string method;
     std::string firstText;  // the first text argument, if any
-    double time = 0;    // static calls only: the game time
-    std::string scene;  // static calls only: the scene running
+    double time = 0;        // static calls only: the game time
+    std::string scene;      // static calls only: the scene running
 };
 
 class RecordingBridge final : public ll::java::JavaBridge {

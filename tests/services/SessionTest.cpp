@@ -30,8 +30,7 @@ protected:
         vantor::bridge::JniHelper::CallStatic(kEmulator, "useGameClock", {vantor::bridge::BridgeArg(engine.time())});
         // The SDK's own settings say adult, every opt-out off; takeovers are always on offer.
         ASSERT_EQ(vantor::bridge::JniHelper::CallStatic<std::string>(
-                      kEmulator, "loadConfigText",
-                      {vantor::bridge::BridgeArg("session"), vantor::bridge::BridgeArg(R"({
+                      kEmulator, "loadConfigText", {vantor::bridge::BridgeArg("session"), vantor::bridge::BridgeArg(R"({
                           "cargo": {"StageSelectRate": 1},
                           "client": {"ageRating": "Adult"},
                           "events": {"mainmenu": {"outcome": "shown", "dismissAfterSeconds": 3},
@@ -43,13 +42,15 @@ protected:
         SetMenuAutoplay(false);
         for (auto& cb : vantor::bridge::CallbackCenter::Instance().GetCallbacks())
             vantor::bridge::CallbackCenter::Instance().RemoveCallback(cb);
-        vantor::bridge::JniHelper::CallStatic<bool>(kEmulator, "advanceClock", {vantor::bridge::BridgeArg(engine.time())});
+        vantor::bridge::JniHelper::CallStatic<bool>(kEmulator, "advanceClock",
+                                                    {vantor::bridge::BridgeArg(engine.time())});
         ll::java::SetCurrentBridge(vm);
     }
     // A frame, then the emulator's deliveries due by its end, as the headless program runs.
     void Frame() {
         engine.Step();
-        vantor::bridge::JniHelper::CallStatic<bool>(kEmulator, "advanceClock", {vantor::bridge::BridgeArg(engine.time())});
+        vantor::bridge::JniHelper::CallStatic<bool>(kEmulator, "advanceClock",
+                                                    {vantor::bridge::BridgeArg(engine.time())});
     }
     void FramesFor(double seconds) {
         const double end = engine.time() + seconds;
@@ -57,7 +58,8 @@ protected:
     }
     int Finished() {
         int n = 0;
-        for (int level = 0; level <= GlobalManager::kLastLevel; ++level) n += GlobalManager::Main().GetScore(0, level) >= 0;
+        for (int level = 0; level <= GlobalManager::kLastLevel; ++level)
+            n += GlobalManager::Main().GetScore(0, level) >= 0;
         return n;
     }
 
@@ -117,9 +119,9 @@ TEST_F(SessionTest, FromLaunchThroughThreeLevelsTheSdkHearsOnlyWhatTheRulesAllow
         }
     ASSERT_LT(firstReport, calls.size());
     // The child rating and every opt-out, before any event.
-    for (const char* method : {"setAgeRating___void_AgeRating", "setLimitDataUsage___void_boolean",
-                               "setOptOutTargetedAds___void_boolean", "setOptOutLocationTracking___void_boolean",
-                               "setOptOutPersonalIdentification___void_boolean"}) {
+    for (const char* method :
+         {"setAgeRating___void_AgeRating", "setLimitDataUsage___void_boolean", "setOptOutTargetedAds___void_boolean",
+          "setOptOutLocationTracking___void_boolean", "setOptOutPersonalIdentification___void_boolean"}) {
         SCOPED_TRACE(method);
         size_t at = calls.size();
         for (size_t i = 0; i < calls.size(); ++i)

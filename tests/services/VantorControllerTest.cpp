@@ -7,8 +7,8 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
-#include "sdk/bridge/callback/Callbacks.h"
 #include "sdk/appevent/AppEvent.h"
+#include "sdk/bridge/callback/Callbacks.h"
 #include "sdk/client/Client.h"
 #include "services/VantorCallbacks.h"
 #include "services/VantorController.h"
@@ -311,13 +311,15 @@ TEST_F(VantorControllerTest, TheEmulatorRefusesTakeoversWithoutATimelyCloseOrAtL
         {R"({"outcome": "shown", "dismissAfterSeconds": 30, "closeButton": true})", ""},
         {R"({"outcome": "ended", "dismissAfterSeconds": 30})", ""},  // nothing is shown
         {R"({"outcome": "shown", "closeButton": "yes"})", "kids.json: events.e.closeButton: expected true or false"},
-        {R"({"outcome": "shown", "atLaunch": true})", "kids.json: events.e.atLaunch: a takeover is never shown at launch"},
+        {R"({"outcome": "shown", "atLaunch": true})",
+         "kids.json: events.e.atLaunch: a takeover is never shown at launch"},
         {R"({"outcome": "shown", "atLaunch": false})", ""},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.event);
         const std::string error = JniHelper::CallStatic<std::string>(
-            kEmulator, "loadConfigText", {BridgeArg("kids.json"), BridgeArg(std::string(R"({"events": {"e": )") + k.event + "}}")});
+            kEmulator, "loadConfigText",
+            {BridgeArg("kids.json"), BridgeArg(std::string(R"({"events": {"e": )") + k.event + "}}")});
         if (*k.error) EXPECT_TRUE(error.starts_with(k.error)) << error;
         else EXPECT_EQ(error, "");
     }

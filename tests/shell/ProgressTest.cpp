@@ -102,8 +102,8 @@ TEST_F(ProgressTest, SkinIndexOfEachLevel) {
     struct Case {
         int mode, level, skin;
     };
-    const Case cases[] = {{0, 2, 1},  {0, 5, 2}, {0, 8, 3}, {1, 2, 4}, {2, 5, 8}, {3, 8, 12}, {1, 4, 0},
-                          {0, 0, 0},  {4, 2, 0}, {5, 8, 0}, {-1, 2, 0}};
+    const Case cases[] = {{0, 2, 1}, {0, 5, 2}, {0, 8, 3}, {1, 2, 4}, {2, 5, 8}, {3, 8, 12},
+                          {1, 4, 0}, {0, 0, 0}, {4, 2, 0}, {5, 8, 0}, {-1, 2, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(GlobalManager::GetSkinIndex(c.mode, c.level), c.skin) << c.mode << "/" << c.level;
         EXPECT_EQ(gm.GetNewUnlockSkin(c.mode, c.level), c.skin) << c.mode << "/" << c.level;

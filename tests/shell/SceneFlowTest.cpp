@@ -84,14 +84,9 @@ TEST_F(SceneFlowTest, EachMemberLoadsItsScene) {
         const char* file;  // "" loads nothing
     };
     const Case cases[] = {
-        {Scene::Title, "Title"},
-        {Scene::Garage, "Garage"},
-        {Scene::GarageNewCar, "Garage"},
-        {Scene::GarageGameplay, "Garage"},
-        {Scene::Privacy, "Privacy"},
-        {Scene::None, ""},
-        {static_cast<Scene>(11), ""},
-        {static_cast<Scene>(42), ""},
+        {Scene::Title, "Title"},           {Scene::Garage, "Garage"},    {Scene::GarageNewCar, "Garage"},
+        {Scene::GarageGameplay, "Garage"}, {Scene::Privacy, "Privacy"},  {Scene::None, ""},
+        {static_cast<Scene>(11), ""},      {static_cast<Scene>(42), ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.scene));

@@ -4,11 +4,11 @@
 // the car material and skin textures.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Registration.h"
@@ -30,8 +30,13 @@ inline std::string Wav(double seconds) {
     const auto samples = static_cast<uint32_t>(seconds * rate);
     const uint32_t data = samples * 2;
     std::string w;
-    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) w.push_back(char(v >> (8 * i) & 0xff)); };
-    auto u16 = [&](uint16_t v) { w.push_back(char(v & 0xff)); w.push_back(char(v >> 8)); };
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) w.push_back(char(v >> (8 * i) & 0xff));
+    };
+    auto u16 = [&](uint16_t v) {
+        w.push_back(char(v & 0xff));
+        w.push_back(char(v >> 8));
+    };
     w += "RIFF";
     u32(36 + data);
     w += "WAVEfmt ";
@@ -75,8 +80,8 @@ inline std::string TestAssets(AssetOptions options = {}) {
     fs::copy_file(game / "Scenes/Startup.scene.json", dir / "Scenes/Startup.scene.json",
                   fs::copy_options::overwrite_existing);
     // The menu scenes stand in as markers: their screens are not part of the shell.
-    for (const char* scene : {"Title", "Parent", "Garage", "ModeSelection", "ThemeSelection", "LevelSelection", "LevelComplete",
-                              "Privacy"})
+    for (const char* scene :
+         {"Title", "Parent", "Garage", "ModeSelection", "ThemeSelection", "LevelSelection", "LevelComplete", "Privacy"})
         WriteFile(dir / "Scenes" / (std::string(scene) + ".scene.json"),
                   std::string(R"({"objects": [{"name": ")") + scene + R"(Marker"}]})");
     WriteFile(dir / "Scenes/Gameplay.scene.json",

@@ -54,10 +54,8 @@ TEST_F(DeviceTest, OffAndroidNothingIsRead) {
 TEST_F(DeviceTest, AndroidWithoutTheClassOrABridgeLeavesBothNone) {
     for (bool bridge : {true, false}) {
         SCOPED_TRACE(bridge);
-        if (bridge)
-            Install("Amazon", "KFTT", /*hasClass=*/false);
-        else
-            ll::java::SetCurrentBridge(nullptr);
+        if (bridge) Install("Amazon", "KFTT", /*hasClass=*/false);
+        else ll::java::SetCurrentBridge(nullptr);
         ll::ScopedLogCapture log;
         ll::Engine engine(testing::TouchConfig(ll::RuntimePlatform::Android));
         EXPECT_EQ(BuildAndroid::MANUFACTURER(), std::nullopt);
@@ -74,17 +72,18 @@ TEST_F(DeviceTest, SwappedTabletsTurnTheScreenToTheOtherLandscapeSide) {
         bool swapped;
     };
     const Case cases[] = {
-        {"Amazon", "KFTT", true},     {"Amazon", "KF", true},      {"Amazon", "KFJWA", true},
-        {"Amazon", "WFJWI", true},    {"Amazon", "KFOT", false},   {"Amazon", "K", false},
-        {"Amazon", "", false},        {"Amazon", std::nullopt, false}, {"Amazon", "SM-T510", false},
-        {"amazon", "KFTT", false},    {"Samsung", "KFTT", false},  {std::nullopt, "KFTT", false},
+        {"Amazon", "KFTT", true},  {"Amazon", "KF", true},          {"Amazon", "KFJWA", true},
+        {"Amazon", "WFJWI", true}, {"Amazon", "KFOT", false},       {"Amazon", "K", false},
+        {"Amazon", "", false},     {"Amazon", std::nullopt, false}, {"Amazon", "SM-T510", false},
+        {"amazon", "KFTT", false}, {"Samsung", "KFTT", false},      {std::nullopt, "KFTT", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.maker.value_or("(null)") + " " + c.model.value_or("(null)"));
         Install(c.maker, c.model);
         ll::Engine engine(testing::TouchConfig(ll::RuntimePlatform::Android));
         engine.CreateObject("Screen")->AddComponent<UIViewController>();
-        for (auto [device, plain] : {std::pair{D::LandscapeLeft, S::LandscapeLeft}, {D::LandscapeRight, S::LandscapeRight}}) {
+        for (auto [device, plain] :
+             {std::pair{D::LandscapeLeft, S::LandscapeLeft}, {D::LandscapeRight, S::LandscapeRight}}) {
             const S other = plain == S::LandscapeLeft ? S::LandscapeRight : S::LandscapeLeft;
             engine.input().FeedDeviceOrientation(device);
             engine.Step();

@@ -49,12 +49,16 @@ protected:
         fake = std::make_shared<FakeJavaBridge>();
         fake->SetHasUiThread(true);
         activity = fake->MakeObject("android.app.Activity");
-        fake->SetStaticField(ImmersiveModeEnabler::kPlayerClass, ImmersiveModeEnabler::kActivityField, JavaValue(activity));
+        fake->SetStaticField(ImmersiveModeEnabler::kPlayerClass, ImmersiveModeEnabler::kActivityField,
+                             JavaValue(activity));
         if (plugin) {
             pluginObject = fake->MakeObject(kPlugin);
-            fake->OnStatic(kPlugin, "instance", "()Ljava/lang/Object;", [this](JavaArgs) { return JavaValue(pluginObject); });
-            fake->OnInstance(kPlugin, "EnableImmersiveMode", "(Landroid/app/Activity;)V", [](JavaObject&, JavaArgs) { return JavaValue(); });
-            fake->OnStatic(kPlugin, "ImmersiveModeFromCache", "(Landroid/app/Activity;)V", [](JavaArgs) { return JavaValue(); });
+            fake->OnStatic(kPlugin, "instance", "()Ljava/lang/Object;",
+                           [this](JavaArgs) { return JavaValue(pluginObject); });
+            fake->OnInstance(kPlugin, "EnableImmersiveMode", "(Landroid/app/Activity;)V",
+                             [](JavaObject&, JavaArgs) { return JavaValue(); });
+            fake->OnStatic(kPlugin, "ImmersiveModeFromCache", "(Landroid/app/Activity;)V",
+                           [](JavaArgs) { return JavaValue(); });
         }
         ll::java::SetCurrentBridge(fake);
     }

@@ -21,10 +21,8 @@ TEST_F(UIKitTest, ScreenRectFromPositionScaleAndBorders) {
         ll::Rect rect;
     };
     const Case cases[] = {
-        {0, 0, 0, 0, {512, 360, 256, 80}},
-        {0.05f, 0.05f, 0, 0, {576, 360, 128, 80}},
-        {0, 0, 0.025f, 0.025f, {512, 380, 256, 40}},
-        {0.1f, 0, 0.05f, 0, {640, 360, 128, 40}},
+        {0, 0, 0, 0, {512, 360, 256, 80}},           {0.05f, 0.05f, 0, 0, {576, 360, 128, 80}},
+        {0, 0, 0.025f, 0.025f, {512, 380, 256, 40}}, {0.1f, 0, 0.05f, 0, {640, 360, 128, 40}},
         {-0.05f, -0.05f, 0, 0, {448, 360, 384, 80}},
     };
     ll::GameObject* element = Element("E", 0.5f, 0.5f, 0.2f, 0.1f);
@@ -46,9 +44,9 @@ TEST_F(UIKitTest, LeftAndBottomEdgesAreInsideRightAndTopOutside) {
         bool inside;
     };
     const Case cases[] = {
-        {512, 360, 0, true},   {767.9f, 439.9f, 0, true}, {768, 400, 0, false}, {600, 440, 0, false},
-        {511.9f, 400, 0, false}, {600, 359.9f, 0, false}, {768, 400, 1, true},  {769, 400, 1, false},
-        {511, 359, 1, true},   {600, 441, 1, false},
+        {512, 360, 0, true},     {767.9f, 439.9f, 0, true}, {768, 400, 0, false}, {600, 440, 0, false},
+        {511.9f, 400, 0, false}, {600, 359.9f, 0, false},   {768, 400, 1, true},  {769, 400, 1, false},
+        {511, 359, 1, true},     {600, 441, 1, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(UIKit::CheckPointInsideRect({c.x, c.y}, rect, c.tolerance, c.tolerance), c.inside)

@@ -108,9 +108,12 @@ TEST_F(UIViewControllerTest, DesktopFollowsTheLandscapeSidesAndIgnoresOtherPostu
         D device;
         S screen;
     };
-    const Case cases[] = {{D::LandscapeRight, S::LandscapeRight}, {D::Portrait, S::LandscapeRight},
-                          {D::LandscapeLeft, S::LandscapeLeft},   {D::FaceUp, S::LandscapeLeft},
-                          {D::PortraitUpsideDown, S::LandscapeLeft}, {D::FaceDown, S::LandscapeLeft},
+    const Case cases[] = {{D::LandscapeRight, S::LandscapeRight},
+                          {D::Portrait, S::LandscapeRight},
+                          {D::LandscapeLeft, S::LandscapeLeft},
+                          {D::FaceUp, S::LandscapeLeft},
+                          {D::PortraitUpsideDown, S::LandscapeLeft},
+                          {D::FaceDown, S::LandscapeLeft},
                           {D::Unknown, S::LandscapeLeft}};
     for (const Case& c : cases) {
         engine.input().FeedDeviceOrientation(c.device);
@@ -126,8 +129,7 @@ TEST_F(UIViewControllerTest, OrientationHelpers) {
     using S = ll::ScreenOrientation;
     EXPECT_EQ(UIViewController::iphoneScreenOrientationToDeviceOrientation(S::LandscapeRight), D::LandscapeRight);
     EXPECT_EQ(UIViewController::iphoneScreenOrientationToDeviceOrientation(S::AutoRotation), D::Portrait);
-    EXPECT_EQ(UIViewController::deviceOrientationToIPhoneScreenOrientation(D::PortraitUpsideDown),
-              S::PortraitUpsideDown);
+    EXPECT_EQ(UIViewController::deviceOrientationToIPhoneScreenOrientation(D::PortraitUpsideDown), S::PortraitUpsideDown);
     EXPECT_EQ(UIViewController::deviceOrientationToIPhoneScreenOrientation(D::FaceUp), S::Portrait);
     EXPECT_TRUE(UIViewController::isPortrait(D::PortraitUpsideDown));
     EXPECT_FALSE(UIViewController::isLandscape(D::FaceDown));

@@ -82,7 +82,8 @@ std::unique_ptr<AnimationClip> AnimationClip::Parse(const std::string& text, con
             if (!c.contains("keys") || !c["keys"].is_array() || c["keys"].empty())
                 throw AssetError(file, field + ".keys", "expected a non-empty array of [time, x, y, z]");
             for (const Json& k : c["keys"]) {
-                if (!k.is_array() || k.size() != 4 || !std::all_of(k.begin(), k.end(), [](const Json& v) { return v.is_number(); }))
+                if (!k.is_array() || k.size() != 4 ||
+                    !std::all_of(k.begin(), k.end(), [](const Json& v) { return v.is_number(); }))
                     throw AssetError(file, field + ".keys", "expected [time, x, y, z] numbers");
                 curve.keys.emplace_back(k[0].get<float>(), Vec3(k[1].get<float>(), k[2].get<float>(), k[3].get<float>()));
             }
@@ -294,9 +295,8 @@ void Animation::ApplyPose() {
         for (const AnimationCurve3& c : s->clip->curves) {
             Transform* target = c.path.empty() ? &transform() : transform().Find(c.path);
             if (!target) continue;
-            auto it = std::find_if(accum.begin(), accum.end(), [&](const Accum& a) {
-                return a.target == target && a.property == c.property;
-            });
+            auto it = std::find_if(accum.begin(), accum.end(),
+                                   [&](const Accum& a) { return a.target == target && a.property == c.property; });
             if (it == accum.end()) {
                 accum.push_back({target, c.property});
                 it = accum.end() - 1;

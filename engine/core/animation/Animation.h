@@ -66,7 +66,7 @@ public:
 
     std::vector<std::string> clips;  // asset paths; a clip's name is the last path component
     bool playAutomatically = true;
-    std::string defaultClip;         // played on Start when playAutomatically; first clip when empty
+    std::string defaultClip;  // played on Start when playAutomatically; first clip when empty
     WrapMode wrapMode = WrapMode::Default;
 
     // nullptr when no clip has that name.
@@ -79,8 +79,7 @@ public:
     void CrossFade(const std::string& name, float fadeLength = 0.3f, PlayMode mode = PlayMode::StopSameLayer);
     // Plays `name` once the other states of its layer have finished (CompleteOthers) or now.
     AnimationState* CrossFadeQueued(const std::string& name, float fadeLength = 0.3f,
-                                    QueueMode queue = QueueMode::CompleteOthers,
-                                    PlayMode mode = PlayMode::StopSameLayer);
+                                    QueueMode queue = QueueMode::CompleteOthers, PlayMode mode = PlayMode::StopSameLayer);
     void Stop();
     void Stop(const std::string& name);
     bool IsPlaying(const std::string& name) const;

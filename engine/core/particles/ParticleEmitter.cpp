@@ -109,7 +109,8 @@ ParticleService::ParticleService(Engine& engine) {
         std::erase_if(ids_, [&](uint64_t id) { return e.ResolveComponent(id) == nullptr; });
         const std::vector<uint64_t> snapshot = ids_;
         for (uint64_t id : snapshot)
-            if (auto* p = dynamic_cast<ParticleEmitter*>(e.ResolveComponent(id)); p && p->isActiveAndEnabled()) p->Simulate(dt);
+            if (auto* p = dynamic_cast<ParticleEmitter*>(e.ResolveComponent(id)); p && p->isActiveAndEnabled())
+                p->Simulate(dt);
     });
 }
 

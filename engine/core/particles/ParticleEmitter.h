@@ -31,26 +31,26 @@ public:
     Material* material = nullptr;  // how the renderer draws each particle (texture, tint, shader)
 
     // Emission
-    bool emit = true;             // continuous emission switch
-    float minEmission = 10;       // particles per second
+    bool emit = true;        // continuous emission switch
+    float minEmission = 10;  // particles per second
     float maxEmission = 10;
-    bool oneShot = false;         // emits one burst of minEmission..maxEmission particles when switched on
-    float minEnergy = 1;          // particle lifetime, seconds
+    bool oneShot = false;  // emits one burst of minEmission..maxEmission particles when switched on
+    float minEnergy = 1;   // particle lifetime, seconds
     float maxEnergy = 1;
     float minSize = 0.1f;
     float maxSize = 0.1f;
-    Vec3 ellipsoid{0};            // spawn volume half extents around the emitter
-    Vec3 localVelocity{0};        // start velocity in the emitter's space
-    Vec3 worldVelocity{0};        // start velocity in world space
-    Vec3 rndVelocity{0};          // random extra start velocity, +- per axis
-    bool useWorldSpace = true;    // particles stay where born when the emitter moves
+    Vec3 ellipsoid{0};          // spawn volume half extents around the emitter
+    Vec3 localVelocity{0};      // start velocity in the emitter's space
+    Vec3 worldVelocity{0};      // start velocity in world space
+    Vec3 rndVelocity{0};        // random extra start velocity, +- per axis
+    bool useWorldSpace = true;  // particles stay where born when the emitter moves
     int maxParticles = 1000;
 
     // Animation over life
     std::vector<Color> colorAnimation{Color::White(), Color::White(), Color::White(), Color::White(), Color::White()};
-    Vec3 force{0};                // acceleration, world units per second squared
-    float damping = 1;            // velocity factor per second (1 = none)
-    bool autodestruct = false;    // destroys the object once it has emitted and every particle died
+    Vec3 force{0};              // acceleration, world units per second squared
+    float damping = 1;          // velocity factor per second (1 = none)
+    bool autodestruct = false;  // destroys the object once it has emitted and every particle died
 
     const std::vector<Particle>& particles() const { return particles_; }
     size_t particleCount() const { return particles_.size(); }

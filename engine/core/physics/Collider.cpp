@@ -21,9 +21,7 @@ void BoxCollider::Describe(Describer<BoxCollider>& d) {
     d.Field("size", &BoxCollider::size);
 }
 
-physics::Obb BoxCollider::WorldBox() const {
-    return physics::MakeObb(transform().localToWorldMatrix(), center, size);
-}
+physics::Obb BoxCollider::WorldBox() const { return physics::MakeObb(transform().localToWorldMatrix(), center, size); }
 
 namespace physics {
 

@@ -7,7 +7,7 @@ namespace ll::physics {
 struct Obb {
     Vec3 center{0};
     Vec3 axis[3] = {Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1)};  // unit axes in world space
-    Vec3 half{0};                                                   // half extents along the axes
+    Vec3 half{0};                                                  // half extents along the axes
 };
 
 // A local box (centre, size) carried into world space by a transform matrix; scale is folded into

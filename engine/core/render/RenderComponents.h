@@ -79,7 +79,17 @@ public:
     std::string text;
     Font* font = nullptr;
     int fontSize = 0;  // pixels; 0 = the font's default
-    enum class Anchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+    enum class Anchor {
+        UpperLeft,
+        UpperCenter,
+        UpperRight,
+        MiddleLeft,
+        MiddleCenter,
+        MiddleRight,
+        LowerLeft,
+        LowerCenter,
+        LowerRight
+    };
     Anchor anchor = Anchor::MiddleCenter;
     Color color = Color::White();
     Vec2 pixelOffset{0, 0};

@@ -165,7 +165,8 @@ Texture* PlaceholderTexture() {
 }
 
 void FieldTraits<Texture*>::Read(const Json& v, Texture*& out, FieldContext& ctx) {
-    Resource* found = LoadResourceField(v, ctx, [](const std::string& path) -> Resource* { return Resources::Load<Texture>(path); });
+    Resource* found = LoadResourceField(
+        v, ctx, [](const std::string& path) -> Resource* { return Resources::Load<Texture>(path); });
     out = static_cast<Texture*>(found);
     if (out || v.is_null()) return;
     static std::mutex mutex;
@@ -176,7 +177,8 @@ void FieldTraits<Texture*>::Read(const Json& v, Texture*& out, FieldContext& ctx
         std::lock_guard lock(mutex);
         first = reported.insert(path).second;
     }
-    if (first) Debug::LogWarning(ctx.file + ": field '" + ctx.field + "': no texture '" + path + "'; showing the placeholder");
+    if (first)
+        Debug::LogWarning(ctx.file + ": field '" + ctx.field + "': no texture '" + path + "'; showing the placeholder");
     out = PlaceholderTexture();
 }
 

@@ -1,9 +1,9 @@
 #include "engine/core/tween/Easing.h"
 
+#include <tweeny/easing.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <tweeny/easing.h>
 
 namespace ll {
 

@@ -3,7 +3,7 @@
 namespace ll {
 
 enum class Ease {
-    Default,     // the tween library's own default curve (tweeny: linear)
+    Default,  // the tween library's own default curve (tweeny: linear)
     Linear,
     CubicOut,    // fast start, slow end
     CircularIn,  // slow start, fast end

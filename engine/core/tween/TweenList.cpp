@@ -58,9 +58,8 @@ void TweenList::CancelOwner(uint64_t owner) {
 }
 
 bool TweenList::IsTweening(uint64_t owner) const {
-    return std::any_of(tracks_.begin(), tracks_.end(), [owner](const std::unique_ptr<Entry>& e) {
-        return !e->cancelled && e->track.owner == owner;
-    });
+    return std::any_of(tracks_.begin(), tracks_.end(),
+                       [owner](const std::unique_ptr<Entry>& e) { return !e->cancelled && e->track.owner == owner; });
 }
 
 }  // namespace ll::tween

@@ -40,9 +40,11 @@ bool ReadClip(const std::string& path, ClipData& out, std::string* error, bool t
     std::vector<int16_t> shorts(static_cast<size_t>(kBlock * info.channels));
     std::vector<float> floats(throughFloat ? shorts.size() : 0);
     for (;;) {
-        const sf_count_t got = throughFloat ? sf_readf_float(file, floats.data(), kBlock) : sf_readf_short(file, shorts.data(), kBlock);
+        const sf_count_t got = throughFloat ? sf_readf_float(file, floats.data(), kBlock)
+                                            : sf_readf_short(file, shorts.data(), kBlock);
         if (got <= 0) break;
-        if (throughFloat) std::transform(floats.begin(), floats.begin() + got * info.channels, shorts.begin(), PcmFromFloat);
+        if (throughFloat)
+            std::transform(floats.begin(), floats.begin() + got * info.channels, shorts.begin(), PcmFromFloat);
         clip.samples.insert(clip.samples.end(), shorts.begin(), shorts.begin() + got * info.channels);
     }
     sf_close(file);
@@ -53,9 +55,13 @@ bool ReadClip(const std::string& path, ClipData& out, std::string* error, bool t
 
 }  // namespace
 
-bool LoadClipFile(const std::string& path, ClipData& out, std::string* error) { return ReadClip(path, out, error, false); }
+bool LoadClipFile(const std::string& path, ClipData& out, std::string* error) {
+    return ReadClip(path, out, error, false);
+}
 
-bool DecodeClipFile(const std::string& path, ClipData& out, std::string* error) { return ReadClip(path, out, error, true); }
+bool DecodeClipFile(const std::string& path, ClipData& out, std::string* error) {
+    return ReadClip(path, out, error, true);
+}
 
 bool WriteWavFile(const std::string& path, const ClipData& clip, std::string* error) {
     SF_INFO info{};
@@ -152,8 +158,9 @@ struct AlAudio::Impl {
             const uint64_t n = std::min<uint64_t>(frames, 1024);
             renderBlock.resize(static_cast<size_t>(n) * 2);
             renderSamples(device, renderBlock.data(), static_cast<ALCsizei>(n));
-            if (capture && sf_writef_short(capture, renderBlock.data(), static_cast<sf_count_t>(n)) !=
-                               static_cast<sf_count_t>(n) && captureError.empty())
+            if (capture &&
+                sf_writef_short(capture, renderBlock.data(), static_cast<sf_count_t>(n)) != static_cast<sf_count_t>(n) &&
+                captureError.empty())
                 captureError = capturePath + ": the sound could not be written whole (" + sf_strerror(capture) + ")";
             capturedFrames += n;
             frames -= n;
@@ -198,7 +205,8 @@ bool AlAudio::Open(const AudioOptions& options, std::string* error) {
         if (error) *error = "OpenAL has no loopback device";
         return false;
     }
-    auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     m.renderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
     m.device = openLoopback ? openLoopback(nullptr) : nullptr;
     if (!m.device || !m.renderSamples) {
@@ -206,8 +214,8 @@ bool AlAudio::Open(const AudioOptions& options, std::string* error) {
         Close();
         return false;
     }
-    const ALCint attrs[] = {ALC_FREQUENCY, m.sampleRate, ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
-                            ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT, 0};
+    const ALCint attrs[] = {
+        ALC_FREQUENCY, m.sampleRate, ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT, 0};
     m.context = alcCreateContext(m.device, attrs);
     if (!m.context || alcMakeContextCurrent(m.context) != ALC_TRUE) {
         if (error) *error = "cannot create an OpenAL context";

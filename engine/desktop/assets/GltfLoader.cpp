@@ -48,7 +48,8 @@ public:
         if (stride_ <= 0) return;
         const size_t offset = view.byteOffset + accessor_->byteOffset;
         const size_t needed = accessor_->count == 0 ? 0
-            : offset + static_cast<size_t>(stride_) * (accessor_->count - 1) + static_cast<size_t>(components_ * componentSize_);
+                                                    : offset + static_cast<size_t>(stride_) * (accessor_->count - 1) +
+                                                          static_cast<size_t>(components_ * componentSize_);
         if (needed > buffer.data.size() || needed > view.byteOffset + view.byteLength) return;
         base_ = buffer.data.data() + offset;
         ok_ = true;
@@ -61,12 +62,32 @@ public:
         const uint8_t* p = base_ + static_cast<size_t>(stride_) * i + static_cast<size_t>(c * componentSize_);
         const bool norm = accessor_->normalized;
         switch (accessor_->componentType) {
-            case TINYGLTF_COMPONENT_TYPE_FLOAT: { float v; std::memcpy(&v, p, 4); return v; }
+            case TINYGLTF_COMPONENT_TYPE_FLOAT: {
+                float v;
+                std::memcpy(&v, p, 4);
+                return v;
+            }
             case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return norm ? *p / 255.0 : *p;
-            case TINYGLTF_COMPONENT_TYPE_BYTE: { int8_t v; std::memcpy(&v, p, 1); return norm ? std::max(v / 127.0, -1.0) : v; }
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: { uint16_t v; std::memcpy(&v, p, 2); return norm ? v / 65535.0 : v; }
-            case TINYGLTF_COMPONENT_TYPE_SHORT: { int16_t v; std::memcpy(&v, p, 2); return norm ? std::max(v / 32767.0, -1.0) : v; }
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: { uint32_t v; std::memcpy(&v, p, 4); return v; }
+            case TINYGLTF_COMPONENT_TYPE_BYTE: {
+                int8_t v;
+                std::memcpy(&v, p, 1);
+                return norm ? std::max(v / 127.0, -1.0) : v;
+            }
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+                uint16_t v;
+                std::memcpy(&v, p, 2);
+                return norm ? v / 65535.0 : v;
+            }
+            case TINYGLTF_COMPONENT_TYPE_SHORT: {
+                int16_t v;
+                std::memcpy(&v, p, 2);
+                return norm ? std::max(v / 32767.0, -1.0) : v;
+            }
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: {
+                uint32_t v;
+                std::memcpy(&v, p, 4);
+                return v;
+            }
             default: return 0.0;
         }
     }
@@ -115,7 +136,8 @@ struct Loader {
         bool haveNormals = false;
         if (auto it = prim.attributes.find("NORMAL"); it != prim.attributes.end()) {
             AccessorReader normals(model, it->second);
-            if (!normals.ok() || normals.count() != n || normals.components() != 3) return Fail(where + ": bad NORMAL accessor");
+            if (!normals.ok() || normals.count() != n || normals.components() != 3)
+                return Fail(where + ": bad NORMAL accessor");
             for (size_t i = 0; i < n; ++i) {
                 glm::vec3 v(normals.Component(i, 0), normals.Component(i, 1), normals.Component(i, 2));
                 const glm::vec3 t = nm * v;
@@ -127,8 +149,7 @@ struct Loader {
         if (auto it = prim.attributes.find("TEXCOORD_0"); it != prim.attributes.end()) {
             AccessorReader uvs(model, it->second);
             if (!uvs.ok() || uvs.count() != n || uvs.components() != 2) return Fail(where + ": bad TEXCOORD_0 accessor");
-            for (size_t i = 0; i < n; ++i)
-                sub.uvs[i] = glm::vec2(uvs.Component(i, 0), 1.0 - uvs.Component(i, 1));
+            for (size_t i = 0; i < n; ++i) sub.uvs[i] = glm::vec2(uvs.Component(i, 0), 1.0 - uvs.Component(i, 1));
         }
         if (prim.indices >= 0) {
             AccessorReader idx(model, prim.indices);
@@ -154,7 +175,8 @@ struct Loader {
             for (size_t i = 0; i + 2 < sub.indices.size(); i += 3) {
                 const auto a = sub.indices[i], b = sub.indices[i + 1], c = sub.indices[i + 2];
                 // Left-handed: clockwise triangles face the viewer.
-                const glm::vec3 face = glm::cross(sub.positions[c] - sub.positions[a], sub.positions[b] - sub.positions[a]);
+                const glm::vec3 face = glm::cross(sub.positions[c] - sub.positions[a],
+                                                  sub.positions[b] - sub.positions[a]);
                 sub.normals[a] += face;
                 sub.normals[b] += face;
                 sub.normals[c] += face;

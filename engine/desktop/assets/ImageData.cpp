@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <string>
 #include <limits>
+#include <string>
 
 namespace ll::desktop {
 

@@ -30,10 +30,10 @@ bool WritePng(const std::string& path, const ImageData& image, std::string* erro
 
 struct SubMeshData {
     std::vector<glm::vec3> positions;
-    std::vector<glm::vec3> normals;   // same count as positions (computed when the file has none)
-    std::vector<glm::vec2> uvs;       // same count as positions (zero when the file has none)
-    std::vector<uint32_t> indices;    // triangles
-    bool doubleSided = false;         // the primitive's material says so
+    std::vector<glm::vec3> normals;  // same count as positions (computed when the file has none)
+    std::vector<glm::vec2> uvs;      // same count as positions (zero when the file has none)
+    std::vector<uint32_t> indices;   // triangles
+    bool doubleSided = false;        // the primitive's material says so
 };
 
 struct MeshData {

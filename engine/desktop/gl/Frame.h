@@ -61,11 +61,11 @@ struct ParticleBatch {
 enum class ClearMode { SkyboxOrColor, DepthOnly, Nothing };
 
 struct CameraDraw {
-    glm::mat4 view{1.0f};        // world to eye (GL convention: the eye looks down -z)
+    glm::mat4 view{1.0f};  // world to eye (GL convention: the eye looks down -z)
     glm::mat4 projection{1.0f};
     glm::vec4 rect{0, 0, 1, 1};  // viewport in fractions of the screen, from the bottom-left
     ClearMode clear = ClearMode::SkyboxOrColor;
-    bool overOverlays = false;   // drawn after the overlays
+    bool overOverlays = false;  // drawn after the overlays
     glm::vec4 clearColor{0.19f, 0.30f, 0.47f, 1.0f};
     std::vector<MeshDraw> meshes;
     std::vector<ParticleBatch> particles;
@@ -90,7 +90,7 @@ struct Light {
 };
 
 struct Frame {
-    int width = 0;   // drawable size in pixels
+    int width = 0;  // drawable size in pixels
     int height = 0;
     std::vector<CameraDraw> cameras;
     std::vector<OverlayDraw> overlays;

@@ -31,7 +31,8 @@ GLuint Compile(GLenum kind, const std::string& body, std::string* error) {
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (ok == GL_TRUE) return shader;
-    if (error) *error = std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + InfoLog(shader, false);
+    if (error)
+        *error = std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + InfoLog(shader, false);
     glDeleteShader(shader);
     return 0;
 }
@@ -63,12 +64,13 @@ GLuint BuildProgram(const std::string& vertex, const std::string& fragment, std:
 std::string TakeError() {
     std::string first;
     for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
-        if (first.empty()) first = "GL error 0x" + [](unsigned v) {
-            static const char* digits = "0123456789abcdef";
-            std::string s;
-            for (int i = 12; i >= 0; i -= 4) s += digits[(v >> i) & 0xF];
-            return s;
-        }(e);
+        if (first.empty())
+            first = "GL error 0x" + [](unsigned v) {
+                static const char* digits = "0123456789abcdef";
+                std::string s;
+                for (int i = 12; i >= 0; i -= 4) s += digits[(v >> i) & 0xF];
+                return s;
+            }(e);
     }
     return first;
 }

@@ -11,7 +11,8 @@
 namespace ll::desktop {
 
 ShaderKind ShaderKindFromName(const std::string& name) {
-    if (name == "Transparent/Diffuse" || name == "Legacy Shaders/Transparent/Diffuse") return ShaderKind::TransparentDiffuse;
+    if (name == "Transparent/Diffuse" || name == "Legacy Shaders/Transparent/Diffuse")
+        return ShaderKind::TransparentDiffuse;
     if (name == "Unlit/Texture" || name == "Unlit/Color") return ShaderKind::Unlit;
     if (name == "Unlit/Transparent" || name == "Transparent/Unlit") return ShaderKind::UnlitTransparent;
     if (name == "Particles/Additive") return ShaderKind::ParticleAdditive;
@@ -108,8 +109,8 @@ Sphere WorldBounds(const Mesh& mesh, const glm::mat4& model) {
     Sphere s;
     s.centre = glm::vec3(model * glm::vec4((mesh.boundsMin + mesh.boundsMax) * 0.5f, 1.0f));
     if (glm::length(half) <= 0.0f) return s;
-    const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                                  glm::length(glm::vec3(model[2]))});
+    const float scale = std::max(
+        {glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
     s.radius = glm::length(half) * scale;
     return s;
 }
@@ -200,7 +201,8 @@ bool WindByNormals(const Mesh& mesh, std::vector<uint32_t>& indices) {
     if (mesh.normals.size() < mesh.positions.size()) return false;
     bool clear = true;
     for (size_t t = 0; t + 2 < indices.size(); t += 3) {
-        const glm::vec3 a = mesh.positions[indices[t]], b = mesh.positions[indices[t + 1]], c = mesh.positions[indices[t + 2]];
+        const glm::vec3 a = mesh.positions[indices[t]], b = mesh.positions[indices[t + 1]],
+                        c = mesh.positions[indices[t + 2]];
         const glm::vec3 face = glm::cross(b - a, c - a);
         const glm::vec3 normal = mesh.normals[indices[t]] + mesh.normals[indices[t + 1]] + mesh.normals[indices[t + 2]];
         const float faceLength = glm::length(face), normalLength = glm::length(normal);
@@ -228,11 +230,13 @@ void UploadWithMipmaps(int width, int height, const uint8_t* pixels) {
                 const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
                 for (int c = 0; c < 4; ++c) {
                     auto at = [&](int px, int py) {
-                        return static_cast<int>(previous[(static_cast<size_t>(py) * static_cast<size_t>(w) + static_cast<size_t>(px)) * 4 + static_cast<size_t>(c)]);
+                        return static_cast<int>(
+                            previous[(static_cast<size_t>(py) * static_cast<size_t>(w) + static_cast<size_t>(px)) * 4 +
+                                     static_cast<size_t>(c)]);
                     };
                     const int sum = at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1);
-                    next[(static_cast<size_t>(y) * static_cast<size_t>(nw) + static_cast<size_t>(x)) * 4 + static_cast<size_t>(c)] =
-                        static_cast<uint8_t>((sum + 2) / 4);
+                    next[(static_cast<size_t>(y) * static_cast<size_t>(nw) + static_cast<size_t>(x)) * 4 +
+                         static_cast<size_t>(c)] = static_cast<uint8_t>((sum + 2) / 4);
                 }
             }
         }
@@ -415,7 +419,8 @@ GlRenderer::GpuMesh* GlRenderer::MeshFor(const Mesh* mesh) {
     GLuint vbo = 0;
     glGenBuffers(1, &vbo);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(),
+                 GL_STATIC_DRAW);
     bool first = true;
     for (const auto& sub : mesh->subMeshes) {
         GpuSubMesh g;
@@ -433,7 +438,8 @@ GlRenderer::GpuMesh* GlRenderer::MeshFor(const Mesh* mesh) {
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
         glGenBuffers(1, &g.ibo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                     GL_STATIC_DRAW);
         const GLsizei stride = 8 * sizeof(float);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
@@ -502,7 +508,8 @@ void GlRenderer::DrawCamera(const CameraDraw& camera, const Frame& frame) {
     const glm::mat4 viewProj = camera.projection * camera.view;
     // Whether the camera shows the world mirrored (the view's flip of z to GL's convention does),
     // which turns what faces it from counter-clockwise to clockwise on screen.
-    const bool mirrored = (glm::determinant(glm::mat3(camera.view)) < 0) != (camera.projection[0][0] * camera.projection[1][1] < 0);
+    const bool mirrored = (glm::determinant(glm::mat3(camera.view)) < 0) !=
+                          (camera.projection[0][0] * camera.projection[1][1] < 0);
 
     glUseProgram(mesh_.id);
     glUniform1i(mesh_.tex, 0);
@@ -523,7 +530,8 @@ void GlRenderer::DrawCamera(const CameraDraw& camera, const Frame& frame) {
     const glm::vec2 viewport(static_cast<float>(w), static_cast<float>(h));
     for (const auto& [z, draw] : opaque) DrawMesh(*draw, viewProj, mirrored, viewport, frame.light);
     // Farthest first: eye-space z is more negative further away.
-    std::stable_sort(transparent.begin(), transparent.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(transparent.begin(), transparent.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -581,7 +589,8 @@ void GlRenderer::FlushDynamic(GLenum mode) {
     if (dyn_.empty()) return;
     glBindVertexArray(dynVao_);
     glBindBuffer(GL_ARRAY_BUFFER, dynVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dyn_.size() * sizeof(DynamicVertex)), dyn_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dyn_.size() * sizeof(DynamicVertex)), dyn_.data(),
+                 GL_STREAM_DRAW);
     glDrawArrays(mode, 0, static_cast<GLsizei>(dyn_.size()));
     ++drawCalls_;
     glBindVertexArray(0);
@@ -610,7 +619,8 @@ void GlRenderer::DrawParticles(const ParticleBatch& batch, const CameraDraw& cam
         const float c = std::cos(p.rotation) * 0.5f * p.size, s = std::sin(p.rotation) * 0.5f * p.size;
         const glm::vec3 ax = right * c + up * s, ay = up * c - right * s;
         const glm::vec4 col = p.color * mc;
-        const glm::vec3 corners[4] = {p.position - ax - ay, p.position + ax - ay, p.position + ax + ay, p.position - ax + ay};
+        const glm::vec3 corners[4] = {p.position - ax - ay, p.position + ax - ay, p.position + ax + ay,
+                                      p.position - ax + ay};
         const glm::vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         for (int k : {0, 1, 2, 0, 2, 3})
             dyn_.push_back({corners[k].x, corners[k].y, corners[k].z, uvs[k].x, uvs[k].y, col.r, col.g, col.b, col.a});
@@ -623,13 +633,15 @@ void GlRenderer::DrawOverlays(const Frame& frame) {
     std::vector<const OverlayDraw*> order;
     order.reserve(frame.overlays.size());
     for (const auto& o : frame.overlays) order.push_back(&o);
-    std::stable_sort(order.begin(), order.end(), [](const OverlayDraw* a, const OverlayDraw* b) { return a->order < b->order; });
+    std::stable_sort(order.begin(), order.end(),
+                     [](const OverlayDraw* a, const OverlayDraw* b) { return a->order < b->order; });
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(sprite_.id);
-    const glm::mat4 ortho = glm::ortho(0.0f, static_cast<float>(frame.width), 0.0f, static_cast<float>(frame.height), -1.0f, 1.0f);
+    const glm::mat4 ortho = glm::ortho(0.0f, static_cast<float>(frame.width), 0.0f, static_cast<float>(frame.height),
+                                       -1.0f, 1.0f);
     glUniformMatrix4fv(sprite_.mvp, 1, GL_FALSE, glm::value_ptr(ortho));
     glUniform1i(sprite_.tex, 0);
     glActiveTexture(GL_TEXTURE0);

@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/desktop/gl/Frame.h"
 #include "engine/desktop/assets/ImageData.h"
+#include "engine/desktop/gl/Frame.h"
 #include "engine/desktop/gl/Gl.h"
 
 namespace ll::desktop {
@@ -36,8 +36,8 @@ public:
 private:
     struct Program {
         GLuint id = 0;
-        GLint mvp = -1, model = -1, color = -1, tex = -1, uvTransform = -1, lit = -1, lightDir = -1,
-              lightColor = -1, ambient = -1, mode = -1;
+        GLint mvp = -1, model = -1, color = -1, tex = -1, uvTransform = -1, lit = -1, lightDir = -1, lightColor = -1,
+              ambient = -1, mode = -1;
     };
     struct GpuTexture {
         uint64_t version = 0;
@@ -72,7 +72,8 @@ private:
     GpuMesh* MeshFor(const Mesh* mesh);
     static void Release(GpuMesh& mesh);
     void DrawCamera(const CameraDraw& camera, const Frame& frame);
-    void DrawMesh(const MeshDraw& draw, const glm::mat4& viewProj, bool mirroredView, glm::vec2 viewport, const Light& light);
+    void DrawMesh(const MeshDraw& draw, const glm::mat4& viewProj, bool mirroredView, glm::vec2 viewport,
+                  const Light& light);
     void DrawParticles(const ParticleBatch& batch, const CameraDraw& camera);
     void DrawOverlays(const Frame& frame);
     void FlushDynamic(GLenum mode);

@@ -45,7 +45,8 @@ std::shared_ptr<FontFace> FontFace::FromBytes(std::vector<uint8_t> bytes, const 
         if (error) *error = name + ": cannot start FreeType";
         return nullptr;
     }
-    if (FT_New_Memory_Face(impl.library, impl.bytes.data(), static_cast<FT_Long>(impl.bytes.size()), 0, &impl.face) != 0) {
+    if (FT_New_Memory_Face(impl.library, impl.bytes.data(), static_cast<FT_Long>(impl.bytes.size()), 0, &impl.face) !=
+        0) {
         impl.face = nullptr;
         if (error) *error = name + ": not a font file FreeType can read";
         return nullptr;
@@ -109,7 +110,8 @@ const GlyphAtlas::Glyph& FontFace::Glyph(GlyphAtlas& atlas, char32_t code) {
             g.x = atlas.penX;
             g.y = atlas.penY;
             for (int row = 0; row < g.h; ++row)
-                std::memcpy(atlas.alpha.data() + static_cast<size_t>(g.y + row) * static_cast<size_t>(atlas.width) + static_cast<size_t>(g.x),
+                std::memcpy(atlas.alpha.data() + static_cast<size_t>(g.y + row) * static_cast<size_t>(atlas.width) +
+                                static_cast<size_t>(g.x),
                             bm.buffer + static_cast<ptrdiff_t>(row) * bm.pitch, static_cast<size_t>(g.w));
             atlas.penX += g.w + 1;
             atlas.rowHeight = std::max(atlas.rowHeight, g.h);
@@ -166,9 +168,9 @@ TextLayout FontFace::Layout(std::string_view utf8, int pixelSize, float lineSpac
         q.uvMax /= glm::vec2(w, h);
     }
     for (size_t line = 0; line < lineStarts.size(); ++line) {
-        const float shift = align == TextAlign::Left ? 0.0f
-                          : align == TextAlign::Center ? (maxWidth - lineWidths[line]) * 0.5f
-                                                       : maxWidth - lineWidths[line];
+        const float shift = align == TextAlign::Left     ? 0.0f
+                            : align == TextAlign::Center ? (maxWidth - lineWidths[line]) * 0.5f
+                                                         : maxWidth - lineWidths[line];
         const size_t end = line + 1 < lineStarts.size() ? lineStarts[line + 1] : out.quads.size();
         for (size_t i = lineStarts[line]; i < end; ++i) {
             out.quads[i].min.x += shift;

@@ -107,9 +107,9 @@ std::shared_ptr<ICallbackProxy> CallbackCenter::GetCallbackProxy(std::type_index
     // Outside the map's lock (the Java side may call the proxy at once), under the proxy's latch.
     std::lock_guard latch(entry.announcement->lock);
     if (!entry.announcement->done)
-        entry.announcement->done =
-            JniHelper::TryCallStatic(kCallbackManagerClass, "addUnityProxy",
-                                     {BridgeArg(entry.proxy->NativeClassName()), BridgeArg(entry.proxy->JavaProxy())});
+        entry.announcement->done = JniHelper::TryCallStatic(
+            kCallbackManagerClass, "addUnityProxy",
+            {BridgeArg(entry.proxy->NativeClassName()), BridgeArg(entry.proxy->JavaProxy())});
     return entry.proxy;
 }
 

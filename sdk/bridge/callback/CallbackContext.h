@@ -34,11 +34,15 @@ public:
     }
 
     // The entries, read from the list of {"key","value"} pairs the Java side answers.
-    std::map<std::string, std::string> entrySet() const { return Call<std::map<std::string, std::string>>("entrySet___Set"); }
+    std::map<std::string, std::string> entrySet() const {
+        return Call<std::map<std::string, std::string>>("entrySet___Set");
+    }
     std::vector<std::string> values() const { return Call<std::vector<std::string>>("values___Collection"); }
     std::set<std::string> keySet() const { return Call<std::set<std::string>>("keySet___Set"); }
     void clear() const { Call<void>("clear___void"); }
-    bridge::JavaText remove(const std::string& key) const { return Call<bridge::JavaText>("remove___String_String", key); }
+    bridge::JavaText remove(const std::string& key) const {
+        return Call<bridge::JavaText>("remove___String_String", key);
+    }
     // Returns the previous value.
     bridge::JavaText put(const std::string& key, const std::string& value) const {
         return Call<bridge::JavaText>("put___String_String_String", key, value);

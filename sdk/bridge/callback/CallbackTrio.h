@@ -80,15 +80,14 @@ class CallbackDelegate {
 public:
     CallbackDelegate() = default;
     template <typename F>
-        requires std::is_invocable_v<F&, P...>
-    CallbackDelegate(F f) : fn_(std::move(f)) {}
-    void operator()(P... args) const {
-        if (fn_) fn_(std::forward<P>(args)...);
-    }
-    explicit operator bool() const { return static_cast<bool>(fn_); }
+        requires std::is_invocable_v<F&, P...> CallbackDelegate(F f) : fn_(std::move(f)) {}
+        void operator()(P... args) const {
+            if (fn_) fn_(std::forward<P>(args)...);
+        }
+        explicit operator bool() const { return static_cast<bool>(fn_); }
 
-private:
-    std::function<void(P...)> fn_;
+    private:
+        std::function<void(P...)> fn_;
 };
 
 template <typename Derived, typename I>
@@ -149,9 +148,9 @@ private:
 // Registers a callback interface with its proxy type, once, when the program starts.
 template <typename I, typename Proxy>
 bool RegisterCallbackProxy() {
-    CallbackInterfaces::Register(CallbackInterfaceInfo{
-        typeid(I), std::string(Proxy::kInterfaceName),
-        [](const ICallback& cb) { return dynamic_cast<const I*>(&cb) != nullptr; }, &Proxy::Make});
+    CallbackInterfaces::Register(
+        CallbackInterfaceInfo{typeid(I), std::string(Proxy::kInterfaceName),
+                              [](const ICallback& cb) { return dynamic_cast<const I*>(&cb) != nullptr; }, &Proxy::Make});
     return true;
 }
 

@@ -17,7 +17,8 @@ BridgeException::BridgeException(bridge::ObjectId objectId) : mImpl(std::make_sh
 std::string BridgeException::Message() const {
     if (mImpl->GetObjectId() != 0)
         return bridge::JniHelper::CallStatic<std::string>(bridge::BridgeObjectImpl::kBridgeHelperClass,
-                                                          "getExceptionMessage", {bridge::BridgeArg(mImpl->GetObjectId())});
+                                                          "getExceptionMessage",
+                                                          {bridge::BridgeArg(mImpl->GetObjectId())});
     return message_;
 }
 

@@ -58,13 +58,13 @@ private:
 };
 
 // Declares an exception class: the two constructors, its names and its typed Throw().
-#define VANTOR_BRIDGE_EXCEPTION_BODY(Name_, Base_, ManagedName_, NativeClass_)                    \
-public:                                                                                           \
-    static constexpr std::string_view kManagedName = ManagedName_;                                \
-    static constexpr std::string_view kNativeClass = NativeClass_;                                \
-    explicit Name_(std::string message) : Base_(std::move(message)) {}                            \
-    explicit Name_(::vantor::bridge::ObjectId objectId) : Base_(objectId) {}                     \
-    std::string_view GetManagedTypeName() const override { return kManagedName; }                \
+#define VANTOR_BRIDGE_EXCEPTION_BODY(Name_, Base_, ManagedName_, NativeClass_)    \
+public:                                                                           \
+    static constexpr std::string_view kManagedName = ManagedName_;                \
+    static constexpr std::string_view kNativeClass = NativeClass_;                \
+    explicit Name_(std::string message) : Base_(std::move(message)) {}            \
+    explicit Name_(::vantor::bridge::ObjectId objectId) : Base_(objectId) {}      \
+    std::string_view GetManagedTypeName() const override { return kManagedName; } \
     [[noreturn]] void Throw() const override { throw *this; }
 
 // The base of every SDK exception, and the one used when a native exception class is unknown.

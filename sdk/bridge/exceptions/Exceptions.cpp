@@ -8,7 +8,8 @@
 namespace vantor {
 
 std::string CustomApiException::getType() const {
-    return bridge::JniHelper::CallStatic<std::string>(_bridgeClassName, "getType___String", {bridge::BridgeArg(GetObjectId())});
+    return bridge::JniHelper::CallStatic<std::string>(_bridgeClassName, "getType___String",
+                                                      {bridge::BridgeArg(GetObjectId())});
 }
 void CustomApiException::setType(const std::string& type) {
     bridge::JniHelper::CallStatic(_bridgeClassName, "setType___void_String",
@@ -49,14 +50,10 @@ constexpr BridgeTypeInfo Entry() {
 #define VANTOR_MESSAGING_ENTRY(Name_, Base_) Entry<::vantor::messaging::Name_>(),
 
 const BridgeTypeInfo kExceptionTypes[] = {
-    Entry<::vantor::VantorException>(),
-    Entry<::vantor::CustomApiException>(),
-    VANTOR_ROOT_EXCEPTIONS(VANTOR_ROOT_ENTRY)
-    VANTOR_APPEVENT_EXCEPTIONS(VANTOR_APPEVENT_ENTRY)
-    VANTOR_TAKEOVER_EXCEPTIONS(VANTOR_TAKEOVER_ENTRY)
-    VANTOR_MEMBERSHIP_EXCEPTIONS(VANTOR_MEMBERSHIP_ENTRY)
-    VANTOR_MESSAGING_EXCEPTIONS(VANTOR_MESSAGING_ENTRY)
-};
+    Entry<::vantor::VantorException>(), Entry<::vantor::CustomApiException>(),
+    VANTOR_ROOT_EXCEPTIONS(VANTOR_ROOT_ENTRY) VANTOR_APPEVENT_EXCEPTIONS(VANTOR_APPEVENT_ENTRY)
+        VANTOR_TAKEOVER_EXCEPTIONS(VANTOR_TAKEOVER_ENTRY) VANTOR_MEMBERSHIP_EXCEPTIONS(VANTOR_MEMBERSHIP_ENTRY)
+            VANTOR_MESSAGING_EXCEPTIONS(VANTOR_MESSAGING_ENTRY)};
 
 }  // namespace
 

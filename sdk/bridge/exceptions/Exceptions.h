@@ -7,66 +7,66 @@
 #include "sdk/bridge/exceptions/BridgeException.h"
 
 // X(Name, Base) per area; a base always comes before the classes derived from it.
-#define VANTOR_ROOT_EXCEPTIONS(X)                 \
-    X(AccessDeniedException, VantorException)     \
-    X(AccessBannedException, AccessDeniedException) \
+#define VANTOR_ROOT_EXCEPTIONS(X)                     \
+    X(AccessDeniedException, VantorException)         \
+    X(AccessBannedException, AccessDeniedException)   \
     X(BadCredentialsException, AccessDeniedException) \
-    X(AgeRatingException, VantorException)        \
-    X(AppNotFoundException, VantorException)      \
-    X(IllegalCommandStateException, VantorException) \
-    X(InvalidArgumentException, VantorException)  \
+    X(AgeRatingException, VantorException)            \
+    X(AppNotFoundException, VantorException)          \
+    X(IllegalCommandStateException, VantorException)  \
+    X(InvalidArgumentException, VantorException)      \
     X(ReservedNamespaceException, VantorException)
 
 #define VANTOR_APPEVENT_EXCEPTIONS(X) X(AppEventCircularReferenceException, VantorException)
 
-#define VANTOR_TAKEOVER_EXCEPTIONS(X)                                   \
-    X(TakeoverException, VantorException)                               \
-    X(TakeoverConfigException, TakeoverException)                       \
-    X(TakeoverCustomViewLoadException, TakeoverException)               \
-    X(TakeoverFeatureNotSupportedException, TakeoverException)          \
-    X(TakeoverOpenInExternalBrowserException, TakeoverException)        \
-    X(TakeoverShowNotCalledException, TakeoverException)                \
-    X(TakeoverWebviewException, TakeoverException)                      \
-    X(TakeoverWebviewApiFailedException, TakeoverWebviewException)      \
+#define VANTOR_TAKEOVER_EXCEPTIONS(X)                                        \
+    X(TakeoverException, VantorException)                                    \
+    X(TakeoverConfigException, TakeoverException)                            \
+    X(TakeoverCustomViewLoadException, TakeoverException)                    \
+    X(TakeoverFeatureNotSupportedException, TakeoverException)               \
+    X(TakeoverOpenInExternalBrowserException, TakeoverException)             \
+    X(TakeoverShowNotCalledException, TakeoverException)                     \
+    X(TakeoverWebviewException, TakeoverException)                           \
+    X(TakeoverWebviewApiFailedException, TakeoverWebviewException)           \
     X(TakeoverWebviewApiResourcesMissingException, TakeoverWebviewException) \
     X(TakeoverWebviewUnknownMethodException, TakeoverWebviewException)
 
-#define VANTOR_MEMBERSHIP_EXCEPTIONS(X)                        \
-    X(CommunityAccessDeniedException, VantorException)         \
-    X(CommunityLeaveDeniedException, VantorException)          \
-    X(CommunityManageDeniedException, VantorException)         \
-    X(CommunityNotFoundException, VantorException)             \
-    X(CurrentMemberNotFoundException, VantorException)         \
-    X(EmptyProfileException, VantorException)                  \
-    X(IdentityAlreadyTakenException, VantorException)          \
-    X(IdentityNotFoundException, VantorException)              \
-    X(IdentityProviderNotFoundException, VantorException)      \
-    X(InvalidProfileException, VantorException)                \
-    X(MemberAlreadyExistsException, VantorException)           \
-    X(MemberNotFoundException, VantorException)                \
+#define VANTOR_MEMBERSHIP_EXCEPTIONS(X)                   \
+    X(CommunityAccessDeniedException, VantorException)    \
+    X(CommunityLeaveDeniedException, VantorException)     \
+    X(CommunityManageDeniedException, VantorException)    \
+    X(CommunityNotFoundException, VantorException)        \
+    X(CurrentMemberNotFoundException, VantorException)    \
+    X(EmptyProfileException, VantorException)             \
+    X(IdentityAlreadyTakenException, VantorException)     \
+    X(IdentityNotFoundException, VantorException)         \
+    X(IdentityProviderNotFoundException, VantorException) \
+    X(InvalidProfileException, VantorException)           \
+    X(MemberAlreadyExistsException, VantorException)      \
+    X(MemberNotFoundException, VantorException)           \
     X(MemberProfileAccessDeniedException, VantorException)
 
-#define VANTOR_MESSAGING_EXCEPTIONS(X)                               \
-    X(MessageException, VantorException)                             \
-    X(InvalidMessageException, MessageException)                     \
-    X(MessageHandlingException, MessageException)                    \
-    X(UnsupportedMessageException, MessageException)                 \
-    X(MessageInvalidException, MessageException)                     \
-    X(MessageBodyEmptyException, MessageInvalidException)            \
+#define VANTOR_MESSAGING_EXCEPTIONS(X)                                 \
+    X(MessageException, VantorException)                               \
+    X(InvalidMessageException, MessageException)                       \
+    X(MessageHandlingException, MessageException)                      \
+    X(UnsupportedMessageException, MessageException)                   \
+    X(MessageInvalidException, MessageException)                       \
+    X(MessageBodyEmptyException, MessageInvalidException)              \
     X(MessageConversationIdNotFoundException, MessageInvalidException) \
-    X(MessageParamNullException, MessageInvalidException)            \
-    X(MessageSourceIdNotFoundException, MessageInvalidException)     \
-    X(MessageTargetIdNotFoundException, MessageInvalidException)     \
-    X(MessageTargetTypeNotFoundException, MessageInvalidException)   \
-    X(MessageSendException, MessageException)                        \
-    X(MessageResendException, MessageSendException)                  \
-    X(MessageSyncException, MessageException)                        \
-    X(MessageSyncCannotHandleTypeException, MessageSyncException)    \
+    X(MessageParamNullException, MessageInvalidException)              \
+    X(MessageSourceIdNotFoundException, MessageInvalidException)       \
+    X(MessageTargetIdNotFoundException, MessageInvalidException)       \
+    X(MessageTargetTypeNotFoundException, MessageInvalidException)     \
+    X(MessageSendException, MessageException)                          \
+    X(MessageResendException, MessageSendException)                    \
+    X(MessageSyncException, MessageException)                          \
+    X(MessageSyncCannotHandleTypeException, MessageSyncException)      \
     X(MessageSyncMemberNotFoundException, MessageSyncException)
 
 
-#define VANTOR_DECLARE_EXCEPTION(Name_, Base_, ManagedPrefix_, NativePrefix_) \
-    class Name_ : public Base_ {                                            \
+#define VANTOR_DECLARE_EXCEPTION(Name_, Base_, ManagedPrefix_, NativePrefix_)                   \
+    class Name_ : public Base_ {                                                                \
         VANTOR_BRIDGE_EXCEPTION_BODY(Name_, Base_, ManagedPrefix_ #Name_, NativePrefix_ #Name_) \
     };
 

@@ -88,7 +88,8 @@ R Decode(std::string_view cls, std::string_view key, BridgeArgs args) {
     } else if constexpr (std::is_same_v<R, Uri>) {
         return Uri{JniHelper::CallStatic<std::string>(cls, key, args)};
     } else if constexpr (IsCallbackPtr<R>()) {
-        return CallbackCenter::GetInlineCallback<typename R::element_type>(JniHelper::CallStatic<int32_t>(cls, key, args));
+        return CallbackCenter::GetInlineCallback<typename R::element_type>(
+            JniHelper::CallStatic<int32_t>(cls, key, args));
     } else {
         return JsonHelper::Deserialize<R>(JniHelper::CallStatic<JavaText>(cls, key, args));
     }
@@ -112,7 +113,8 @@ struct Result<Wrapped<R>> {
 
 // A static call of a bridge class: the arguments as given.
 template <typename R, typename... A>
-typename binding_detail::Result<R>::Type CallBridge(std::string_view bridgeClass, std::string_view key, const A&... args) {
+typename binding_detail::Result<R>::Type CallBridge(std::string_view bridgeClass, std::string_view key,
+                                                    const A&... args) {
     const BridgeArg encoded[sizeof...(A) + 1] = {binding_detail::Encode(args)..., BridgeArg()};
     return binding_detail::Result<R>::Call(bridgeClass, key, BridgeArgs(encoded, sizeof...(A)));
 }

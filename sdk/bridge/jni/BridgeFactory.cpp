@@ -10,7 +10,8 @@ std::shared_ptr<IBridgeObject> BridgeFactory::Create(std::string_view nativeClas
                                                      std::string_view declaredManagedName, bool declaredIsInterface,
                                                      ObjectId objectId) {
     const BridgeTypeInfo* type = TypeRegistry::GetType(nativeClassName);
-    if (!type && declaredIsInterface) type = TypeRegistry::GetTypeByManagedName(std::string(declaredManagedName) + "Proxy");
+    if (!type && declaredIsInterface)
+        type = TypeRegistry::GetTypeByManagedName(std::string(declaredManagedName) + "Proxy");
     if (!type || !type->fromId) {
         DebugUtil::LogError("No managed class exists for native class: " + std::string(nativeClassName));
         return nullptr;
@@ -18,7 +19,8 @@ std::shared_ptr<IBridgeObject> BridgeFactory::Create(std::string_view nativeClas
     return type->fromId(objectId);
 }
 
-std::shared_ptr<BridgeException> BridgeFactory::CreateException(std::string_view nativeClassName, const std::string& msg) {
+std::shared_ptr<BridgeException> BridgeFactory::CreateException(std::string_view nativeClassName,
+                                                                const std::string& msg) {
     const BridgeTypeInfo* type = TypeRegistry::GetType(nativeClassName);
     if (type && type->fromMessage) return type->fromMessage(msg);
     return std::make_shared<VantorException>(msg);

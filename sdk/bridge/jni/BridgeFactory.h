@@ -36,8 +36,7 @@ public:
     // throws std::runtime_error, as a failed cast would.
     template <typename W>
     static std::shared_ptr<W> Create(std::string_view nativeClassName, ObjectId objectId) {
-        std::shared_ptr<IBridgeObject> made =
-            Create(nativeClassName, W::kManagedName, IsInterfaceType<W>(), objectId);
+        std::shared_ptr<IBridgeObject> made = Create(nativeClassName, W::kManagedName, IsInterfaceType<W>(), objectId);
         if (!made) return nullptr;
         auto typed = std::dynamic_pointer_cast<W>(made);
         if (!typed)

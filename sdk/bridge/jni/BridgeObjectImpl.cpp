@@ -14,8 +14,7 @@ BridgeObjectImpl::~BridgeObjectImpl() {
         TaskDispatcher::RunOnMainThread([id] {
             if (JniHelper::CallStatic<bool>(kObjectManagerClass, "releaseObject", {BridgeArg(id)}))
                 DebugUtil::Log("Released java object with id " + std::to_string(id));
-            else
-                DebugUtil::LogError("Failed to release java id: " + std::to_string(id));
+            else DebugUtil::LogError("Failed to release java id: " + std::to_string(id));
         });
     } catch (...) {
         // Out of memory while logging or queuing: the native object stays alive, which is the safe side.
@@ -37,7 +36,8 @@ bool BridgeObjectImpl::Equals(const IBridgeObject* obj) const {
     if (!other) return false;
     if (mObjectId == other->mObjectId) return true;
     if (Local()) return false;
-    return JniHelper::CallStatic<bool>(kBridgeHelperClass, "isEqual", {BridgeArg(mObjectId), BridgeArg(other->mObjectId)});
+    return JniHelper::CallStatic<bool>(kBridgeHelperClass, "isEqual",
+                                       {BridgeArg(mObjectId), BridgeArg(other->mObjectId)});
 }
 
 int32_t BridgeObjectImpl::GetHashCode() const {

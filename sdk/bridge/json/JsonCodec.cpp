@@ -107,10 +107,20 @@ public:
             case '"': return ParseString();
             case '{': return ParseObject();
             case '[': return ParseArray();
-            case '}': case ']': case ',': ++p_; return nullptr;
+            case '}':
+            case ']':
+            case ',': ++p_; return nullptr;
             case ':': return nullptr;
-            case '0': case '1': case '2': case '3': case '4':
-            case '5': case '6': case '7': case '8': case '9':
+            case '0':
+            case '1':
+            case '2':
+            case '3':
+            case '4':
+            case '5':
+            case '6':
+            case '7':
+            case '8':
+            case '9':
             case '-': return ParseNumber().ToValue();
             default: return ParseByToken(WordToken());
         }
@@ -119,7 +129,9 @@ public:
 private:
     using Dictionary = std::conditional_t<kInternal, JsonMap, JsonObject>;
 
-    [[noreturn]] static void Overflow() { throw JsonOverflowError("Value was either too large or too small for a character."); }
+    [[noreturn]] static void Overflow() {
+        throw JsonOverflowError("Value was either too large or too small for a character.");
+    }
 
     // Bytes of the white space character at p (p < end_), or 0.
     size_t SpaceAt(const char* p) const {
@@ -150,7 +162,9 @@ private:
         }
     }
 
-    void SkipCodePoint() { p_ += std::min(SequenceLength(static_cast<unsigned char>(*p_)), static_cast<size_t>(end_ - p_)); }
+    void SkipCodePoint() {
+        p_ += std::min(SequenceLength(static_cast<unsigned char>(*p_)), static_cast<size_t>(end_ - p_));
+    }
 
     // Reads up to white space, a word-break character or the end (the caller knows p_ < end_).
     std::string_view NextWord() {
@@ -175,8 +189,16 @@ private:
             case ',': ++p_; return TOKEN::COMMA;
             case '"': return TOKEN::STRING;
             case ':': return TOKEN::COLON;
-            case '0': case '1': case '2': case '3': case '4':
-            case '5': case '6': case '7': case '8': case '9':
+            case '0':
+            case '1':
+            case '2':
+            case '3':
+            case '4':
+            case '5':
+            case '6':
+            case '7':
+            case '8':
+            case '9':
             case '-': return TOKEN::NUMBER;
             default: break;
         }
@@ -270,13 +292,36 @@ private:
             if (p_ == end_) break;  // a backslash at the very end
             char c = *p_;
             switch (c) {
-                case '"': case '\\': case '/': s += c; ++p_; break;
-                case 'b': s += '\b'; ++p_; break;
-                case 'f': s += '\f'; ++p_; break;
-                case 'n': s += '\n'; ++p_; break;
-                case 'r': s += '\r'; ++p_; break;
-                case 't': s += '\t'; ++p_; break;
-                case 'u': ++p_; ReadUnicodeEscape(s); break;
+                case '"':
+                case '\\':
+                case '/':
+                    s += c;
+                    ++p_;
+                    break;
+                case 'b':
+                    s += '\b';
+                    ++p_;
+                    break;
+                case 'f':
+                    s += '\f';
+                    ++p_;
+                    break;
+                case 'n':
+                    s += '\n';
+                    ++p_;
+                    break;
+                case 'r':
+                    s += '\r';
+                    ++p_;
+                    break;
+                case 't':
+                    s += '\t';
+                    ++p_;
+                    break;
+                case 'u':
+                    ++p_;
+                    ReadUnicodeEscape(s);
+                    break;
                 default: SkipCodePoint(); break;  // any other escaped character is dropped
             }
         }
@@ -316,9 +361,21 @@ private:
             uint64_t u;
             double d;
         };
-        static Number OfInt(int64_t v) { Number n{Int, {}}; n.i = v; return n; }
-        static Number OfUInt(uint64_t v) { Number n{UInt, {}}; n.u = v; return n; }
-        static Number OfDouble(double v) { Number n{Double, {}}; n.d = v; return n; }
+        static Number OfInt(int64_t v) {
+            Number n{Int, {}};
+            n.i = v;
+            return n;
+        }
+        static Number OfUInt(uint64_t v) {
+            Number n{UInt, {}};
+            n.u = v;
+            return n;
+        }
+        static Number OfDouble(double v) {
+            Number n{Double, {}};
+            n.d = v;
+            return n;
+        }
         JsonValue ToValue() const { return kind == Int ? JsonValue(i) : kind == UInt ? JsonValue(u) : JsonValue(d); }
     };
 
@@ -421,12 +478,14 @@ private:
         const char* digits = b + negative;
         const char* q = digits;
         uint64_t mantissa = 0;
-        while (q != end_ && static_cast<unsigned>(*q - '0') < 10) mantissa = mantissa * 10 + static_cast<unsigned>(*q++ - '0');
+        while (q != end_ && static_cast<unsigned>(*q - '0') < 10)
+            mantissa = mantissa * 10 + static_cast<unsigned>(*q++ - '0');
         if (q != digits) {
             if (WordEndsAt(q)) {
                 p_ = q;
                 // Up to 18 digits always fit; longer ones take the checked path.
-                if (q - digits <= 18) return Number::OfInt(negative ? -static_cast<int64_t>(mantissa) : static_cast<int64_t>(mantissa));
+                if (q - digits <= 18)
+                    return Number::OfInt(negative ? -static_cast<int64_t>(mantissa) : static_cast<int64_t>(mantissa));
                 return WholeNumber(b, q);
             }
             double exact;
@@ -497,9 +556,7 @@ private:
                     switch (NextToken()) {
                         case TOKEN::NONE: return nullptr;
                         case TOKEN::COMMA: continue;
-                        case TOKEN::CURLY_CLOSE:
-                            MergeRepeatedNames(members);
-                            return JsonValue(std::move(table));
+                        case TOKEN::CURLY_CLOSE: MergeRepeatedNames(members); return JsonValue(std::move(table));
                         default: break;
                     }
                 }
@@ -543,10 +600,10 @@ private:
             for (size_t i = 0; i < n; ++i) {
                 const std::string& k = m[i].first;
                 const size_t len = k.size();
-                const auto h = static_cast<uint8_t>(
-                    len ? len * 131 + static_cast<unsigned char>(k[0]) * 31 + static_cast<unsigned char>(k[len - 1]) * 7 +
-                              static_cast<unsigned char>(k[len / 2])
-                        : 0);
+                const auto h = static_cast<uint8_t>(len ? len * 131 + static_cast<unsigned char>(k[0]) * 31 +
+                                                              static_cast<unsigned char>(k[len - 1]) * 7 +
+                                                              static_cast<unsigned char>(k[len / 2])
+                                                        : 0);
                 hash[i] = h;
                 uint64_t& word = seen[h >> 6];
                 const uint64_t bit = uint64_t{1} << (h & 63);
@@ -617,9 +674,20 @@ private:
                 case '"': values_.emplace_back(ParseString()); break;
                 case '{': values_.push_back(ParseObject()); break;
                 case '[': values_.push_back(ParseArray()); break;
-                case '}': ++p_; values_.emplace_back(); break;
-                case '0': case '1': case '2': case '3': case '4':
-                case '5': case '6': case '7': case '8': case '9':
+                case '}':
+                    ++p_;
+                    values_.emplace_back();
+                    break;
+                case '0':
+                case '1':
+                case '2':
+                case '3':
+                case '4':
+                case '5':
+                case '6':
+                case '7':
+                case '8':
+                case '9':
                 case '-': {
                     // Built in place: numbers are most of a large list.
                     const Number n = ParseNumber();
@@ -770,7 +838,9 @@ inline uint64_t MulHigh(uint64_t a, uint64_t b) {
 }
 // floor(q log10 2), floor(q log10 (3/4 2^q)) and floor(e log2 10) for the small ranges used here.
 inline int FloorLog10Pow2(int q) { return static_cast<int>((q * int64_t{661971961083}) >> 41); }
-inline int FloorLog10ThreeQuartersPow2(int q) { return static_cast<int>((q * int64_t{661971961083} - 274743187321) >> 41); }
+inline int FloorLog10ThreeQuartersPow2(int q) {
+    return static_cast<int>((q * int64_t{661971961083} - 274743187321) >> 41);
+}
 inline int FloorLog2Pow10(int e) { return static_cast<int>((e * int64_t{913124641741}) >> 38); }
 
 // The top bits of g * cp / 2^127, with the lowest bit set when any bit below them is (round to odd).
@@ -960,10 +1030,19 @@ size_t DecodeUtf8(const unsigned char* p, size_t left, uint32_t& cp) {
     unsigned char c = p[0];
     size_t n;
     uint32_t min;
-    if (c >= 0xC2 && c <= 0xDF) { n = 2; cp = c & 0x1F; min = 0x80; }
-    else if (c >= 0xE0 && c <= 0xEF) { n = 3; cp = c & 0x0F; min = 0x800; }
-    else if (c >= 0xF0 && c <= 0xF4) { n = 4; cp = c & 0x07; min = 0x10000; }
-    else return 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 2;
+        cp = c & 0x1F;
+        min = 0x80;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        cp = c & 0x0F;
+        min = 0x800;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        cp = c & 0x07;
+        min = 0x10000;
+    } else return 0;
     if (left < n) return 0;
     for (size_t i = 1; i < n; ++i) {
         if ((p[i] & 0xC0) != 0x80) return 0;
@@ -984,13 +1063,34 @@ void AppendQuoted(Sink& out, std::string_view s) {
         if (p == end) break;
         unsigned char c = *p;
         switch (c) {
-            case '"': out.append("\\\""); ++p; continue;
-            case '\\': out.append("\\\\"); ++p; continue;
-            case '\b': out.append("\\b"); ++p; continue;
-            case '\f': out.append("\\f"); ++p; continue;
-            case '\n': out.append("\\n"); ++p; continue;
-            case '\r': out.append("\\r"); ++p; continue;
-            case '\t': out.append("\\t"); ++p; continue;
+            case '"':
+                out.append("\\\"");
+                ++p;
+                continue;
+            case '\\':
+                out.append("\\\\");
+                ++p;
+                continue;
+            case '\b':
+                out.append("\\b");
+                ++p;
+                continue;
+            case '\f':
+                out.append("\\f");
+                ++p;
+                continue;
+            case '\n':
+                out.append("\\n");
+                ++p;
+                continue;
+            case '\r':
+                out.append("\\r");
+                ++p;
+                continue;
+            case '\t':
+                out.append("\\t");
+                ++p;
+                continue;
             default: break;
         }
         if (c < 0x80) {

@@ -68,7 +68,9 @@ JsonValue& JsonValue::operator=(JsonValue&& other) noexcept {
 void JsonValue::Destroy() noexcept {
     switch (kind_) {
         case Kind::String: s_.~basic_string(); break;
-        case Kind::Array: case Kind::Object: case Kind::Map: ReleaseContainer(); break;
+        case Kind::Array:
+        case Kind::Object:
+        case Kind::Map: ReleaseContainer(); break;
         case Kind::Opaque: x_.~shared_ptr(); break;
         default: break;
     }
@@ -163,7 +165,9 @@ std::string JsonValue::Text() const {
         case Kind::Float: json_detail::AppendFloat(out, AsFloat()); break;
         case Kind::Double: json_detail::AppendDouble(out, AsDouble()); break;
         case Kind::Opaque: out = AsOpaque()->ToString(); break;
-        case Kind::Array: case Kind::Object: case Kind::Map: out = minijson::Json::Serialize(*this); break;
+        case Kind::Array:
+        case Kind::Object:
+        case Kind::Map: out = minijson::Json::Serialize(*this); break;
     }
     return out;
 }

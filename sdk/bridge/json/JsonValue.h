@@ -90,7 +90,8 @@ public:
     JsonValue(bool b) noexcept : kind_(Kind::Bool) { b_ = b; }
     template <class I>
         requires(std::is_integral_v<I> && !std::is_same_v<I, bool> && !std::is_same_v<I, char>)
-    JsonValue(I i) noexcept {
+    JsonValue(I i)
+    noexcept {
         if constexpr (std::is_signed_v<I> || sizeof(I) < sizeof(int64_t)) {
             kind_ = Kind::Int;
             i_ = static_cast<int64_t>(i);
@@ -173,7 +174,8 @@ public:
     // when an integer target cannot hold the value.
     template <class T>
         requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
-    T ToNumber() const;
+    T ToNumber()
+    const;
 
     // The text a dictionary key or an "anything else" value is written with: strings as they are,
     // numbers in the writer's form, null as "", containers as their JSON text.
@@ -374,14 +376,18 @@ inline JsonMap& JsonValue::AsMap() { return *MapPtr(); }
 
 inline bool JsonValue::IsNumber() const noexcept {
     switch (kind()) {
-        case Kind::Int: case Kind::UInt: case Kind::Float: case Kind::Double: return true;
+        case Kind::Int:
+        case Kind::UInt:
+        case Kind::Float:
+        case Kind::Double: return true;
         default: return false;
     }
 }
 
 template <class T>
     requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
-T JsonValue::ToNumber() const {
+T JsonValue::ToNumber()
+const {
     auto checked = [](auto x) -> T {
         using X = decltype(x);
         if constexpr (std::is_floating_point_v<T>) {

@@ -47,22 +47,37 @@ struct EnumMembers;
 
 namespace serialization_detail {
 
-template <class T> struct IsOptional : std::false_type {};
-template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
-template <class T> struct IsSharedPtr : std::false_type {};
-template <class T> struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
-template <class T> struct IsList : std::false_type {};
-template <class T, class A> struct IsList<std::vector<T, A>> : std::true_type {};
-template <class T, class A> struct IsList<std::list<T, A>> : std::true_type {};
-template <class T> struct IsSet : std::false_type {};
-template <class T, class C, class A> struct IsSet<std::set<T, C, A>> : std::true_type {};
-template <class T, class H, class E, class A> struct IsSet<std::unordered_set<T, H, E, A>> : std::true_type {};
-template <class T> struct IsMap : std::false_type {};
-template <class K, class V, class C, class A> struct IsMap<std::map<K, V, C, A>> : std::true_type {};
-template <class K, class V, class H, class E, class A> struct IsMap<std::unordered_map<K, V, H, E, A>> : std::true_type {};
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T>
+struct IsSharedPtr : std::false_type {};
+template <class T>
+struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
+template <class T>
+struct IsList : std::false_type {};
+template <class T, class A>
+struct IsList<std::vector<T, A>> : std::true_type {};
+template <class T, class A>
+struct IsList<std::list<T, A>> : std::true_type {};
+template <class T>
+struct IsSet : std::false_type {};
+template <class T, class C, class A>
+struct IsSet<std::set<T, C, A>> : std::true_type {};
+template <class T, class H, class E, class A>
+struct IsSet<std::unordered_set<T, H, E, A>> : std::true_type {};
+template <class T>
+struct IsMap : std::false_type {};
+template <class K, class V, class C, class A>
+struct IsMap<std::map<K, V, C, A>> : std::true_type {};
+template <class K, class V, class H, class E, class A>
+struct IsMap<std::unordered_map<K, V, H, E, A>> : std::true_type {};
 
 template <class E>
-concept HasEnumMembers = requires { EnumMembers<E>::kMembers; };
+concept HasEnumMembers = requires {
+    EnumMembers<E>::kMembers;
+};
 
 template <class T>
 concept HasToString = requires(const T& t) {

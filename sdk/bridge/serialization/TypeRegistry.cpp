@@ -26,8 +26,8 @@ struct Registry {
         for (const BridgeTypeInfo& type : ExceptionTypeTable()) RegisterLocked(*this, type);
     }
     std::shared_mutex lock;
-    std::map<std::string, BridgeTypeInfo, std::less<>> nativeClassToType;    // sNativeClassToType
-    std::map<std::string, BridgeTypeInfo, std::less<>> managedNameToType;   // sTypeToNativeClass
+    std::map<std::string, BridgeTypeInfo, std::less<>> nativeClassToType;  // sNativeClassToType
+    std::map<std::string, BridgeTypeInfo, std::less<>> managedNameToType;  // sTypeToNativeClass
     std::unordered_map<std::type_index, CallbackProxyFactory> callbackTypeToProxyType;
     // Set by the start-up; names registered later are announced as they come.
     bool started = false;
@@ -123,7 +123,8 @@ void TypeRegistry::RegisterCallbackProxyType(std::type_index callbackType, Callb
     Registry& r = Tables();
     std::unique_lock guard(r.lock);
     if (!r.callbackTypeToProxyType.emplace(callbackType, makeProxy).second)
-        throw std::logic_error(std::string("A proxy type is already registered for callback type ") + callbackType.name());
+        throw std::logic_error(std::string("A proxy type is already registered for callback type ") +
+                               callbackType.name());
 }
 
 CallbackProxyFactory TypeRegistry::GetCallbackProxyType(std::type_index callbackType) {

@@ -96,7 +96,7 @@ TEST_F(SceneTest, PrefabInstancesInASceneTakeOverridesAndKeepTheirOwnReferences)
     EXPECT_EQ(left->transform().position(), ll::Vec3(1, 0, 0));
     EXPECT_EQ(pl->label, "pair");  // the prefab's value where nothing overrides it
     EXPECT_EQ(pl->counter, 4);
-    EXPECT_EQ(pl->buddy, pr);      // an override may name any object of the scene
+    EXPECT_EQ(pl->buddy, pr);  // an override may name any object of the scene
     EXPECT_EQ(pr->label, "right");
     EXPECT_EQ(pr->counter, 0);
     // The prefab's own path "Pair/Inner" means each instance's own child.

@@ -24,8 +24,7 @@ TEST_P(EulerTest, ReadsBackInZeroTo360) {
 
 INSTANTIATE_TEST_SUITE_P(Angles, EulerTest,
                          ::testing::Values(EulerCase{{0, 0, 0}, {0, 0, 0}}, EulerCase{{0, -30, 0}, {0, 330, 0}},
-                                           EulerCase{{10, 20, 30}, {10, 20, 30}},
-                                           EulerCase{{-45, 0, -9}, {315, 0, 351}},
+                                           EulerCase{{10, 20, 30}, {10, 20, 30}}, EulerCase{{-45, 0, -9}, {315, 0, 351}},
                                            EulerCase{{0, 0, 725}, {0, 0, 5}}));
 
 TEST(TransformTest, AppliesZThenXThenY) {

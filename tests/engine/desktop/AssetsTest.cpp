@@ -66,7 +66,7 @@ class AssetsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("ll_assets_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir_ / "FBXs");
         fs::create_directories(dir_ / "Texture");
         fs::create_directories(dir_ / "Sfx");
@@ -136,8 +136,8 @@ TEST_F(AssetsTest, PicturesKeepTheirBottomRowFirstAndSurviveAPngRoundTrip) {
     ll::desktop::ImageData image;
     image.width = 2;
     image.height = 2;
-    image.rgba = {255, 0, 0, 255, 0, 255, 0, 255,     // bottom row: red, green
-                  0, 0, 255, 255, 255, 255, 255, 128};  // top row: blue, half-clear white
+    image.rgba = {255, 0, 0,   255, 0,   255, 0,   255,   // bottom row: red, green
+                  0,   0, 255, 255, 255, 255, 255, 128};  // top row: blue, half-clear white
     std::string error;
     ASSERT_TRUE(ll::desktop::WritePng((dir_ / "Texture/quad.png").string(), image, &error)) << error;
     auto engine = MakeEngine();
@@ -166,7 +166,8 @@ TEST_F(AssetsTest, OggClipsLoadByTheirHeaderAndDecodeOnceOnFirstUse) {
     SNDFILE* out = sf_open(file.c_str(), SFM_WRITE, &info);
     ASSERT_NE(out, nullptr) << sf_strerror(nullptr);
     std::vector<float> tone(11025);
-    for (size_t i = 0; i < tone.size(); ++i) tone[i] = 0.5f * std::sin(2.0f * 3.14159265f * 440.0f * static_cast<float>(i) / 22050.0f);
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = 0.5f * std::sin(2.0f * 3.14159265f * 440.0f * static_cast<float>(i) / 22050.0f);
     sf_writef_float(out, tone.data(), static_cast<sf_count_t>(tone.size()));
     sf_close(out);
 

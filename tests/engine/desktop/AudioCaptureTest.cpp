@@ -28,7 +28,8 @@ std::unique_ptr<ll::AudioClip> Tone(double seconds, float amp) {
     const auto n = static_cast<size_t>(seconds * kRate);
     clip->samples.resize(n);
     for (size_t i = 0; i < n; ++i)
-        clip->samples[i] = amp * std::sin(2.0f * 3.14159265f * kToneHz * static_cast<float>(i) / static_cast<float>(kRate));
+        clip->samples[i] = amp *
+                           std::sin(2.0f * 3.14159265f * kToneHz * static_cast<float>(i) / static_cast<float>(kRate));
     clip->lengthSeconds = seconds;
     clip->path = "Sfx/tone";
     return clip;
@@ -73,9 +74,9 @@ protected:
     // A fresh engine writing to its own file.
     void Start(int run) {
         if (!path_.empty()) fs::remove(path_);
-        path_ = (fs::temp_directory_path() / ("ll_capture_" + std::to_string(::getpid()) + "_" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
-                                              std::to_string(run) + ".wav"))
+        path_ = (fs::temp_directory_path() /
+                 ("ll_capture_" + std::to_string(::getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + std::to_string(run) + ".wav"))
                     .string();
         ll::EngineConfig config;
         std::string error;

@@ -141,7 +141,8 @@ TEST_F(InputTest, TouchesKeepPhasesAndSmallFingerIdsThatAreReused) {
     engine_->Step();
     bool sawNew = false;
     for (const auto& t : ll::Input::touches())
-        if (t.fingerId == 0 && t.phase == ll::TouchPhase::Began) sawNew = glm::distance(t.position, ll::Vec2(80, 50)) < 1e-3f;
+        if (t.fingerId == 0 && t.phase == ll::TouchPhase::Began)
+            sawNew = glm::distance(t.position, ll::Vec2(80, 50)) < 1e-3f;
     EXPECT_TRUE(sawNew);
 }
 
@@ -149,8 +150,9 @@ TEST_F(InputTest, KeysMapToBackMenuAndArrows) {
     const struct {
         SDL_Keycode sdl;
         ll::KeyCode key;
-    } keys[] = {{SDLK_ESCAPE, ll::KeyCode::Escape}, {SDLK_AC_BACK, ll::KeyCode::Escape}, {SDLK_MENU, ll::KeyCode::Menu},
-                {SDLK_m, ll::KeyCode::Menu},        {SDLK_LEFT, ll::KeyCode::LeftArrow},  {SDLK_RIGHT, ll::KeyCode::RightArrow}};
+    } keys[] = {{SDLK_ESCAPE, ll::KeyCode::Escape},  {SDLK_AC_BACK, ll::KeyCode::Escape},
+                {SDLK_MENU, ll::KeyCode::Menu},      {SDLK_m, ll::KeyCode::Menu},
+                {SDLK_LEFT, ll::KeyCode::LeftArrow}, {SDLK_RIGHT, ll::KeyCode::RightArrow}};
     for (const auto& k : keys) {
         Key(SDL_KEYDOWN, k.sdl);
         engine_->Step();
@@ -223,8 +225,7 @@ TEST(OpenUrl, OnlyPlainAbsoluteUrlsGoToTheOpener) {
         {"1http://x", false},
         {"http:", false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(ll::desktop::DesktopPlatform::IsOpenableUrl(c.url), c.openable) << c.url;
+    for (const auto& c : cases) EXPECT_EQ(ll::desktop::DesktopPlatform::IsOpenableUrl(c.url), c.openable) << c.url;
 }
 
 class PauseSoundTest : public InputTest {

@@ -23,7 +23,8 @@ ll::Rect DrawnRect(const ll::desktop::ImageData& image, glm::u8vec4 colour) {
                 y1 = std::max(y1, y);
             }
     if (x1 < 0) return {};
-    return {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0 + 1), static_cast<float>(y1 - y0 + 1)};
+    return {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0 + 1),
+            static_cast<float>(y1 - y0 + 1)};
 }
 
 class OverlayRectTest : public DesktopFixture {};

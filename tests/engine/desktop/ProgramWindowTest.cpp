@@ -51,9 +51,10 @@ protected:
 };
 
 TEST_F(ProgramWindowTest, ScreenshotOfTheGameplaySceneAtTheChosenSizeAndTheSoundInAWavFile) {
-    const Outcome r = Letterlanes("--start-scene Gameplay --mode 0 --level 1 --seconds 1.5 --size 800x480 --dpi 320"
-                              " --screenshot '" + In("shot.png") + "' --at 1 --wav '" + In("mix.wav") + "' --prefs '" +
-                              In("prefs.db") + "'");
+    const Outcome r = Letterlanes(
+        "--start-scene Gameplay --mode 0 --level 1 --seconds 1.5 --size 800x480 --dpi 320"
+        " --screenshot '" +
+        In("shot.png") + "' --at 1 --wav '" + In("mix.wav") + "' --prefs '" + In("prefs.db") + "'");
     ASSERT_EQ(r.status, 0) << r.err;
     ll::desktop::ImageData shot;
     std::string error;
@@ -75,7 +76,8 @@ TEST_F(ProgramWindowTest, ScreenshotOfTheGameplaySceneAtTheChosenSizeAndTheSound
     EXPECT_LT(mix.length(), 2.5f);
     double sum = 0;
     for (int16_t v : mix.samples) sum += double(v) * v;
-    EXPECT_GT(std::sqrt(sum / static_cast<double>(mix.samples.size())), 100.0) << "the level's music and engine are silent";
+    EXPECT_GT(std::sqrt(sum / static_cast<double>(mix.samples.size())), 100.0)
+        << "the level's music and engine are silent";
 }
 
 // A screenshot asked for and not written whole is a failed run, with no half-made file left.
@@ -89,9 +91,9 @@ TEST_F(ProgramWindowTest, AScreenshotThatIsNotWrittenFailsTheRun) {
                           Case{"--seconds 2 --at 3", "", "after the end of the run"},
                           // Files cannot grow past 10 KB, as on a full disk.
                           Case{"--seconds 1 --at 0.2", "trap '' XFSZ; ulimit -f 20;", "cannot write PNG"}}) {
-        const Outcome r = Letterlanes(c.args + " --size 800x480 --screenshot '" + In("shot.png") + "' --prefs '" +
-                                          In("prefs.db") + "'",
-                                      c.shellPrefix);
+        const Outcome r = Letterlanes(
+            c.args + " --size 800x480 --screenshot '" + In("shot.png") + "' --prefs '" + In("prefs.db") + "'",
+            c.shellPrefix);
         EXPECT_NE(r.status, 0) << c.args;
         EXPECT_NE(r.err.find(c.mentions), std::string::npos) << c.args << "\n" << r.err;
         EXPECT_FALSE(fs::exists(In("shot.png"))) << c.args;

@@ -50,7 +50,8 @@ protected:
     void SetUp() override { gles_ = GetParam(); }
     ll::desktop::ImageData Shoot() { return Screenshot(); }
     ll::Camera* AddCamera(ll::Color background, float depth = 0) {
-        auto* camera = Create("Camera" + std::to_string(static_cast<int>(depth)), {0, 0, -10})->AddComponent<ll::Camera>();
+        auto* camera =
+            Create("Camera" + std::to_string(static_cast<int>(depth)), {0, 0, -10})->AddComponent<ll::Camera>();
         camera->backgroundColor = background;
         camera->depth = depth;
         return camera;
@@ -139,7 +140,8 @@ TEST_P(RenderTest, SceneShowsTexturedMeshOverlayAndTextWhereTheyArePlaced) {
     const ll::Rect rect = overlay->ScreenRect();
     EXPECT_EQ(rect, (ll::Rect{512, 360, 256, 80}));
     const glm::ivec3 red3(255, 0, 0);
-    for (glm::ivec2 inside : {glm::ivec2(512, 360), glm::ivec2(767, 360), glm::ivec2(512, 439), glm::ivec2(767, 439), glm::ivec2(640, 400)})
+    for (glm::ivec2 inside :
+         {glm::ivec2(512, 360), glm::ivec2(767, 360), glm::ivec2(512, 439), glm::ivec2(767, 439), glm::ivec2(640, 400)})
         EXPECT_THAT(Rgb(shot, inside), NearColour(red3, 1)) << inside.x << "," << inside.y;
     for (glm::ivec2 outside : {glm::ivec2(511, 400), glm::ivec2(768, 400), glm::ivec2(640, 359), glm::ivec2(640, 440)})
         EXPECT_THAT(Rgb(shot, outside), NearColour(background, 2)) << outside.x << "," << outside.y;
@@ -263,7 +265,8 @@ TEST_P(RenderTest, OverlayPicturesDoNotBleedAcrossTheirEdgesWhileMeshPicturesTil
     const auto shot = Shoot();
     const ll::Rect r = overlay->ScreenRect();
     EXPECT_THAT(Rgb(shot, {static_cast<int>(r.x), static_cast<int>(r.y + 10)}), NearColour(glm::ivec3(255, 0, 0), 3));
-    EXPECT_THAT(Rgb(shot, {static_cast<int>(r.xMax()) - 1, static_cast<int>(r.y + 10)}), NearColour(glm::ivec3(0, 0, 255), 3));
+    EXPECT_THAT(Rgb(shot, {static_cast<int>(r.xMax()) - 1, static_cast<int>(r.y + 10)}),
+                NearColour(glm::ivec3(0, 0, 255), 3));
     // The mesh: red at a quarter of each repeat, blue at three quarters.
     EXPECT_THAT(Rgb(shot, Project({-1.5f, 2}, 640, 400)), NearColour(glm::ivec3(255, 0, 0), 3));
     EXPECT_THAT(Rgb(shot, Project({-0.5f, 2}, 640, 400)), NearColour(glm::ivec3(0, 0, 255), 3));
@@ -301,8 +304,8 @@ TEST_P(RenderTest, SidesFacingAwayFromTheCameraAreCulledUnlessTheSurfaceIsTwoSid
     struct Case {
         const char* name;
         ll::Mesh* mesh;
-        float yaw;        // degrees about y; 180 turns the square's front away from the camera
-        float mirrorX;    // -1 mirrors the object, which must not change what faces the camera
+        float yaw;      // degrees about y; 180 turns the square's front away from the camera
+        float mirrorX;  // -1 mirrors the object, which must not change what faces the camera
         bool drawn;
     };
     const Case cases[] = {

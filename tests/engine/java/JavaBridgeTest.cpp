@@ -50,10 +50,12 @@ TEST(Utf16, EveryCodePointSurvivesBothWays) {
 }
 
 TEST(Utf16, MalformedInputBecomesReplacementCharacters) {
-    EXPECT_EQ(Utf8ToUtf16("a\xFF" "b"), u"a\uFFFDb");
-    EXPECT_EQ(Utf8ToUtf16("\xC0\xAF"), u"\uFFFD\uFFFD");        // overlong '/'
+    EXPECT_EQ(Utf8ToUtf16("a\xFF"
+                          "b"),
+              u"a\uFFFDb");
+    EXPECT_EQ(Utf8ToUtf16("\xC0\xAF"), u"\uFFFD\uFFFD");            // overlong '/'
     EXPECT_EQ(Utf8ToUtf16("\xED\xA0\x80"), u"\uFFFD\uFFFD\uFFFD");  // an encoded surrogate
-    EXPECT_EQ(Utf8ToUtf16("\xE2\x82"), u"\uFFFD\uFFFD");        // cut short
+    EXPECT_EQ(Utf8ToUtf16("\xE2\x82"), u"\uFFFD\uFFFD");            // cut short
     EXPECT_EQ(Utf16ToUtf8(std::u16string(1, char16_t(0xD83D))), "\xEF\xBF\xBD");
 }
 
@@ -66,7 +68,8 @@ TEST_F(FakeBridgeTest, RunsTheHandlerOfTheClassAndMethodAndLogsTheCall) {
     fake.OnStatic("vantor.bridge.takeover.TakeoverEventBridge", "getEvent___String", "(J)Ljava/lang/String;",
                   [](JavaArgs args) { return JavaValue("event" + std::to_string(args[0].AsLong())); });
     JavaValue args[] = {JavaValue(int64_t{12})};
-    JavaValue r = fake.CallStatic("vantor.bridge.takeover.TakeoverEventBridge", "getEvent___String", JavaType::String, args);
+    JavaValue r = fake.CallStatic("vantor.bridge.takeover.TakeoverEventBridge", "getEvent___String", JavaType::String,
+                                  args);
     EXPECT_EQ(r.AsString(), "event12");
     auto calls = fake.Calls();
     ASSERT_EQ(calls.size(), 2u);
@@ -127,7 +130,8 @@ TEST_F(FakeBridgeTest, MethodsAreFoundByNameAndTheDescriptorOfTheArguments) {
 
 TEST_F(FakeBridgeTest, AMethodIsDeclaredWithAWholeDescriptor) {
     for (const char* bad : {"", "I", "(J", "(J)", "get(J)V"})
-        EXPECT_THROW(fake.OnStatic("a.B", "get", bad, [](JavaArgs) { return JavaValue(); }), std::invalid_argument) << bad;
+        EXPECT_THROW(fake.OnStatic("a.B", "get", bad, [](JavaArgs) { return JavaValue(); }), std::invalid_argument)
+            << bad;
 }
 
 TEST_F(FakeBridgeTest, AHandlerThrowingStandsForAJavaException) {
@@ -162,7 +166,8 @@ TEST_F(FakeBridgeTest, ProxiesReachTheirHandlerWithTheArgumentsJavaPassed) {
 }
 
 TEST_F(FakeBridgeTest, InstanceMethodsGoToTheHandlersOfTheObjectsType) {
-    fake.OnInstance("android.app.Activity", "getTitle", "()Ljava/lang/String;", [](JavaObject& self, JavaArgs) { return JavaValue(self.TypeName()); });
+    fake.OnInstance("android.app.Activity", "getTitle", "()Ljava/lang/String;",
+                    [](JavaObject& self, JavaArgs) { return JavaValue(self.TypeName()); });
     auto activity = fake.MakeObject("android.app.Activity");
     EXPECT_EQ(activity->Call("getTitle", JavaType::String, {}).AsString(), "android.app.Activity");
 }

@@ -45,7 +45,8 @@ TEST_F(JniBridgeTest, ReadsStaticFields) {
     EXPECT_EQ(probe->GetStaticField("FIELD_LONG", JavaType::Long).AsLong(), (int64_t{1} << 53) | 1);
     EXPECT_TRUE(probe->GetStaticField("FIELD_BOOL", JavaType::Bool).AsBool());
     EXPECT_EQ(probe->GetStaticField("FIELD_DOUBLE", JavaType::Double).AsDouble(), 0.25);
-    EXPECT_EQ(probe->GetStaticField("FIELD_TEXT", JavaType::String).AsString(), "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80");
+    EXPECT_EQ(probe->GetStaticField("FIELD_TEXT", JavaType::String).AsString(),
+              "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80");
     EXPECT_FALSE(probe->GetStaticField("NULL_TEXT", JavaType::String).AsString().has_value());
 }
 
@@ -53,7 +54,8 @@ TEST_F(JniBridgeTest, TextCrossesAsUtf16BothWays) {
     // Java counts UTF-16 units: é and € are one each, the emoji a surrogate pair.
     EXPECT_EQ(Call("length", JavaType::Int, {JavaValue(kText)}).AsInt(), 4);
     EXPECT_EQ(Call("echo", JavaType::String, {JavaValue(kText)}).AsString(), kText);
-    auto encoded = vm->CallStatic("java.net.URLEncoder", "encode", JavaType::String, std::vector<JavaValue>{JavaValue(kText), JavaValue("UTF-8")});
+    auto encoded = vm->CallStatic("java.net.URLEncoder", "encode", JavaType::String,
+                                  std::vector<JavaValue>{JavaValue(kText), JavaValue("UTF-8")});
     EXPECT_EQ(encoded.AsString(), "%C3%A9%E2%82%AC%F0%9F%98%80");
 }
 
@@ -86,15 +88,16 @@ class Listener {
 public:
     explicit Listener(JniJavaBridge& vm) {
         proxy = vm.CreateProxy("ll.test.Probe$Listener", MakeHandler([this](std::string_view method, JavaArgs args) {
-            calls++;
-            if (args.size() > 1 && args[1].AsString() && *args[1].AsString() == "throw")
-                throw JavaException("listener failed");
-            thread = std::this_thread::get_id();
-            std::string text = std::string(method) + " " + std::to_string(args[0].AsInt()) + " " +
-                               args[1].AsString().value_or("null") + " " + (args[2].AsBool() ? "true" : "false") +
-                               " " + std::to_string(args[3].AsLong());
-            return JavaValue(text);
-        }));
+                                   calls++;
+                                   if (args.size() > 1 && args[1].AsString() && *args[1].AsString() == "throw")
+                                       throw JavaException("listener failed");
+                                   thread = std::this_thread::get_id();
+                                   std::string text = std::string(method) + " " + std::to_string(args[0].AsInt()) + " " +
+                                                      args[1].AsString().value_or("null") + " " +
+                                                      (args[2].AsBool() ? "true" : "false") + " " +
+                                                      std::to_string(args[3].AsLong());
+                                   return JavaValue(text);
+                               }));
     }
     JavaObjectPtr proxy;
     std::thread::id thread;
@@ -107,14 +110,15 @@ TEST_F(JniBridgeTest, ProxyCallsEnterCxxOnTheCallingJavaThread) {
     EXPECT_EQ(r.AsString(), "onEvent 7 " + kText + " true 9223372036854775807@probe-thread");
     EXPECT_NE(listener.thread, std::this_thread::get_id());
     // Java's own Object methods never reach the handler.
-    EXPECT_EQ(Call("identity", JavaType::String, {JavaValue(listener.proxy)}).AsString(), "true ll.test.Probe$Listener@native");
+    EXPECT_EQ(Call("identity", JavaType::String, {JavaValue(listener.proxy)}).AsString(),
+              "true ll.test.Probe$Listener@native");
     EXPECT_EQ(listener.calls, 1);
 }
 
 TEST_F(JniBridgeTest, AHandlerExceptionReachesJavaAsARuntimeException) {
     auto proxy = vm->CreateProxy("ll.test.Probe$Listener", MakeHandler([](std::string_view, JavaArgs) -> JavaValue {
-        throw JavaException("no answer");
-    }));
+                                     throw JavaException("no answer");
+                                 }));
     EXPECT_EQ(Call("callHere", JavaType::String, {JavaValue(proxy)}).AsString(), "threw no answer");
 }
 
@@ -125,7 +129,8 @@ TEST_F(JniBridgeTest, CallsFromManyNativeThreadsAttachThemselves) {
         threads.emplace_back([&, t] {
             EXPECT_EQ(vm->AttachCurrentThread(), 0);
             for (int i = 0; i < 1000; ++i)
-                if (vm->CallStatic(kProbe, "plusOne", JavaType::Int, std::vector<JavaValue>{JavaValue(int32_t{t})}).AsInt() == t + 1)
+                if (vm->CallStatic(kProbe, "plusOne", JavaType::Int, std::vector<JavaValue>{JavaValue(int32_t{t})})
+                        .AsInt() == t + 1)
                     ++ok;
         });
     for (auto& th : threads) th.join();

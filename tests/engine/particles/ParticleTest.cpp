@@ -10,7 +10,8 @@ using ll::Color;
 TEST(ParticleEmitter, ColourFollowsTheKeysOverALifeAndAlphaIsKeyedToo) {
     ll::Engine engine;
     auto* e = engine.CreateObject("Firework")->AddComponent<ll::ParticleEmitter>();
-    e->colorAnimation = {Color(1, 0, 0, 1), Color(0, 1, 0, 1), Color(0, 0, 1, 0.5f), Color(0, 0, 0, 0.25f), Color(1, 1, 1, 0)};
+    e->colorAnimation = {Color(1, 0, 0, 1), Color(0, 1, 0, 1), Color(0, 0, 1, 0.5f), Color(0, 0, 0, 0.25f),
+                         Color(1, 1, 1, 0)};
     EXPECT_EQ(e->ColorAt(0), Color(1, 0, 0, 1));
     EXPECT_EQ(e->ColorAt(0.5f), Color(0, 0, 1, 0.5f));
     const Color mid = e->ColorAt(0.125f);  // halfway between the first two keys

@@ -120,10 +120,12 @@ protected:
     static constexpr int kKeys = 400;
     void Populate() {
         for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(path_ + suffix);
-        std::string sql = "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, text_value TEXT);"
-                          "BEGIN;";
+        std::string sql =
+            "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, text_value TEXT);"
+            "BEGIN;";
         for (int i = 0; i < kKeys; ++i)
-            sql += "INSERT INTO prefs VALUES ('SCORE_KEY_MODE" + std::to_string(i) + "', " + std::to_string(i) + ", NULL);";
+            sql += "INSERT INTO prefs VALUES ('SCORE_KEY_MODE" + std::to_string(i) + "', " + std::to_string(i) +
+                   ", NULL);";
         Sql(path_, (sql + "COMMIT;").c_str());
         ll::SqlitePrefsStore::Open(path_);  // as the game leaves it: journalled ahead
     }

@@ -20,7 +20,8 @@ protected:
         fake_ = std::make_shared<ll::java::FakeJavaBridge>();
         ll::java::SetCurrentBridge(fake_);
         const std::string helper = "vantor.bridgehelper.Bridge";
-        fake_->OnStatic(helper, "registerWrapperClasses", "(Ljava/lang/String;)V", [](ll::java::JavaArgs) { return ll::java::JavaValue(); });
+        fake_->OnStatic(helper, "registerWrapperClasses", "(Ljava/lang/String;)V",
+                        [](ll::java::JavaArgs) { return ll::java::JavaValue(); });
         fake_->OnStatic(helper, "getExceptionMessage", "(J)Ljava/lang/String;", [](ll::java::JavaArgs args) {
             return ll::java::JavaValue("java message of " + std::to_string(args[0].AsLong()));
         });

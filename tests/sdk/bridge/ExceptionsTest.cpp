@@ -18,8 +18,8 @@ using vantor::bridge::TypeRegistry;
 class EnvelopeTest : public bridge_test::BridgeFixture {};
 
 TEST_F(EnvelopeTest, RegisteredExceptionIsBuiltFromTheEnvelopeWithoutJava) {
-    auto result = JsonHelper::DeserializeBridgeResult<int64_t>(std::string(
-        R"({"exception":{"class":"vantor.android.membership.MemberNotFoundException","msg":"x"}})"));
+    auto result = JsonHelper::DeserializeBridgeResult<int64_t>(
+        std::string(R"({"exception":{"class":"vantor.android.membership.MemberNotFoundException","msg":"x"}})"));
     ASSERT_EQ(result.Kind(), BridgeResult<int64_t>::Type::Exception);
     EXPECT_EQ(result.Value(), 0);
     fake_->ClearCalls();
@@ -71,8 +71,8 @@ TEST_F(EnvelopeTest, ValuesAndFailures) {
 }
 
 TEST_F(EnvelopeTest, ExceptionArrivingAsBridgeObjectAsksJavaForItsMessage) {
-    auto e = JsonHelper::Deserialize<std::shared_ptr<VantorException>>(std::string(
-        R"({"value0":{"id":77,"class":"vantor.android.takeover.TakeoverWebviewApiFailedException"}})"));
+    auto e = JsonHelper::Deserialize<std::shared_ptr<VantorException>>(
+        std::string(R"({"value0":{"id":77,"class":"vantor.android.takeover.TakeoverWebviewApiFailedException"}})"));
     ASSERT_NE(e, nullptr);
     EXPECT_NE(dynamic_cast<vantor::takeover::TakeoverWebviewApiFailedException*>(e.get()), nullptr);
     EXPECT_EQ(e->GetObjectId(), 77);
@@ -104,8 +104,9 @@ TEST_F(EnvelopeTest, MessageExceptionsAreEqualOnlyToThemselves) {
 }
 
 TEST_F(EnvelopeTest, CustomApiExceptionCallsItsBridgeClassWithItsId) {
-    fake_->OnStatic("vantor.bridge.CustomApiExceptionBridge", "getType___String", "(J)Ljava/lang/String;",
-                    [](ll::java::JavaArgs args) { return ll::java::JavaValue("type of " + std::to_string(args[0].AsLong())); });
+    fake_->OnStatic(
+        "vantor.bridge.CustomApiExceptionBridge", "getType___String", "(J)Ljava/lang/String;",
+        [](ll::java::JavaArgs args) { return ll::java::JavaValue("type of " + std::to_string(args[0].AsLong())); });
     fake_->OnStatic("vantor.bridge.CustomApiExceptionBridge", "setSubtype___void_String", "(JLjava/lang/String;)V",
                     [](ll::java::JavaArgs) { return ll::java::JavaValue(); });
     vantor::CustomApiException e("m");

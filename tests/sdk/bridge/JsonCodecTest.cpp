@@ -61,15 +61,17 @@ INSTANTIATE_TEST_SUITE_P(
         LenientCase{"UnclosedArrayFollowedByBlankIsNull", "[1,2 ", "<null>"},
         LenientCase{"StrayWordMakesArrayNull", "[1,nope]", "<null>"},
         LenientCase{"TextAfterFirstValueIgnored", "[1] garbage [", "[1]"},
-        LenientCase{"NumberWithDotIsDouble", "1.0", "1"},
-        LenientCase{"ExponentWithDotIsDouble", "1.5e3", "1500"},
+        LenientCase{"NumberWithDotIsDouble", "1.0", "1"}, LenientCase{"ExponentWithDotIsDouble", "1.5e3", "1500"},
         LenientCase{"WordThatDoesNotParseIsZero", "[12abc,-]", "[0,0]"},
         LenientCase{"NumberWordsEndOnlyAtBreaks", "[1.5.2,2.5x,-0.5,99999999999999999999.5,7\xc2\xa0]",
                     "[0,0,-0.5,1.0e+20,7]"},
         LenientCase{"NamedAndDroppedEscapes", R"("\"\\\/\b\f\n\r\t\q")", R"("\"\\/\b\f\n\r\t")"},
         LenientCase{"SurrogatePairEscapeIsOneCodePoint", R"("\ud83d\ude00")", R"("\ud83d\ude00")"},
         LenientCase{"LoneSurrogateBecomesReplacement", R"("\ud83dx")", R"("\ufffdx")"},
-        LenientCase{"UnicodeWhiteSpaceSeparatesTokens", "[1\xc2\xa0" "2\xe3\x80\x80]", "[1,2]"},
+        LenientCase{"UnicodeWhiteSpaceSeparatesTokens",
+                    "[1\xc2\xa0"
+                    "2\xe3\x80\x80]",
+                    "[1,2]"},
         // A colon is never consumed as a value: reading on would never end.
         LenientCase{"ColonInArrayMakesArrayNull", "[1:2]", "<null>"}),
     [](const auto& p) { return std::string(p.param.name); });
@@ -89,7 +91,8 @@ TEST(JsonReader, FailsOnBadFourDigitEscape) {
 TEST(JsonReader, NullTextIsNull) { EXPECT_TRUE(Json::Deserialize(static_cast<const char*>(nullptr)).IsNull()); }
 
 TEST(JsonReader, NumberKindsAndExactIntegers) {
-    JsonValue v = Json::Deserialize(std::string("[1.0,-7,9007199254740993,-9223372036854775808,9223372036854775807,0.1]"));
+    JsonValue v = Json::Deserialize(
+        std::string("[1.0,-7,9007199254740993,-9223372036854775808,9223372036854775807,0.1]"));
     const JsonArray& a = v.AsArray();
     ASSERT_EQ(a.size(), 6u);
     EXPECT_TRUE(a[0].IsDouble());
@@ -146,8 +149,15 @@ TEST(JsonReader, NumbersReadAsTheirValue) {
 // Decimal texts of every length and exponent read as std::from_chars reads them (correctly rounded).
 TEST(JsonReader, DecimalsReadCorrectlyRounded) {
     std::mt19937_64 rng(77);
-    std::vector<std::string> texts = {"0.1", "-0.0", "9007199254740993.0", "9007199254740992.5", "1.7976931348623157e308",
-                                      "4.9e-324", "2.2250738585072011e-308", "0.30000000000000004", "123456789012345.6e7"};
+    std::vector<std::string> texts = {"0.1",
+                                      "-0.0",
+                                      "9007199254740993.0",
+                                      "9007199254740992.5",
+                                      "1.7976931348623157e308",
+                                      "4.9e-324",
+                                      "2.2250738585072011e-308",
+                                      "0.30000000000000004",
+                                      "123456789012345.6e7"};
     for (int i = 0; i < 100'000; ++i) {
         const double d = std::ldexp(static_cast<double>(rng() >> 11), static_cast<int>(rng() % 200) - 150);
         char buf[64];
@@ -261,7 +271,8 @@ TEST(JsonWriter, UnsignedIntegersReadBackUnsigned) {
 
 TEST(JsonWriter, SerializeToAppendsAfterExistingText) {
     JsonArray list;
-    for (int i = 0; i < 5'000; ++i) list.push_back(i % 2 ? JsonValue("item \"" + std::to_string(i) + "\"") : JsonValue(i * 0.25));
+    for (int i = 0; i < 5'000; ++i)
+        list.push_back(i % 2 ? JsonValue("item \"" + std::to_string(i) + "\"") : JsonValue(i * 0.25));
     const JsonValue value(std::move(list));
     const std::string prefix(1'000, 'p');
     std::string out = prefix;
@@ -277,8 +288,9 @@ TEST(JsonWriter, DoublesMatchShortestRoundTripText) {
     auto expected = [](double d) {
         char buf[64];
         // From 2^63 on, integral values are written with an exponent (their digits would not fit an integer).
-        std::string text(buf, std::fabs(d) >= 0x1p63 ? std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific).ptr
-                                                   : std::to_chars(buf, buf + sizeof buf, d).ptr);
+        std::string text(buf, std::fabs(d) >= 0x1p63
+                                  ? std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific).ptr
+                                  : std::to_chars(buf, buf + sizeof buf, d).ptr);
         size_t e = text.find('e');
         if (e != std::string::npos && text.find('.') == std::string::npos) text.insert(e, ".0");
         return text;
@@ -301,7 +313,8 @@ TEST(JsonWriter, DoublesMatchShortestRoundTripText) {
         values.push_back(-i / 7.0);
         values.push_back(i * 0.1);
     }
-    for (double d : {0.001, 0.0001, 0.00001, 1e-7, 123456.7, 4503599627370495.5, 9007199254740991.0, -0.0}) values.push_back(d);
+    for (double d : {0.001, 0.0001, 0.00001, 1e-7, 123456.7, 4503599627370495.5, 9007199254740991.0, -0.0})
+        values.push_back(d);
     for (double d : values) ASSERT_EQ(Json::Serialize(JsonValue(d)), expected(d)) << std::hexfloat << d;
 }
 
@@ -414,9 +427,9 @@ TEST(JsonDepth, DeepValuesBuiltInCodeFailToWriteAndAreDestroyedSafely) {
     for (int i = 0; i < 200'000; ++i) deep = JsonValue(JsonArray{std::move(deep)});
     EXPECT_THROW(Json::Serialize(deep), JsonError);
     EXPECT_THROW(deep.Text(), JsonError);
-    JsonValue copy = deep;       // shallow: shares the chain
-    EXPECT_TRUE(copy == deep);   // compared without recursion
-    deep = nullptr;              // the chain survives in `copy`
+    JsonValue copy = deep;      // shallow: shares the chain
+    EXPECT_TRUE(copy == deep);  // compared without recursion
+    deep = nullptr;             // the chain survives in `copy`
     EXPECT_TRUE(copy.IsArray());
     // Destroying the chain (far deeper than the stack allows for recursion) must not recurse.
 }

@@ -88,12 +88,12 @@ TEST_F(SerializationTest, ContainersRoundTrip) {
 
 TEST_F(SerializationTest, ConversionFailuresNameTheText) {
     const char* bad[] = {
-        R"({"value0":"text"})",              // a string where an int is declared
-        R"({"value0":null})",                // null into a value type
-        R"({"value0":4294967296})",          // does not fit an int
-        R"({"value0":[{"key":"k"}]})",       // a pair without its value
-        R"({"value0":"\uZZZZ"})",            // the reader's format error
-        R"([1,2)",                           // the reader's end-of-input error
+        R"({"value0":"text"})",         // a string where an int is declared
+        R"({"value0":null})",           // null into a value type
+        R"({"value0":4294967296})",     // does not fit an int
+        R"({"value0":[{"key":"k"}]})",  // a pair without its value
+        R"({"value0":"\uZZZZ"})",       // the reader's format error
+        R"([1,2)",                      // the reader's end-of-input error
     };
     for (const char* json : bad) {
         try {

@@ -19,10 +19,11 @@ struct OtherCallback {};
 
 TEST_F(TypeRegistryTest, LateTablesAreAnnouncedToJavaAndLaterEntriesReplaceEarlier) {
     std::vector<std::string> announced;
-    fake_->OnStatic("vantor.bridgehelper.Bridge", "registerWrapperClasses", "(Ljava/lang/String;)V", [&](ll::java::JavaArgs args) {
-        announced.push_back(*args[0].AsString());
-        return ll::java::JavaValue();
-    });
+    fake_->OnStatic("vantor.bridgehelper.Bridge", "registerWrapperClasses", "(Ljava/lang/String;)V",
+                    [&](ll::java::JavaArgs args) {
+                        announced.push_back(*args[0].AsString());
+                        return ll::java::JavaValue();
+                    });
     ASSERT_NE(TypeRegistry::GetType("vantor.android.VantorException"), nullptr);  // started
     announced.clear();  // the start-up announcement, when this test starts the registry
     static const BridgeTypeInfo table[] = {

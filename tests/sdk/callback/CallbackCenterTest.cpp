@@ -2,8 +2,8 @@
 
 #include <atomic>
 #include <climits>
-#include <cstdlib>
 #include <condition_variable>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -40,8 +40,8 @@ public:
     static constexpr std::string_view kInterfaceName = "IPongCallback";
     static constexpr std::string_view kProxyName = "IPongCallbackProxy";
     static constexpr std::string_view sNativeClassName = "vantor.bridge.PongCallbackProxy";
-    static constexpr auto kMethods =
-        std::make_tuple(ProxyMethod("onPong", &IPongCallback::onPong, Delivery::Synchronous));
+    static constexpr auto kMethods = std::make_tuple(
+        ProxyMethod("onPong", &IPongCallback::onPong, Delivery::Synchronous));
 };
 LL_REGISTER_CALLBACK_PROXY(IPongCallback, IPongCallbackProxy);
 
@@ -123,10 +123,11 @@ protected:
             fake->OnStatic(CallbackCenter::kCallbackManagerClass, "addUnityProxy", AddProxyDescriptor(proxy), none);
         for (const char* m : {"retainCallback", "releaseCallback"})
             fake->OnStatic(CallbackCenter::kCallbackManagerClass, m, kRetainDescriptor, none);
-        fake->OnStatic("vantor.bridgehelper.Bridge", "registerWrapperClasses", "(Ljava/lang/String;)V", [](ll::java::JavaArgs) {
-            ++registryStarts;
-            return JavaValue();
-        });
+        fake->OnStatic("vantor.bridgehelper.Bridge", "registerWrapperClasses", "(Ljava/lang/String;)V",
+                       [](ll::java::JavaArgs) {
+                           ++registryStarts;
+                           return JavaValue();
+                       });
         ll::java::SetCurrentBridge(fake);
     }
     void TearDown() override {
@@ -208,20 +209,22 @@ TEST_F(CallbackCenterTest, ASecondThreadWaitsForTheAnnouncementAndAFailedOneIsTr
     int announcements = 0;
     fake->OnStatic(CallbackCenter::kCallbackManagerClass, "addUnityProxy",
                    AddProxyDescriptor(IRaceCallbackProxy::sNativeClassName), [&](ll::java::JavaArgs args) {
-        if (args[0].AsString() != "vantor.bridge.RaceCallbackProxy") return JavaValue();
-        std::unique_lock lock(m);
-        if (++announcements == 1) throw ll::java::JavaException("java.lang.IllegalStateException: not yet");
-        cv.wait_for(lock, std::chrono::milliseconds(300), [&] { return !order.empty(); });
-        order.push_back("announce");
-        return JavaValue();
-    });
-    fake->OnStatic(CallbackCenter::kCallbackManagerClass, "retainCallback", kRetainDescriptor, [&](ll::java::JavaArgs args) {
-        if (args[0].AsString() != "vantor.bridge.RaceCallbackProxy") return JavaValue();
-        std::lock_guard lock(m);
-        order.push_back("retain");
-        cv.notify_all();
-        return JavaValue();
-    });
+                       if (args[0].AsString() != "vantor.bridge.RaceCallbackProxy") return JavaValue();
+                       std::unique_lock lock(m);
+                       if (++announcements == 1)
+                           throw ll::java::JavaException("java.lang.IllegalStateException: not yet");
+                       cv.wait_for(lock, std::chrono::milliseconds(300), [&] { return !order.empty(); });
+                       order.push_back("announce");
+                       return JavaValue();
+                   });
+    fake->OnStatic(CallbackCenter::kCallbackManagerClass, "retainCallback", kRetainDescriptor,
+                   [&](ll::java::JavaArgs args) {
+                       if (args[0].AsString() != "vantor.bridge.RaceCallbackProxy") return JavaValue();
+                       std::lock_guard lock(m);
+                       order.push_back("retain");
+                       cv.notify_all();
+                       return JavaValue();
+                   });
     CallbackCenter::Instance().GetCallbackProxy(typeid(IRaceCallback));  // the failed announcement
     std::thread first([] { Callbacks::add({std::make_shared<Racer>()}); });
     std::thread second([] { Callbacks::add({std::make_shared<Racer>()}); });
@@ -310,7 +313,8 @@ TEST_F(CallbackCenterTest, TheProxyIsAnnouncedOnceWithItsJavaInterface) {
     auto calls = fake->Calls();
     std::vector<FakeCall> announced;
     for (auto& c : calls)
-        if (c.member == "addUnityProxy" && c.args.at(0).AsString() == "vantor.bridge.OnceCallbackProxy") announced.push_back(c);
+        if (c.member == "addUnityProxy" && c.args.at(0).AsString() == "vantor.bridge.OnceCallbackProxy")
+            announced.push_back(c);
     ASSERT_EQ(announced.size(), 1u);
     EXPECT_EQ(announced[0].descriptor, "(Ljava/lang/String;Lvantor/bridge/OnceCallbackProxy$UnityProxy;)V");
     EXPECT_EQ(log.Count("Increment retain count of native callback proxy vantor.bridge.OnceCallbackProxy"), 2u);

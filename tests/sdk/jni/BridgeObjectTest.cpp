@@ -56,8 +56,10 @@ protected:
         fake = std::make_shared<FakeJavaBridge>();
         fake->OnStatic(kBridge, "registerWrapperClasses", "(Ljava/lang/String;)V", [](JavaArgs) { return JavaValue(); });
         fake->OnStatic(kBridge, "isEqual", "(JJ)Z", [](JavaArgs) { return JavaValue(true); });
-        fake->OnStatic(kBridge, "hashCode", "(J)I", [](JavaArgs a) { return JavaValue(static_cast<int32_t>(a[0].AsLong() * 3)); });
-        fake->OnStatic(kBridge, "toString", "(J)Ljava/lang/String;", [](JavaArgs a) { return JavaValue("thing#" + std::to_string(a[0].AsLong())); });
+        fake->OnStatic(kBridge, "hashCode", "(J)I",
+                       [](JavaArgs a) { return JavaValue(static_cast<int32_t>(a[0].AsLong() * 3)); });
+        fake->OnStatic(kBridge, "toString", "(J)Ljava/lang/String;",
+                       [](JavaArgs a) { return JavaValue("thing#" + std::to_string(a[0].AsLong())); });
         fake->OnStatic(kObjects, "releaseObject", "(J)Z", [this](JavaArgs a) {
             releasedOn = std::this_thread::get_id();
             return JavaValue(a[0].AsLong() != 13);
@@ -163,7 +165,8 @@ TEST_F(BridgeObjectTest, TheFactoryFallsBackToTheInterfacesProxyAndRefusesUnknow
     auto e = BridgeFactory::CreateException("vantor.android.takeover.TakeoverShowNotCalledException", "m");
     EXPECT_NE(std::dynamic_pointer_cast<takeover::TakeoverShowNotCalledException>(e), nullptr);
     EXPECT_EQ(e->Message(), "m");
-    EXPECT_NE(std::dynamic_pointer_cast<VantorException>(BridgeFactory::CreateException("vantor.android.Nope", "n")), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<VantorException>(BridgeFactory::CreateException("vantor.android.Nope", "n")),
+              nullptr);
 }
 
 TEST_F(BridgeObjectTest, SixtyFourBitIdsCrossJsonExactly) {
@@ -189,7 +192,9 @@ TEST_F(BridgeObjectTest, FailedCallsLogOneLineAndYieldTheDefault) {
     EXPECT_EQ(JniHelper::CallStatic<double>(cls, "boom"), 0.0);
     EXPECT_FALSE(JniHelper::CallStatic<JavaText>(cls, "boom").has_value());
     JniHelper::CallStatic(cls, "boom");
-    EXPECT_EQ(log.Count("JNI bridge call failed: vantor.bridge.test.ThingBridge.boom : java.lang.IllegalStateException: boom"), 6u);
+    EXPECT_EQ(
+        log.Count("JNI bridge call failed: vantor.bridge.test.ThingBridge.boom : java.lang.IllegalStateException: boom"),
+        6u);
     EXPECT_EQ(Thing(ObjectId(0)).name(), "");  // no such method on the double: also the default
     fake->SetAttachStatus(-2);
     EXPECT_EQ(JniHelper::CallStatic<int32_t>(cls, "boom"), 0);
@@ -204,9 +209,10 @@ TEST(DebugUtilTest, FormatsPlaceholdersAndTagsEveryLine) {
     DebugUtil::Log("{0} retain count of native callback proxy {1}", {"Increment", "p"});
     DebugUtil::LogWarning("braces {{0}} and {2} stay");
     DebugUtil::DummyCall("doIt", {"1", "x"});
-    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"VANTOR_UNITY_BRIDGE: Increment retain count of native callback proxy p",
-                                                     "VANTOR_UNITY_BRIDGE: braces {{0}} and {2} stay",
-                                                     "VANTOR_UNITY_BRIDGE: DummyBridgeCall: doIt(1, x)"}));
+    EXPECT_EQ(log.Lines(),
+              (std::vector<std::string>{"VANTOR_UNITY_BRIDGE: Increment retain count of native callback proxy p",
+                                        "VANTOR_UNITY_BRIDGE: braces {{0}} and {2} stay",
+                                        "VANTOR_UNITY_BRIDGE: DummyBridgeCall: doIt(1, x)"}));
     EXPECT_EQ(DebugUtil::Format("{{0}} {0} {1}", std::vector<std::string>{"a"}), "{0} a {1}");
     EXPECT_THROW(DebugUtil::Assert(false, "why"), std::runtime_error);
 }

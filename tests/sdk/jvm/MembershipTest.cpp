@@ -120,7 +120,8 @@ protected:
         EXPECT_EQ(r->error, nullptr);
     }
     static std::set<std::string> JavaMethods(const std::string& bridgeClass) {
-        std::string names = JniHelper::CallStatic<std::string>("ll.test.Probe", "staticMethods", {BridgeArg(bridgeClass)});
+        std::string names = JniHelper::CallStatic<std::string>("ll.test.Probe", "staticMethods",
+                                                               {BridgeArg(bridgeClass)});
         std::set<std::string> out;
         std::istringstream in(names);
         for (std::string line; std::getline(in, line);) out.insert(line);
@@ -206,8 +207,8 @@ TEST_F(MembershipTest, EveryKeyReachesItsBridgeMethodWithItsEncodings) {
          }},
         {"MemberBridge",
          {"getMemberId___String", "getProfile___MemberProfile", "asCurrent___SetCurrentMemberCommand",
-          "isCurrent___boolean", "findFriends___FindFriendsCommand",
-          "findCommunities___FindMemberCommunitiesCommand", "findInstalledApps___FindInstalledAppsCommand"},
+          "isCurrent___boolean", "findFriends___FindFriendsCommand", "findCommunities___FindMemberCommunitiesCommand",
+          "findInstalledApps___FindInstalledAppsCommand"},
          [&] {
              EXPECT_EQ(ada->getMemberId(), "ada");
              EXPECT_EQ(ada->getProfile()->getStatus(), "busy");
@@ -303,19 +304,26 @@ TEST_F(MembershipTest, EveryKeyReachesItsBridgeMethodWithItsEncodings) {
              EXPECT_EQ(c->getIdentity()->getIdentityId(), "fb-ada");
              EXPECT_EQ(c->getProfile()->getName(), "New");
          }},
-        {"SetCurrentMemberCommandBridge", {"getMember___Member"},
+        {"SetCurrentMemberCommandBridge",
+         {"getMember___Member"},
          [&] { EXPECT_EQ(bob->asCurrent()->getMember()->getMemberId(), "bob"); }},
-        {"LinkIdentityCommandBridge", {"getIdentity___Identity"},
+        {"LinkIdentityCommandBridge",
+         {"getIdentity___Identity"},
          [&] { EXPECT_EQ(Members::linkIdentity(fb)->getIdentity()->getIdentityId(), "fb-ada"); }},
-        {"UnlinkIdentityCommandBridge", {"getIdentity___Identity"},
+        {"UnlinkIdentityCommandBridge",
+         {"getIdentity___Identity"},
          [&] { EXPECT_EQ(Members::unlinkIdentity(fb)->getIdentity()->getIdentityId(), "fb-ada"); }},
-        {"UpdateMemberProfileCommandBridge", {"getMemberProfile___MemberProfile"},
+        {"UpdateMemberProfileCommandBridge",
+         {"getMemberProfile___MemberProfile"},
          [&] { EXPECT_EQ(Members::updateProfile(profile)->getMemberProfile()->getName(), "New"); }},
-        {"FindFriendsCommandBridge", {"getMember___Member"},
+        {"FindFriendsCommandBridge",
+         {"getMember___Member"},
          [&] { EXPECT_EQ(bob->findFriends()->getMember()->getMemberId(), "bob"); }},
-        {"RemoveFriendsCommandBridge", {"getFriendIds___String"},
+        {"RemoveFriendsCommandBridge",
+         {"getFriendIds___String"},
          [&] { EXPECT_EQ(Members::removeFriends({"cy"})->getFriendIds(), (std::vector<std::string>{"cy"})); }},
-        {"FindInstalledAppsCommandBridge", {"getMember___Member"},
+        {"FindInstalledAppsCommandBridge",
+         {"getMember___Member"},
          [&] { EXPECT_EQ(bob->findInstalledApps()->getMember()->getMemberId(), "bob"); }},
         {"CommunitiesBridge",
          {"create___CreateCommunityCommand_CommunityProfile_Member", "find___FindCommunitiesCommand_String"},
@@ -327,11 +335,11 @@ TEST_F(MembershipTest, EveryKeyReachesItsBridgeMethodWithItsEncodings) {
              EXPECT_EQ(Communities::find({"club", "x"})->getCommunityIds(), (std::vector<std::string>{"club", "x"}));
          }},
         {"CommunityBridge",
-         {"getCommunityId___String", "getCreationDate___Date", "getProfile___CommunityProfile",
-          "getManagerId___String", "changeManager___ChangeCommunityManagerCommand_Member",
-          "addMembers___AddCommunityMembersCommand_Member", "removeMembers___RemoveCommunityMembersCommand_Member",
-          "findMembers___FindCommunityMembersCommand", "remove___RemoveCommunityCommand",
-          "leave___LeaveCommunityCommand", "updateProfile___UpdateCommunityProfileCommand_CommunityProfile"},
+         {"getCommunityId___String", "getCreationDate___Date", "getProfile___CommunityProfile", "getManagerId___String",
+          "changeManager___ChangeCommunityManagerCommand_Member", "addMembers___AddCommunityMembersCommand_Member",
+          "removeMembers___RemoveCommunityMembersCommand_Member", "findMembers___FindCommunityMembersCommand",
+          "remove___RemoveCommunityCommand", "leave___LeaveCommunityCommand",
+          "updateProfile___UpdateCommunityProfileCommand_CommunityProfile"},
          [&] {
              EXPECT_EQ(club->getCommunityId(), "club");
              // 1700000000000 ms after 1970 in ticks since year 1.
@@ -362,17 +370,21 @@ TEST_F(MembershipTest, EveryKeyReachesItsBridgeMethodWithItsEncodings) {
              p.setName("");
              EXPECT_THROW(p.toJson(), EmptyProfileException);
          }},
-        {"CreateCommunityCommandBridge", {"getCommunityProfile___CommunityProfile", "getMembers___Member"},
+        {"CreateCommunityCommandBridge",
+         {"getCommunityProfile___CommunityProfile", "getMembers___Member"},
          [&] {
              auto c = Communities::create(std::make_shared<CommunityProfile>("Riders"), {});
              EXPECT_EQ(c->getCommunityProfile()->getName(), "Riders");
              EXPECT_TRUE(c->getMembers().empty());
          }},
-        {"FindCommunitiesCommandBridge", {"getCommunityIds___String"},
+        {"FindCommunitiesCommandBridge",
+         {"getCommunityIds___String"},
          [] { EXPECT_EQ(Communities::find({"club"})->getCommunityIds(), std::vector<std::string>{"club"}); }},
-        {"FindMemberCommunitiesCommandBridge", {"getMember___Member"},
+        {"FindMemberCommunitiesCommandBridge",
+         {"getMember___Member"},
          [&] { EXPECT_EQ(ada->findCommunities()->getMember()->getMemberId(), "ada"); }},
-        {"FindCommunityMembersCommandBridge", {"getCommunity___Community"},
+        {"FindCommunityMembersCommandBridge",
+         {"getCommunity___Community"},
          [&] { EXPECT_EQ(club->findMembers()->getCommunity()->getCommunityId(), "club"); }},
         {"AddCommunityMembersCommandBridge",
          {"setMembers___AddCommunityMembersCommand_Member", "addMembers___AddCommunityMembersCommand_Member",
@@ -382,27 +394,32 @@ TEST_F(MembershipTest, EveryKeyReachesItsBridgeMethodWithItsEncodings) {
              EXPECT_EQ(c->getCommunity()->getCommunityId(), "club");
              EXPECT_EQ(IdsOf(c->getMembers()), (std::vector<std::string>{"bob", "ada"}));
          }},
-        {"RemoveCommunityMembersCommandBridge", {"getCommunity___Community", "getMembers___Member"},
+        {"RemoveCommunityMembersCommandBridge",
+         {"getCommunity___Community", "getMembers___Member"},
          [&] {
              auto c = club->removeMembers({bob});
              EXPECT_EQ(c->getCommunity()->getCommunityId(), "club");
              EXPECT_EQ(IdsOf(c->getMembers()), std::vector<std::string>{"bob"});
          }},
-        {"ChangeCommunityManagerCommandBridge", {"getCommunity___Community", "getManager___Member"},
+        {"ChangeCommunityManagerCommandBridge",
+         {"getCommunity___Community", "getManager___Member"},
          [&] {
              auto c = club->changeManager(bob);
              EXPECT_EQ(c->getCommunity()->getCommunityId(), "club");
              EXPECT_EQ(c->getManager()->getMemberId(), "bob");
          }},
-        {"UpdateCommunityProfileCommandBridge", {"getCommunity___Community", "getCommunityProfile___CommunityProfile"},
+        {"UpdateCommunityProfileCommandBridge",
+         {"getCommunity___Community", "getCommunityProfile___CommunityProfile"},
          [&] {
              auto c = club->updateProfile(std::make_shared<CommunityProfile>("Club 2"));
              EXPECT_EQ(c->getCommunity()->getCommunityId(), "club");
              EXPECT_EQ(c->getCommunityProfile()->getName(), "Club 2");
          }},
-        {"LeaveCommunityCommandBridge", {"getCommunity___Community"},
+        {"LeaveCommunityCommandBridge",
+         {"getCommunity___Community"},
          [&] { EXPECT_EQ(club->leave()->getCommunity()->getCommunityId(), "club"); }},
-        {"RemoveCommunityCommandBridge", {"getCommunity___Community"},
+        {"RemoveCommunityCommandBridge",
+         {"getCommunity___Community"},
          [&] { EXPECT_EQ(club->remove()->getCommunity()->getCommunityId(), "club"); }},
         // The common operations, each command executed once to its own callback interface.
         common(Tag<ICreateMemberCallbackDelegates>{}, "CreateMemberCommand", "CreateMemberCallback",
@@ -413,14 +430,14 @@ TEST_F(MembershipTest, EveryKeyReachesItsBridgeMethodWithItsEncodings) {
                [&] { return Members::findOrCreate(fb, profile); }),
         common(Tag<IChangeCurrentMemberCallbackDelegates>{}, "SetCurrentMemberCommand", "ChangeCurrentMemberCallback",
                [&] { return bob->asCurrent(); }),
-        common(Tag<IChangeCurrentMemberCallbackDelegates>{}, "UnsetCurrentMemberCommand",
-               "ChangeCurrentMemberCallback", [] { return Members::unsetCurrent(); }),
+        common(Tag<IChangeCurrentMemberCallbackDelegates>{}, "UnsetCurrentMemberCommand", "ChangeCurrentMemberCallback",
+               [] { return Members::unsetCurrent(); }),
         common(Tag<ILinkIdentityCallbackDelegates>{}, "LinkIdentityCommand", "LinkIdentityCallback",
                [] { return Members::linkIdentity(std::make_shared<Identity>("g-ada", "GooglePlus")); }),
         common(Tag<IUnlinkIdentityCallbackDelegates>{}, "UnlinkIdentityCommand", "UnlinkIdentityCallback",
                [&] { return Members::unlinkIdentity(fb); }),
-        common(Tag<IUpdateMemberProfileCallbackDelegates>{}, "UpdateMemberProfileCommand",
-               "UpdateMemberProfileCallback", [&] { return Members::updateProfile(profile); }),
+        common(Tag<IUpdateMemberProfileCallbackDelegates>{}, "UpdateMemberProfileCommand", "UpdateMemberProfileCallback",
+               [&] { return Members::updateProfile(profile); }),
         common(Tag<IFindFriendsCallbackDelegates>{}, "FindFriendsCommand", "FindFriendsCallback",
                [&] { return ada->findFriends(); }),
         common(Tag<IRemoveFriendsCallbackDelegates>{}, "RemoveFriendsCommand", "RemoveFriendsCallback",
@@ -435,8 +452,8 @@ TEST_F(MembershipTest, EveryKeyReachesItsBridgeMethodWithItsEncodings) {
                "FindMemberCommunitiesCallback", [&] { return bob->findCommunities(); }),
         common(Tag<IFindCommunityMembersCallbackDelegates>{}, "FindCommunityMembersCommand",
                "FindCommunityMembersCallback", [&] { return club->findMembers(); }),
-        common(Tag<IAddCommunityMembersCallbackDelegates>{}, "AddCommunityMembersCommand",
-               "AddCommunityMembersCallback", [&] { return club->addMembers({bob}); }),
+        common(Tag<IAddCommunityMembersCallbackDelegates>{}, "AddCommunityMembersCommand", "AddCommunityMembersCallback",
+               [&] { return club->addMembers({bob}); }),
         common(Tag<IRemoveCommunityMembersCallbackDelegates>{}, "RemoveCommunityMembersCommand",
                "RemoveCommunityMembersCallback", [&] { return club->removeMembers({bob}); }),
         common(Tag<IChangeCommunityManagerCallbackDelegates>{}, "ChangeCommunityManagerCommand",
@@ -495,7 +512,8 @@ TEST_F(MembershipTest, AMemberIsCreatedLinkedMadeCurrentAndKeepsItsFriendsAndCom
     EXPECT_TRUE(Is<IdentityAlreadyTakenException>(taken->error));
     // It may unlink one of its two identities, never its last.
     EXPECT_EQ(Run<IUnlinkIdentityCallbackDelegates>(Members::unlinkIdentity(second))->error, nullptr);
-    EXPECT_TRUE(Is<IllegalCommandStateException>(Run<IUnlinkIdentityCallbackDelegates>(Members::unlinkIdentity(dee))->error));
+    EXPECT_TRUE(
+        Is<IllegalCommandStateException>(Run<IUnlinkIdentityCallbackDelegates>(Members::unlinkIdentity(dee))->error));
     auto profile = std::make_shared<MemberProfile>("Dee Dee");
     profile->setAge(10);
     EXPECT_EQ(Run<IUpdateMemberProfileCallbackDelegates>(Members::updateProfile(profile))->error, nullptr);
@@ -532,7 +550,8 @@ TEST_F(MembershipTest, AMemberIsCreatedLinkedMadeCurrentAndKeepsItsFriendsAndCom
     EXPECT_EQ(handed->ids, std::vector<std::string>{community->getCommunityId()});
     EXPECT_EQ(community->getManagerId(), "bob");
     EXPECT_EQ(Run<ILeaveCommunityCallbackDelegates>(community->leave())->error, nullptr);
-    EXPECT_EQ(Run<IFindMemberCommunitiesCallbackDelegates>(ada->findCommunities())->ids, std::vector<std::string>{"club"});
+    EXPECT_EQ(Run<IFindMemberCommunitiesCallbackDelegates>(ada->findCommunities())->ids,
+              std::vector<std::string>{"club"});
     EXPECT_TRUE(Is<CommunityManageDeniedException>(Run<IRemoveCommunityCallbackDelegates>(community->remove())->error));
     BeCurrent("bob");
     EXPECT_EQ(Run<IRemoveCommunityCallbackDelegates>(community->remove())->error, nullptr);
@@ -584,7 +603,9 @@ TEST_F(MembershipTest, FailuresArriveTypedInTheCallbackAndValidateThrowsThem) {
         EXPECT_EQ(reply->calls, 1);
         return reply->error;
     };
-    auto isInvalid = [](const VantorException& e) { return dynamic_cast<const InvalidArgumentException*>(&e) != nullptr; };
+    auto isInvalid = [](const VantorException& e) {
+        return dynamic_cast<const InvalidArgumentException*>(&e) != nullptr;
+    };
     auto isEmpty = [](const VantorException& e) { return dynamic_cast<const EmptyProfileException*>(&e) != nullptr; };
     EXPECT_TRUE(Is<InvalidArgumentException>(invalid(Members::find(), Tag<IFindMembersCallbackDelegates>{}, isInvalid)));
     EXPECT_TRUE(Is<InvalidArgumentException>(
@@ -594,7 +615,7 @@ TEST_F(MembershipTest, FailuresArriveTypedInTheCallbackAndValidateThrowsThem) {
     EXPECT_TRUE(Is<EmptyProfileException>(
         invalid(Members::create(identity, nullptr), Tag<ICreateMemberCallbackDelegates>{}, isEmpty)));
     EXPECT_TRUE(Is<EmptyProfileException>(invalid(Members::create(identity, std::make_shared<MemberProfile>("")),
-                                                   Tag<ICreateMemberCallbackDelegates>{}, isEmpty)));
+                                                  Tag<ICreateMemberCallbackDelegates>{}, isEmpty)));
     EXPECT_TRUE(Is<InvalidArgumentException>(
         invalid(Members::removeFriends({}), Tag<IRemoveFriendsCallbackDelegates>{}, isInvalid)));
     EXPECT_TRUE(Is<InvalidArgumentException>(
@@ -610,8 +631,8 @@ TEST_F(MembershipTest, FailuresArriveTypedInTheCallbackAndValidateThrowsThem) {
     EXPECT_TRUE(Is<MemberAlreadyExistsException>(
         Run<ICreateMemberCallbackDelegates>(Members::create(std::make_shared<Identity>("fb-ada", "Facebook"), profile))
             ->error));
-    EXPECT_TRUE(Is<MemberNotFoundException>(
-        Run<IRemoveFriendsCallbackDelegates>(Members::removeFriends({"bob", "zz"}))->error));
+    EXPECT_TRUE(
+        Is<MemberNotFoundException>(Run<IRemoveFriendsCallbackDelegates>(Members::removeFriends({"bob", "zz"}))->error));
 
     auto club = Club();
     auto cy = MemberOf("cy");
@@ -619,7 +640,8 @@ TEST_F(MembershipTest, FailuresArriveTypedInTheCallbackAndValidateThrowsThem) {
     EXPECT_TRUE(Is<CommunityManageDeniedException>(
         Run<IUpdateCommunityProfileCallbackDelegates>(club->updateProfile(std::make_shared<CommunityProfile>("Mine")))
             ->error));
-    EXPECT_TRUE(Is<CommunityManageDeniedException>(Run<IAddCommunityMembersCallbackDelegates>(club->addMembers({cy}))->error));
+    EXPECT_TRUE(
+        Is<CommunityManageDeniedException>(Run<IAddCommunityMembersCallbackDelegates>(club->addMembers({cy}))->error));
     BeCurrent("cy");
     EXPECT_TRUE(Is<CommunityAccessDeniedException>(Run<ILeaveCommunityCallbackDelegates>(club->leave())->error));
     BeCurrent("ada");
@@ -631,7 +653,8 @@ TEST_F(MembershipTest, FailuresArriveTypedInTheCallbackAndValidateThrowsThem) {
     // Without a current member, the commands that act for it fail.
     EXPECT_EQ(Run<IChangeCurrentMemberCallbackDelegates>(Members::unsetCurrent())->error, nullptr);
     EXPECT_EQ(Members::getCurrent(), nullptr);
-    EXPECT_TRUE(Is<CurrentMemberNotFoundException>(Run<ILinkIdentityCallbackDelegates>(Members::linkIdentity(identity))->error));
+    EXPECT_TRUE(
+        Is<CurrentMemberNotFoundException>(Run<ILinkIdentityCallbackDelegates>(Members::linkIdentity(identity))->error));
     EXPECT_TRUE(Is<CurrentMemberNotFoundException>(
         Run<ICreateCommunityCallbackDelegates>(Communities::create(std::make_shared<CommunityProfile>("R"), {}))->error));
 
@@ -694,7 +717,8 @@ TEST_F(MembershipTest, TheSeedIsCheckedAndTheStateIsExportedAndImported) {
 
     // A fresh seed forgets Dee; importing the export brings back everything, the club's date too.
     ASSERT_EQ(Load(kSeed), "");
-    EXPECT_TRUE(Is<MemberNotFoundException>(Run<IFindMembersCallbackDelegates>(Members::find()->setMemberIds({id}))->error));
+    EXPECT_TRUE(
+        Is<MemberNotFoundException>(Run<IFindMembersCallbackDelegates>(Members::find()->setMemberIds({id}))->error));
     EXPECT_EQ(JniHelper::CallStatic<std::string>("vantor.emulator.MemberService", "importState", {BridgeArg(path)}), "");
     auto back = Run<IFindMembersCallbackDelegates>(
         Members::find()->setIdentities({std::make_shared<Identity>("dee", "SinaWeibo")}));

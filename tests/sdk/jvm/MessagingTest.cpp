@@ -23,7 +23,8 @@ using vantor::bridge::JniHelper;
 using vantor::membership::Community;
 using vantor::membership::Member;
 
-// One message of every kind, one from a member the service does not know, and an expired chat message. Times are milliseconds since 1970.
+// One message of every kind, one from a member the service does not know, and an expired chat message. Times are
+// milliseconds since 1970.
 constexpr const char* kSeed = R"({
   "apps": [{"appId": "a1", "name": "Bus Ride"}],
   "membership": {
@@ -74,7 +75,8 @@ protected:
         return CallBridge<std::shared_ptr<T>>("vantor.emulator.MessageService", "messageJson", id);
     }
     static std::set<std::string> JavaMethods(const std::string& bridgeClass) {
-        std::string names = JniHelper::CallStatic<std::string>("ll.test.Probe", "staticMethods", {BridgeArg(bridgeClass)});
+        std::string names = JniHelper::CallStatic<std::string>("ll.test.Probe", "staticMethods",
+                                                               {BridgeArg(bridgeClass)});
         std::set<std::string> out;
         std::istringstream in(names);
         for (std::string line; std::getline(in, line);) out.insert(line);
@@ -158,7 +160,8 @@ TEST_F(MessagingTest, EveryKeyReachesItsBridgeMethodWithItsEncodings) {
              ASSERT_TRUE(std::dynamic_pointer_cast<MemberTarget>(alert->getTarget()));
          }},
         {"AlertMessageBridge",
-         {"getText___String", "getText___String_String", "getCargo___JSONObject", "getAcknowledgment___AlertAcknowledgment", "sendAcknowledgment___SendAlertAcknowledgmentCommand"},
+         {"getText___String", "getText___String_String", "getCargo___JSONObject",
+          "getAcknowledgment___AlertAcknowledgment", "sendAcknowledgment___SendAlertAcknowledgmentCommand"},
          [&] {
              EXPECT_EQ(alert->getText(), "Wash the bus");
              EXPECT_EQ(alert->getText("x"), "Wash the bus");
@@ -167,7 +170,8 @@ TEST_F(MessagingTest, EveryKeyReachesItsBridgeMethodWithItsEncodings) {
              EXPECT_TRUE(alert->sendAcknowledgment());
          }},
         {"ChatMessageBridge",
-         {"getText___String", "getText___String_String", "getCargo___JSONObject", "getAcknowledgment___ChatAcknowledgment", "sendAcknowledgment___SendChatAcknowledgmentCommand"},
+         {"getText___String", "getText___String_String", "getCargo___JSONObject",
+          "getAcknowledgment___ChatAcknowledgment", "sendAcknowledgment___SendChatAcknowledgmentCommand"},
          [&] {
              EXPECT_EQ(chat->getText(), "hi");
              EXPECT_EQ(chat->getText("x"), "hi");
@@ -176,7 +180,8 @@ TEST_F(MessagingTest, EveryKeyReachesItsBridgeMethodWithItsEncodings) {
              EXPECT_TRUE(chat->sendAcknowledgment());
          }},
         {"StatusMessageBridge",
-         {"getText___String", "getText___String_String", "getCargo___JSONObject", "getAcknowledgment___StatusAcknowledgment", "sendAcknowledgment___SendStatusAcknowledgmentCommand_String"},
+         {"getText___String", "getText___String_String", "getCargo___JSONObject",
+          "getAcknowledgment___StatusAcknowledgment", "sendAcknowledgment___SendStatusAcknowledgmentCommand_String"},
          [&] {
              EXPECT_EQ(status->getText(), "");
              EXPECT_EQ(status->getText("no news"), "no news");  // the default stands in for an empty text
@@ -184,20 +189,26 @@ TEST_F(MessagingTest, EveryKeyReachesItsBridgeMethodWithItsEncodings) {
              EXPECT_EQ(status->getAcknowledgment(), nullptr);
              EXPECT_TRUE(status->sendAcknowledgment("accept"));
          }},
-        {"CustomMessageBridge", {"getBody___JSONObject", "getAcknowledgment___CustomAcknowledgment", "sendAcknowledgment___SendCustomAcknowledgmentCommand_String"},
+        {"CustomMessageBridge",
+         {"getBody___JSONObject", "getAcknowledgment___CustomAcknowledgment",
+          "sendAcknowledgment___SendCustomAcknowledgmentCommand_String"},
          [&] {
              EXPECT_EQ(custom->getBody().Find("b")->AsInt(), 2);
              EXPECT_EQ(custom->getAcknowledgment(), nullptr);
              EXPECT_TRUE(custom->sendAcknowledgment("read"));
          }},
-        {"CustomRequestMessageBridge", {"getBody___JSONObject", "getAcknowledgment___CustomRequestAcknowledgment", "sendAcknowledgment___SendCustomRequestAcknowledgmentCommand_String"},
+        {"CustomRequestMessageBridge",
+         {"getBody___JSONObject", "getAcknowledgment___CustomRequestAcknowledgment",
+          "sendAcknowledgment___SendCustomRequestAcknowledgmentCommand_String"},
          [&] {
              EXPECT_EQ(request->getBody().Find("q")->AsInt(), 1);
              EXPECT_EQ(request->getAcknowledgment(), nullptr);
              EXPECT_TRUE(request->sendAcknowledgment("read"));
          }},
         {"CustomResponseMessageBridge",
-         {"getBody___JSONObject", "getRequestAcknowledgmentType___String", "getAcknowledgment___CustomResponseAcknowledgment", "sendAcknowledgment___SendCustomResponseAcknowledgmentCommand_String"},
+         {"getBody___JSONObject", "getRequestAcknowledgmentType___String",
+          "getAcknowledgment___CustomResponseAcknowledgment",
+          "sendAcknowledgment___SendCustomResponseAcknowledgmentCommand_String"},
          [&] {
              EXPECT_EQ(response->getBody().Find("r")->AsInt(), 1);
              EXPECT_EQ(response->getRequestAcknowledgmentType(), "accept");
@@ -205,7 +216,8 @@ TEST_F(MessagingTest, EveryKeyReachesItsBridgeMethodWithItsEncodings) {
              EXPECT_TRUE(response->sendAcknowledgment("read"));
          }},
         {"FriendRequestMessageBridge",
-         {"getText___String_String", "getCargo___JSONObject", "getAcknowledgment___FriendRequestAcknowledgment", "sendAcknowledgment___SendFriendRequestAcknowledgmentCommand_String"},
+         {"getText___String_String", "getCargo___JSONObject", "getAcknowledgment___FriendRequestAcknowledgment",
+          "sendAcknowledgment___SendFriendRequestAcknowledgmentCommand_String"},
          [&] {
              EXPECT_EQ(friendRequest->getText("x"), "be friends");
              EXPECT_TRUE(friendRequest->getCargo().empty());
@@ -213,7 +225,8 @@ TEST_F(MessagingTest, EveryKeyReachesItsBridgeMethodWithItsEncodings) {
              EXPECT_TRUE(friendRequest->sendAcknowledgment("accept"));
          }},
         {"CommunityActivityMessageBridge",
-         {"getText___String_String", "getAcknowledgment___CommunityActivityAcknowledgment", "sendAcknowledgment___SendCommunityActivityAcknowledgmentCommand"},
+         {"getText___String_String", "getAcknowledgment___CommunityActivityAcknowledgment",
+          "sendAcknowledgment___SendCommunityActivityAcknowledgmentCommand"},
          [&] {
              EXPECT_EQ(activity->getText("x"), "Ada joined");
              EXPECT_EQ(activity->getAcknowledgment(), nullptr);
@@ -296,7 +309,8 @@ TEST_F(MessagingTest, EveryKeyReachesItsBridgeMethodWithItsEncodings) {
              EXPECT_TRUE(on.setApp(nullptr));
          }},
         {"InstallationTargetBridge",
-         with(addressKeys, {"setApp___InstallationTarget_App", "InstallationTarget____String", "InstallationTarget____String_App"}),
+         with(addressKeys,
+              {"setApp___InstallationTarget_App", "InstallationTarget____String", "InstallationTarget____String_App"}),
          [&] {
              InstallationTarget t("inst-4");
              EXPECT_EQ(t.getType(), AddressType::InstallInstance);
@@ -319,13 +333,17 @@ TEST_F(MessagingTest, EveryKeyReachesItsBridgeMethodWithItsEncodings) {
              EXPECT_TRUE(on.setApp(nullptr));
          }},
         // The address interfaces' proxies: getType through each interface's own bridge class.
-        {"AddressBridge", {typeKey},
+        {"AddressBridge",
+         {typeKey},
          [&] { EXPECT_EQ(IAddressProxy(IdOf(chat->getTarget())).getType(), AddressType::Member); }},
-        {"SourceAddressBridge", {typeKey},
+        {"SourceAddressBridge",
+         {typeKey},
          [&] { EXPECT_EQ(ISourceAddressProxy(IdOf(status->getSource())).getType(), AddressType::Channel); }},
-        {"TargetAddressBridge", {typeKey},
+        {"TargetAddressBridge",
+         {typeKey},
          [&] { EXPECT_EQ(ITargetAddressProxy(IdOf(custom->getTarget())).getType(), AddressType::InstallInstance); }},
-        {"SendableAddressBridge", {typeKey},
+        {"SendableAddressBridge",
+         {typeKey},
          [&] { EXPECT_EQ(ISendableAddressProxy(IdOf(chat->getTarget())).getType(), AddressType::Member); }},
         {"ChannelBridge",
          {"getChannelId___String", "getName___String", "subscribe___SubscribeChannelCommand",
@@ -359,10 +377,14 @@ TEST_F(MessagingTest, EveryKeyReachesItsBridgeMethodWithItsEncodings) {
         return AckCase{kind, [message, type] { return std::make_shared<A>(Ack(type), message); }, expect};
     };
     const std::vector<AckCase> acks = {
-        ackCase(alert, nullptr, "read"),          ackCase(chat, nullptr, "read"),
-        ackCase(status, "accept", "accept"),      ackCase(custom, "decline", "decline"),
-        ackCase(request, "accept", "accept"),     ackCase(response, "read", "read"),
-        ackCase(friendRequest, "accept", "accept"), ackCase(activity, nullptr, "read"),
+        ackCase(alert, nullptr, "read"),
+        ackCase(chat, nullptr, "read"),
+        ackCase(status, "accept", "accept"),
+        ackCase(custom, "decline", "decline"),
+        ackCase(request, "accept", "accept"),
+        ackCase(response, "read", "read"),
+        ackCase(friendRequest, "accept", "accept"),
+        ackCase(activity, nullptr, "read"),
     };
     for (const auto& a : acks) {
         SCOPED_TRACE(a.kind);
@@ -376,11 +398,15 @@ TEST_F(MessagingTest, EveryKeyReachesItsBridgeMethodWithItsEncodings) {
         EXPECT_TRUE(ack->isInOutbox());
         EXPECT_FALSE(ack->getType().empty());
         reached[a.kind + "AcknowledgmentBridge"] = {a.kind + "Acknowledgment____JSONObject_" + a.kind + "Message",
-                                                   "getMessage___" + a.kind + "Message"};
+                                                    "getMessage___" + a.kind + "Message"};
     }
-    reached["AcknowledgmentBridge"] = {"getAcknowledgmentId___String", "getAcknowledgmentType___String",
-                                       "getCargo___JSONObject", "getCreationDate___Date", "getExpiryDate___Date",
-                                       "isInOutbox___boolean", "getType___String"};
+    reached["AcknowledgmentBridge"] = {"getAcknowledgmentId___String",
+                                       "getAcknowledgmentType___String",
+                                       "getCargo___JSONObject",
+                                       "getCreationDate___Date",
+                                       "getExpiryDate___Date",
+                                       "isInOutbox___boolean",
+                                       "getType___String"};
     EXPECT_EQ(ChatAcknowledgment(Ack(nullptr), chat).getMessage()->getMessageId(), "c1");
     EXPECT_EQ(CommunityActivityAcknowledgment(Ack(nullptr), activity).getMessage()->getText("x"), "Ada joined");
 
@@ -394,7 +420,7 @@ TEST_F(MessagingTest, AcknowledgmentsTheNativeSideRefusesAreThrownFromTheConstru
     auto friendRequest = Stored<FriendRequestMessage>("fr1");
     ASSERT_TRUE(chat && old && status && friendRequest);
     EXPECT_THROW(ChatAcknowledgment(Ack(nullptr), nullptr), MessageParamNullException);
-    EXPECT_THROW(ChatAcknowledgment(Ack(nullptr), old), MessageInvalidException);        // expired
+    EXPECT_THROW(ChatAcknowledgment(Ack(nullptr), old), MessageInvalidException);         // expired
     EXPECT_THROW(StatusAcknowledgment(Ack(nullptr), status), MessageParamNullException);  // needs a type
     EXPECT_THROW(FriendRequestAcknowledgment(Ack("read"), friendRequest), MessageInvalidException);
     EXPECT_THROW(ChatAcknowledgment(Ack("decline"), chat), MessageInvalidException);
@@ -409,11 +435,14 @@ TEST_F(MessagingTest, AMessagingSectionWithAFaultIsRefusedNamingTheField) {
     };
     const Case cases[] = {
         {R"({"messaging": {"messages": [{"messageId": "m", "kind": "letter", "source": {"type": "System", "id": "s"},
-             "target": {"type": "System", "id": "s"}}]}})", "messaging.messages[0].kind"},
+             "target": {"type": "System", "id": "s"}}]}})",
+         "messaging.messages[0].kind"},
         {R"({"messaging": {"messages": [{"messageId": "m", "kind": "chat", "source": {"type": "Channel", "id": "nope"},
-             "target": {"type": "System", "id": "s"}}]}})", "messaging.messages[0].source.id: no channel nope"},
+             "target": {"type": "System", "id": "s"}}]}})",
+         "messaging.messages[0].source.id: no channel nope"},
         {R"({"messaging": {"messages": [{"messageId": "m", "kind": "chat", "source": {"type": "Community", "id": "c"},
-             "target": {"type": "System", "id": "s"}}]}})", "messaging.messages[0].source.type"},
+             "target": {"type": "System", "id": "s"}}]}})",
+         "messaging.messages[0].source.type"},
         {R"({"messaging": {"messages": [{"messageId": "m", "kind": "chat", "source": {"type": "System", "id": "s"}}]}})",
          "messaging.messages[0].target: missing"},
         {R"({"messaging": {"channels": [{"channelId": "a"}, {"channelId": "a"}]}})", "messaging.channels[1].channelId"},
@@ -458,14 +487,15 @@ protected:
     // A global callback noting its calls in `inbox` as `what`; held weakly, as the center keeps it.
     template <typename Delegates>
     std::shared_ptr<Delegates> Note(const std::string& what) {
-        return std::make_shared<Delegates>([weak = std::weak_ptr<Inbox>(inbox), what, main = mainThread](const auto&... args) {
-            auto in = weak.lock();
-            if (!in) return;
-            in->offMain |= std::this_thread::get_id() != main;
-            std::string line = what;
-            (in->Take(line, args), ...);
-            in->events.push_back(line);
-        });
+        return std::make_shared<Delegates>(
+            [weak = std::weak_ptr<Inbox>(inbox), what, main = mainThread](const auto&... args) {
+                auto in = weak.lock();
+                if (!in) return;
+                in->offMain |= std::this_thread::get_id() != main;
+                std::string line = what;
+                (in->Take(line, args), ...);
+                in->events.push_back(line);
+            });
     }
     static std::shared_ptr<CallbackContext> Context() {
         auto context = std::make_shared<CallbackContext>();
@@ -476,8 +506,12 @@ protected:
     std::shared_ptr<T> Last() {
         return inbox->messages.empty() ? nullptr : std::dynamic_pointer_cast<T>(inbox->messages.back());
     }
-    std::shared_ptr<Member> Bob() { return std::dynamic_pointer_cast<MemberSource>(Stored<ChatMessage>("c1")->getSource())->getMember(); }
-    std::shared_ptr<Channel> News() { return std::dynamic_pointer_cast<ChannelSource>(Stored<StatusMessage>("s1")->getSource())->getChannel(); }
+    std::shared_ptr<Member> Bob() {
+        return std::dynamic_pointer_cast<MemberSource>(Stored<ChatMessage>("c1")->getSource())->getMember();
+    }
+    std::shared_ptr<Channel> News() {
+        return std::dynamic_pointer_cast<ChannelSource>(Stored<StatusMessage>("s1")->getSource())->getChannel();
+    }
 
     std::shared_ptr<Inbox> inbox = std::make_shared<Inbox>();
 };
@@ -495,8 +529,9 @@ TEST_F(MessagingSendTest, EverySendKeyReachesItsBridgeMethodWithItsEncodings) {
     // `more` checks the rest and names their keys.
     std::vector<KeyCase> cases;
     auto command = [&](std::string name, std::string result, auto make, std::vector<std::string> more, auto check) {
-        std::vector<std::string> keys = {"setCallbackContext___" + name + "_CallbackContext", "getCallbackContext___CallbackContext",
-                                         "validate___void", "execute___" + result};
+        std::vector<std::string> keys = {"setCallbackContext___" + name + "_CallbackContext",
+                                         "getCallbackContext___CallbackContext", "validate___void",
+                                         "execute___" + result};
         keys.insert(keys.end(), more.begin(), more.end());
         cases.push_back({name + "Bridge", keys, [make, check, result] {
                              auto cmd = make();
@@ -511,7 +546,8 @@ TEST_F(MessagingSendTest, EverySendKeyReachesItsBridgeMethodWithItsEncodings) {
                          }});
     };
     auto expiring = [&](std::string name) {
-        return std::vector<std::string>{"setExpiry___" + name + "_Date", "setExpiry___" + name + "_long", "getExpiry___long"};
+        return std::vector<std::string>{"setExpiry___" + name + "_Date", "setExpiry___" + name + "_long",
+                                        "getExpiry___long"};
     };
     auto texts = [&](std::string name) {
         auto keys = expiring(name);
@@ -535,32 +571,40 @@ TEST_F(MessagingSendTest, EverySendKeyReachesItsBridgeMethodWithItsEncodings) {
         EXPECT_EQ(cmd->setExpiry(expiry)->getExpiry(), 4102444800000);
         EXPECT_EQ(cmd->setExpiry(int64_t{0})->getExpiry(), 0);
     };
-    command("SendAlertMessageCommand", "AlertMessage", [&] { return AlertMessages::send(bob, "hi"); },
-            texts("SendAlertMessageCommand"), textChecks);
-    command("SendChatMessageCommand", "ChatMessage", [&] { return ChatMessages::send(news, "hi"); },
-            texts("SendChatMessageCommand"), textChecks);
-    command("SendStatusMessageCommand", "StatusMessage", [&] { return StatusMessages::send(bob, "hi"); },
-            texts("SendStatusMessageCommand"), textChecks);
-    command("SendCustomMessageCommand", "CustomMessage", [&] { return CustomMessages::send(bob, body); },
-            bodies("SendCustomMessageCommand"), bodyChecks);
+    command(
+        "SendAlertMessageCommand", "AlertMessage", [&] { return AlertMessages::send(bob, "hi"); },
+        texts("SendAlertMessageCommand"), textChecks);
+    command(
+        "SendChatMessageCommand", "ChatMessage", [&] { return ChatMessages::send(news, "hi"); },
+        texts("SendChatMessageCommand"), textChecks);
+    command(
+        "SendStatusMessageCommand", "StatusMessage", [&] { return StatusMessages::send(bob, "hi"); },
+        texts("SendStatusMessageCommand"), textChecks);
+    command(
+        "SendCustomMessageCommand", "CustomMessage", [&] { return CustomMessages::send(bob, body); },
+        bodies("SendCustomMessageCommand"), bodyChecks);
     auto autoKeys = bodies("SendCustomRequestMessageCommand");
     autoKeys.insert(autoKeys.end(),
                     {"setAutoGenerateResponseMessageForAcknowledgmentTypes___SendCustomRequestMessageCommand_String",
                      "addAutoGenerateResponseMessageForAcknowledgmentType___SendCustomRequestMessageCommand_String",
                      "getAutoGenerateResponseMessageForAcknowledgmentTypes___ArrayList"});
-    command("SendCustomRequestMessageCommand", "CustomRequestMessage", [&] { return CustomRequestMessages::send(bob, body); },
-            autoKeys, [&](auto cmd) {
-                bodyChecks(cmd);
-                cmd->setAutoGenerateResponseMessageForAcknowledgmentTypes({"read", "decline"});
-                EXPECT_EQ(cmd->addAutoGenerateResponseMessageForAcknowledgmentType("accept")
-                              ->getAutoGenerateResponseMessageForAcknowledgmentTypes(),
-                          (std::vector<std::string>{"read", "decline", "accept"}));
-            });
-    command("SendCustomResponseMessageCommand", "CustomResponseMessage", [&] { return CustomResponseMessages::send(bob, body); },
-            bodies("SendCustomResponseMessageCommand"), bodyChecks);
-    command("SendFriendRequestCommand", "FriendRequestMessage", [&] { return FriendRequestMessages::send(bob); },
-            expiring("SendFriendRequestCommand"),
-            [&](auto cmd) { EXPECT_EQ(cmd->setExpiry(expiry)->getExpiry(), 4102444800000); });
+    command(
+        "SendCustomRequestMessageCommand", "CustomRequestMessage", [&] { return CustomRequestMessages::send(bob, body); },
+        autoKeys,
+        [&](auto cmd) {
+            bodyChecks(cmd);
+            cmd->setAutoGenerateResponseMessageForAcknowledgmentTypes({"read", "decline"});
+            EXPECT_EQ(cmd->addAutoGenerateResponseMessageForAcknowledgmentType("accept")
+                          ->getAutoGenerateResponseMessageForAcknowledgmentTypes(),
+                      (std::vector<std::string>{"read", "decline", "accept"}));
+        });
+    command(
+        "SendCustomResponseMessageCommand", "CustomResponseMessage",
+        [&] { return CustomResponseMessages::send(bob, body); }, bodies("SendCustomResponseMessageCommand"), bodyChecks);
+    command(
+        "SendFriendRequestCommand", "FriendRequestMessage", [&] { return FriendRequestMessages::send(bob); },
+        expiring("SendFriendRequestCommand"),
+        [&](auto cmd) { EXPECT_EQ(cmd->setExpiry(expiry)->getExpiry(), 4102444800000); });
     // Acknowledgment commands, on fresh copies of the stored messages.
     auto cargoKeys = [](std::string name, bool readable) {
         std::vector<std::string> keys = {"setCargo___" + name + "_JSONObject"};
@@ -570,26 +614,36 @@ TEST_F(MessagingSendTest, EverySendKeyReachesItsBridgeMethodWithItsEncodings) {
     auto readBack = [&](auto cmd) { EXPECT_EQ(cmd->setCargo(cargo)->getCargo().Find("c")->AsInt(), 2); };
     auto setOnly = [&](auto cmd) { EXPECT_TRUE(cmd->setCargo(cargo)); };
     auto nothing = [](auto) {};
-    command("SendAlertAcknowledgmentCommand", "AlertAcknowledgment", [&] { return Stored<AlertMessage>("a1")->sendAcknowledgment(); },
-            cargoKeys("SendAlertAcknowledgmentCommand", true), readBack);
-    command("SendChatAcknowledgmentCommand", "ChatAcknowledgment", [&] { return Stored<ChatMessage>("c1")->sendAcknowledgment(); },
-            cargoKeys("SendChatAcknowledgmentCommand", true), readBack);
-    command("SendStatusAcknowledgmentCommand", "StatusAcknowledgment",
-            [&] { return Stored<StatusMessage>("s1")->sendAcknowledgment("accept"); },
-            cargoKeys("SendStatusAcknowledgmentCommand", true), readBack);
-    command("SendCustomAcknowledgmentCommand", "CustomAcknowledgment",
-            [&] { return Stored<CustomMessage>("cu1")->sendAcknowledgment("decline"); },
-            cargoKeys("SendCustomAcknowledgmentCommand", false), setOnly);
-    command("SendCustomRequestAcknowledgmentCommand", "CustomRequestAcknowledgment",
-            [&] { return Stored<CustomRequestMessage>("cr1")->sendAcknowledgment("read"); },
-            cargoKeys("SendCustomRequestAcknowledgmentCommand", false), setOnly);
-    command("SendCustomResponseAcknowledgmentCommand", "CustomResponseAcknowledgment",
-            [&] { return Stored<CustomResponseMessage>("cp1")->sendAcknowledgment("read"); },
-            cargoKeys("SendCustomResponseAcknowledgmentCommand", false), setOnly);
-    command("SendFriendRequestAcknowledgmentCommand", "FriendRequestAcknowledgment",
-            [&] { return Stored<FriendRequestMessage>("fr1")->sendAcknowledgment("accept"); }, {}, nothing);
-    command("SendCommunityActivityAcknowledgmentCommand", "CommunityActivityAcknowledgment",
-            [&] { return Stored<CommunityActivityMessage>("ca1")->sendAcknowledgment(); }, {}, nothing);
+    command(
+        "SendAlertAcknowledgmentCommand", "AlertAcknowledgment",
+        [&] { return Stored<AlertMessage>("a1")->sendAcknowledgment(); },
+        cargoKeys("SendAlertAcknowledgmentCommand", true), readBack);
+    command(
+        "SendChatAcknowledgmentCommand", "ChatAcknowledgment",
+        [&] { return Stored<ChatMessage>("c1")->sendAcknowledgment(); }, cargoKeys("SendChatAcknowledgmentCommand", true),
+        readBack);
+    command(
+        "SendStatusAcknowledgmentCommand", "StatusAcknowledgment",
+        [&] { return Stored<StatusMessage>("s1")->sendAcknowledgment("accept"); },
+        cargoKeys("SendStatusAcknowledgmentCommand", true), readBack);
+    command(
+        "SendCustomAcknowledgmentCommand", "CustomAcknowledgment",
+        [&] { return Stored<CustomMessage>("cu1")->sendAcknowledgment("decline"); },
+        cargoKeys("SendCustomAcknowledgmentCommand", false), setOnly);
+    command(
+        "SendCustomRequestAcknowledgmentCommand", "CustomRequestAcknowledgment",
+        [&] { return Stored<CustomRequestMessage>("cr1")->sendAcknowledgment("read"); },
+        cargoKeys("SendCustomRequestAcknowledgmentCommand", false), setOnly);
+    command(
+        "SendCustomResponseAcknowledgmentCommand", "CustomResponseAcknowledgment",
+        [&] { return Stored<CustomResponseMessage>("cp1")->sendAcknowledgment("read"); },
+        cargoKeys("SendCustomResponseAcknowledgmentCommand", false), setOnly);
+    command(
+        "SendFriendRequestAcknowledgmentCommand", "FriendRequestAcknowledgment",
+        [&] { return Stored<FriendRequestMessage>("fr1")->sendAcknowledgment("accept"); }, {}, nothing);
+    command(
+        "SendCommunityActivityAcknowledgmentCommand", "CommunityActivityAcknowledgment",
+        [&] { return Stored<CommunityActivityMessage>("ca1")->sendAcknowledgment(); }, {}, nothing);
     for (const char* container : {"Alert", "Chat", "Status", "Custom", "CustomRequest", "CustomResponse"}) {
         std::string kind = container;
         bool isBody = kind.rfind("Custom", 0) == 0;
@@ -599,7 +653,8 @@ TEST_F(MessagingSendTest, EverySendKeyReachesItsBridgeMethodWithItsEncodings) {
                          [] {}});  // send is called by the command cases above, find by the find test
     }
     cases.push_back({"FriendRequestMessagesBridge",
-                     {"send___SendFriendRequestCommand_SendableAddress", "find___FindFriendRequestMessagesCommand"}, [] {}});
+                     {"send___SendFriendRequestCommand_SendableAddress", "find___FindFriendRequestMessagesCommand"},
+                     [] {}});
 
     std::map<std::string, std::set<std::string>> reached;
     for (const auto& c : cases) {
@@ -614,7 +669,8 @@ TEST_F(MessagingSendTest, EverySendKeyReachesItsBridgeMethodWithItsEncodings) {
 }
 
 TEST_F(MessagingSendTest, TwoMembersChatAndOneAcknowledgesWithRead) {
-    Callbacks::add({Note<ISendChatMessageCallbackDelegates>("sent"), Note<IReceiveChatMessageCallbackDelegates>("received"),
+    Callbacks::add({Note<ISendChatMessageCallbackDelegates>("sent"),
+                    Note<IReceiveChatMessageCallbackDelegates>("received"),
                     Note<ISendChatAcknowledgmentCallbackDelegates>("acknowledged"),
                     Note<IReceiveChatAcknowledgmentCallbackDelegates>("answered")});
     // Ada (current) writes to Bob; the emulator is every member's installation, so Bob's receive
@@ -687,9 +743,11 @@ TEST_F(MessagingSendTest, ACustomRequestIsAnsweredAutomaticallyForTheTypesItName
 }
 
 TEST_F(MessagingSendTest, ASendTheServiceRefusesThrowsFromValidateAndReachesTheSendCallback) {
-    Callbacks::add({Note<ISendChatMessageCallbackDelegates>("sent"), Note<IReceiveChatMessageCallbackDelegates>("received")});
+    Callbacks::add(
+        {Note<ISendChatMessageCallbackDelegates>("sent"), Note<IReceiveChatMessageCallbackDelegates>("received")});
     auto bob = std::make_shared<MemberTarget>(Bob());
-    auto zed = std::make_shared<MemberTarget>(std::dynamic_pointer_cast<MemberSource>(Stored<ChatMessage>("z1")->getSource())->getMember());
+    auto zed = std::make_shared<MemberTarget>(
+        std::dynamic_pointer_cast<MemberSource>(Stored<ChatMessage>("z1")->getSource())->getMember());
     JsonObject empty;
     struct Case {
         std::string what;
@@ -700,9 +758,12 @@ TEST_F(MessagingSendTest, ASendTheServiceRefusesThrowsFromValidateAndReachesTheS
         {"no target", [&] { ChatMessages::send(nullptr, "hi")->validate(); }, MessageParamNullException::kManagedName},
         {"empty text", [&] { ChatMessages::send(bob, "")->validate(); }, MessageBodyEmptyException::kManagedName},
         {"empty body", [&] { CustomMessages::send(bob, empty)->validate(); }, MessageBodyEmptyException::kManagedName},
-        {"unknown member", [&] { ChatMessages::send(zed, "hi")->validate(); }, MessageTargetIdNotFoundException::kManagedName},
-        {"expired", [&] { ChatMessages::send(bob, "hi")->setExpiry(int64_t{1000})->validate(); }, MessageInvalidException::kManagedName},
-        {"friend request to a channel", [&] { FriendRequestMessages::send(std::make_shared<ChannelTarget>(News()))->validate(); },
+        {"unknown member", [&] { ChatMessages::send(zed, "hi")->validate(); },
+         MessageTargetIdNotFoundException::kManagedName},
+        {"expired", [&] { ChatMessages::send(bob, "hi")->setExpiry(int64_t{1000})->validate(); },
+         MessageInvalidException::kManagedName},
+        {"friend request to a channel",
+         [&] { FriendRequestMessages::send(std::make_shared<ChannelTarget>(News()))->validate(); },
          MessageTargetTypeNotFoundException::kManagedName},
     };
     for (const auto& c : cases) {
@@ -718,8 +779,8 @@ TEST_F(MessagingSendTest, ASendTheServiceRefusesThrowsFromValidateAndReachesTheS
     // Executed anyway: no message, and the failure in the send callback; nothing is received.
     EXPECT_EQ(ChatMessages::send(zed, "hi")->setCallbackContext(Context())->execute(), nullptr);
     Settle();
-    EXPECT_EQ(inbox->events, (std::vector<std::string>{
-                                 "sent null null ctx:v error:" + std::string(MessageTargetIdNotFoundException::kManagedName)}));
+    EXPECT_EQ(inbox->events, (std::vector<std::string>{"sent null null ctx:v error:" +
+                                                       std::string(MessageTargetIdNotFoundException::kManagedName)}));
 }
 
 
@@ -786,13 +847,14 @@ protected:
         auto found = std::make_shared<Found>();
         EXPECT_TRUE(command);
         if (!command) return found;
-        command->setCallback(std::make_shared<Delegates>([weak = std::weak_ptr<Found>(found), main = mainThread](const auto&... args) {
-            auto f = weak.lock();
-            if (!f) return;
-            ++f->calls;
-            f->offMain |= std::this_thread::get_id() != main;
-            (f->Take(args), ...);
-        }));
+        command->setCallback(
+            std::make_shared<Delegates>([weak = std::weak_ptr<Found>(found), main = mainThread](const auto&... args) {
+                auto f = weak.lock();
+                if (!f) return;
+                ++f->calls;
+                f->offMain |= std::this_thread::get_id() != main;
+                (f->Take(args), ...);
+            }));
         command->setCallbackContext(Context())->execute();
         Settle();
         EXPECT_EQ(found->calls, 1);
@@ -833,10 +895,14 @@ TEST_F(MessagingFindTest, EveryFindKeyReachesItsBridgeMethodWithItsEncodings) {
         EXPECT_EQ(cmd->setLimit(5)->getLimit(), 5);
         cmd->setSourceTypes({AddressType::Channel})->addSourceTypes({AddressType::Member});
         EXPECT_EQ(cmd->getSourceTypes(), (std::vector<AddressType>{AddressType::Channel, AddressType::Member}));
-        cmd->setSourceIds(AddressType::Member, {"cy"})->setSourceIds(AddressType::Member, {"bob"})->addSourceIds(AddressType::Channel, {"news"});
+        cmd->setSourceIds(AddressType::Member, {"cy"})
+            ->setSourceIds(AddressType::Member, {"bob"})
+            ->addSourceIds(AddressType::Channel, {"news"});
         EXPECT_EQ(cmd->getSourceIds(AddressType::Member), Ids{"bob"});  // held per address type
         EXPECT_EQ(cmd->getSourceIds(AddressType::Channel), Ids{"news"});
-        cmd->setTargetTypes({AddressType::System})->setTargetTypes({AddressType::Member})->addTargetTypes({AddressType::Channel});
+        cmd->setTargetTypes({AddressType::System})
+            ->setTargetTypes({AddressType::Member})
+            ->addTargetTypes({AddressType::Channel});
         EXPECT_EQ(cmd->getTargetTypes(), (std::vector<AddressType>{AddressType::Member, AddressType::Channel}));
         cmd->setTargetIds(AddressType::Member, {"ada"})->addTargetIds(AddressType::Channel, {"news"});
         EXPECT_EQ(cmd->getTargetIds(AddressType::Channel), Ids{"news"});
@@ -847,43 +913,62 @@ TEST_F(MessagingFindTest, EveryFindKeyReachesItsBridgeMethodWithItsEncodings) {
         EXPECT_EQ(cmd->getCallbackContext()->get("k"), "v");
         EXPECT_TRUE(cmd->getCallback());
         EXPECT_NO_THROW(cmd->validate());
-        std::set<std::string> keys = {"setCallback___" + name + "_" + callback, "getCallback___" + callback,
-                                      "setCallbackContext___" + name + "_CallbackContext", "getCallbackContext___CallbackContext",
-                                      "validate___void", "execute___Void", "getMessageIds___String", "getStartDate___Date",
-                                      "getEndDate___Date", "getSortBy___SortDescriptor", "getGroupBy___GroupDescriptor",
-                                      "getOffset___int", "getLimit___int"};
-        for (const char* setter : {"addMessageIds_%_String", "setMessageIds_%_String", "setStartDate_%_Date", "setEndDate_%_Date",
-                                   "setSortBy_%_SortDescriptor", "setGroupBy_%_GroupDescriptor", "setOffset_%_int", "setLimit_%_int"}) {
+        std::set<std::string> keys = {"setCallback___" + name + "_" + callback,
+                                      "getCallback___" + callback,
+                                      "setCallbackContext___" + name + "_CallbackContext",
+                                      "getCallbackContext___CallbackContext",
+                                      "validate___void",
+                                      "execute___Void",
+                                      "getMessageIds___String",
+                                      "getStartDate___Date",
+                                      "getEndDate___Date",
+                                      "getSortBy___SortDescriptor",
+                                      "getGroupBy___GroupDescriptor",
+                                      "getOffset___int",
+                                      "getLimit___int"};
+        for (const char* setter :
+             {"addMessageIds_%_String", "setMessageIds_%_String", "setStartDate_%_Date", "setEndDate_%_Date",
+              "setSortBy_%_SortDescriptor", "setGroupBy_%_GroupDescriptor", "setOffset_%_int", "setLimit_%_int"}) {
             std::string key = setter;
             key.replace(key.find('%'), 1, "__" + name);
             keys.insert(key);
         }
         for (std::string side : {"Source", "Target"}) {
-            keys.insert({"add" + side + "Types___" + name + "_AddressType", "set" + side + "Types___" + name + "_AddressType",
-                         "get" + side + "Types___AddressType", "add" + side + "Ids___" + name + "_AddressType_String",
-                         "set" + side + "Ids___" + name + "_AddressType_String", "get" + side + "Ids___String_AddressType"});
+            keys.insert(
+                {"add" + side + "Types___" + name + "_AddressType", "set" + side + "Types___" + name + "_AddressType",
+                 "get" + side + "Types___AddressType", "add" + side + "Ids___" + name + "_AddressType_String",
+                 "set" + side + "Ids___" + name + "_AddressType_String", "get" + side + "Ids___String_AddressType"});
         }
         reached[name + "Bridge"] = keys;
     };
     // Grouped by target type: the member targets newest first, then the channel's (n1).
-    find(Tag<IFindMessagesCallbackDelegates>{}, "FindMessagesCommand", "FindMessagesCallback", [] { return Messages::find(); },
-         Ids{"al", "b3", "b2", "n1"});
-    find(Tag<IFindChatMessagesCallbackDelegates>{}, "FindChatMessagesCommand", "FindChatMessagesCallback",
-         [] { return ChatMessages::find(); }, Ids{"b3", "b2"});
-    find(Tag<IFindAlertMessagesCallbackDelegates>{}, "FindAlertMessagesCommand", "FindAlertMessagesCallback",
-         [] { return AlertMessages::find(); }, Ids{"al"});
-    find(Tag<IFindStatusMessagesCallbackDelegates>{}, "FindStatusMessagesCommand", "FindStatusMessagesCallback",
-         [] { return StatusMessages::find(); }, Ids{"n1"});
-    find(Tag<IFindCustomMessagesCallbackDelegates>{}, "FindCustomMessagesCommand", "FindCustomMessagesCallback",
-         [] { return CustomMessages::find(); }, Ids{});
-    find(Tag<IFindCustomRequestMessagesCallbackDelegates>{}, "FindCustomRequestMessagesCommand",
-         "FindCustomRequestMessagesCallback", [] { return CustomRequestMessages::find(); }, Ids{});
-    find(Tag<IFindCustomResponseMessagesCallbackDelegates>{}, "FindCustomResponseMessagesCommand",
-         "FindCustomResponseMessagesCallback", [] { return CustomResponseMessages::find(); }, Ids{});
-    find(Tag<IFindFriendRequestMessagesCallbackDelegates>{}, "FindFriendRequestMessagesCommand",
-         "FindFriendRequestMessagesCallback", [] { return FriendRequestMessages::find(); }, Ids{});
-    find(Tag<IFindCommunityActivityMessagesCallbackDelegates>{}, "FindCommunityActivityMessagesCommand",
-         "FindCommunityActivityMessagesCallback", [] { return CommunityActivityMessages::find(); }, Ids{});
+    find(
+        Tag<IFindMessagesCallbackDelegates>{}, "FindMessagesCommand", "FindMessagesCallback",
+        [] { return Messages::find(); }, Ids{"al", "b3", "b2", "n1"});
+    find(
+        Tag<IFindChatMessagesCallbackDelegates>{}, "FindChatMessagesCommand", "FindChatMessagesCallback",
+        [] { return ChatMessages::find(); }, Ids{"b3", "b2"});
+    find(
+        Tag<IFindAlertMessagesCallbackDelegates>{}, "FindAlertMessagesCommand", "FindAlertMessagesCallback",
+        [] { return AlertMessages::find(); }, Ids{"al"});
+    find(
+        Tag<IFindStatusMessagesCallbackDelegates>{}, "FindStatusMessagesCommand", "FindStatusMessagesCallback",
+        [] { return StatusMessages::find(); }, Ids{"n1"});
+    find(
+        Tag<IFindCustomMessagesCallbackDelegates>{}, "FindCustomMessagesCommand", "FindCustomMessagesCallback",
+        [] { return CustomMessages::find(); }, Ids{});
+    find(
+        Tag<IFindCustomRequestMessagesCallbackDelegates>{}, "FindCustomRequestMessagesCommand",
+        "FindCustomRequestMessagesCallback", [] { return CustomRequestMessages::find(); }, Ids{});
+    find(
+        Tag<IFindCustomResponseMessagesCallbackDelegates>{}, "FindCustomResponseMessagesCommand",
+        "FindCustomResponseMessagesCallback", [] { return CustomResponseMessages::find(); }, Ids{});
+    find(
+        Tag<IFindFriendRequestMessagesCallbackDelegates>{}, "FindFriendRequestMessagesCommand",
+        "FindFriendRequestMessagesCallback", [] { return FriendRequestMessages::find(); }, Ids{});
+    find(
+        Tag<IFindCommunityActivityMessagesCallbackDelegates>{}, "FindCommunityActivityMessagesCommand",
+        "FindCommunityActivityMessagesCallback", [] { return CommunityActivityMessages::find(); }, Ids{});
     reached["MessagesBridge"] = {"find___FindMessagesCommand"};
     reached["CommunityActivityMessagesBridge"] = {"find___FindCommunityActivityMessagesCommand"};
 
@@ -897,13 +982,18 @@ TEST_F(MessagingFindTest, EveryFindKeyReachesItsBridgeMethodWithItsEncodings) {
         EXPECT_NO_THROW(cmd->validate());
         auto f = Run<Delegates>(cmd);
         EXPECT_EQ(f->error, nullptr);
-        reached[name + "Bridge"] = {"setCallback___" + name + "_" + callback, "getCallback___" + callback,
-                                    "setInvokeAllCallbacks___" + name + "_boolean", "isInvokeAllCallbacks___boolean",
+        reached[name + "Bridge"] = {"setCallback___" + name + "_" + callback,
+                                    "getCallback___" + callback,
+                                    "setInvokeAllCallbacks___" + name + "_boolean",
+                                    "isInvokeAllCallbacks___boolean",
                                     "setCallbackContext___" + name + "_CallbackContext",
-                                    "getCallbackContext___CallbackContext", "validate___void", "execute___Void"};
+                                    "getCallbackContext___CallbackContext",
+                                    "validate___void",
+                                    "execute___Void"};
         return f;
     };
-    auto channels = channelCommand(Tag<IFindChannelsCallbackDelegates>{}, "FindChannelsCommand", "FindChannelsCallback", Channels::find());
+    auto channels = channelCommand(Tag<IFindChannelsCallbackDelegates>{}, "FindChannelsCommand", "FindChannelsCallback",
+                                   Channels::find());
     EXPECT_EQ(channels->ids, (Ids{"news", "sport"}));
     reached["ChannelsBridge"] = {"find___FindChannelsCommand"};
     // Run gives the channels' handles to the callback only; find them once more to keep one.
@@ -919,7 +1009,8 @@ TEST_F(MessagingFindTest, EveryFindKeyReachesItsBridgeMethodWithItsEncodings) {
     reached["SubscribeChannelCommandBridge"].insert("getChannel___Channel");
     auto unsub = news->unsubscribe();
     EXPECT_EQ(unsub->getChannel()->getName(), "News");
-    channelCommand(Tag<IUnsubscribeChannelCallbackDelegates>{}, "UnsubscribeChannelCommand", "UnsubscribeChannelCallback", unsub);
+    channelCommand(Tag<IUnsubscribeChannelCallbackDelegates>{}, "UnsubscribeChannelCommand", "UnsubscribeChannelCallback",
+                   unsub);
     reached["UnsubscribeChannelCommandBridge"].insert("getChannel___Channel");
     ExpectEveryMethodReached(reached, 17);
 }
@@ -930,7 +1021,8 @@ TEST_F(MessagingFindTest, OneMembersChatMessagesNewestFirstWithOffsetAndLimit) {
                    ChatMessages::find()
                        ->setSourceTypes({AddressType::Member})
                        ->addSourceIds(AddressType::Member, {"bob"})
-                       ->setSortBy(std::make_shared<SortDescriptor>(SortDescriptor::Field::CreationDate, SortDescriptor::Order::Descending))
+                       ->setSortBy(std::make_shared<SortDescriptor>(SortDescriptor::Field::CreationDate,
+                                                                    SortDescriptor::Order::Descending))
                        ->setOffset(offset)
                        ->setLimit(limit))
             ->ids;
@@ -955,7 +1047,8 @@ TEST_F(MessagingFindTest, OneMembersChatMessagesNewestFirstWithOffsetAndLimit) {
 
 TEST_F(MessagingFindTest, GroupingKeepsAConversationTogetherInTheOrderOfItsFirstMessage) {
     auto grouped = [&](GroupDescriptor::Field field) {
-        return Run<IFindMessagesCallbackDelegates>(Messages::find()->setGroupBy(std::make_shared<GroupDescriptor>(field)))->ids;
+        return Run<IFindMessagesCallbackDelegates>(Messages::find()->setGroupBy(std::make_shared<GroupDescriptor>(field)))
+            ->ids;
     };
     // Ada and Bob both ways round are one conversation; Cy's comes second, the channel's last.
     EXPECT_EQ(grouped(GroupDescriptor::Field::Conversation),
@@ -965,7 +1058,8 @@ TEST_F(MessagingFindTest, GroupingKeepsAConversationTogetherInTheOrderOfItsFirst
 }
 
 TEST_F(MessagingFindTest, ASubscribedChannelsMessagesAreReceivedUntilItIsUnsubscribed) {
-    Callbacks::add({Note<ISendStatusMessageCallbackDelegates>("sent"), Note<IReceiveStatusMessageCallbackDelegates>("received")});
+    Callbacks::add(
+        {Note<ISendStatusMessageCallbackDelegates>("sent"), Note<IReceiveStatusMessageCallbackDelegates>("received")});
     std::shared_ptr<Channel> news;
     Channels::find()
         ->setCallback(std::make_shared<IFindChannelsCallbackDelegates>([&](auto list, auto, auto) { news = list.at(0); }))
@@ -990,15 +1084,15 @@ TEST_F(MessagingFindTest, ASubscribedChannelsMessagesAreReceivedUntilItIsUnsubsc
 
 TEST_F(MessagingFindTest, TheFriendRequestProxyAnswersOnlyToItsSingularMethodName) {
     std::vector<std::string> seen;
-    auto cb = std::make_shared<IFindFriendRequestMessagesCallbackDelegates>([&](auto list, auto, auto) {
-        seen.push_back(std::to_string(list.size()));
-    });
+    auto cb = std::make_shared<IFindFriendRequestMessagesCallbackDelegates>(
+        [&](auto list, auto, auto) { seen.push_back(std::to_string(list.size())); });
     Callbacks::add({cb});
     auto proxy = std::dynamic_pointer_cast<ll::java::JavaInterfaceHandler>(
         vantor::bridge::CallbackCenter::Instance().GetCallbackProxy(typeid(IFindFriendRequestMessagesCallback)));
     ASSERT_TRUE(proxy);
-    const ll::java::JavaValue args[] = {ll::java::JavaValue(0), ll::java::JavaValue(0), ll::java::JavaValue(R"({"value0":[]})"),
-                                        ll::java::JavaValue("null"), ll::java::JavaValue("null")};
+    const ll::java::JavaValue args[] = {ll::java::JavaValue(0), ll::java::JavaValue(0),
+                                        ll::java::JavaValue(R"({"value0":[]})"), ll::java::JavaValue("null"),
+                                        ll::java::JavaValue("null")};
     proxy->Invoke("onFindFriendRequestMessages", args);
     Settle();
     EXPECT_EQ(log.Count("Invocation error, no such method:onFindFriendRequestMessages"), 1u);

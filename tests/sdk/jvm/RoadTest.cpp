@@ -5,12 +5,12 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "sdk/appevent/AppEvent.h"
 #include "sdk/bridge/callback/CallbackContext.h"
 #include "sdk/bridge/callback/Callbacks.h"
-#include "tests/engine/java/TestVm.h"
-#include "sdk/appevent/AppEvent.h"
 #include "sdk/client/Client.h"
 #include "sdk/takeover/Takeover.h"
+#include "tests/engine/java/TestVm.h"
 
 namespace road {
 namespace {
@@ -72,7 +72,9 @@ protected:
         vm = ll::test::TestVm();
         ASSERT_TRUE(vm) << "the Java virtual machine did not start";
         ll::java::SetCurrentBridge(vm);
-        ASSERT_EQ(JniHelper::CallStatic<std::string>(kEmulator, "loadConfigText", {BridgeArg("test config"), BridgeArg(kConfig)}), "");
+        ASSERT_EQ(JniHelper::CallStatic<std::string>(kEmulator, "loadConfigText",
+                                                     {BridgeArg("test config"), BridgeArg(kConfig)}),
+                  "");
     }
     void TearDown() override {
         for (auto& cb : vantor::bridge::CallbackCenter::Instance().GetCallbacks())
@@ -88,7 +90,9 @@ protected:
         EXPECT_TRUE(JniHelper::CallStatic<bool>(kEmulator, "awaitIdle", {BridgeArg(int64_t{10000})}));
         for (int i = 0; i < 3; ++i) TaskDispatcher::Drain();
     }
-    int32_t ObjectCount() { return JniHelper::CallStatic<int32_t>("vantor.bridgehelper.ObjectManager", "getObjectCount"); }
+    int32_t ObjectCount() {
+        return JniHelper::CallStatic<int32_t>("vantor.bridgehelper.ObjectManager", "getObjectCount");
+    }
 
     ll::ScopedLogCapture log;
     std::shared_ptr<ll::java::JniJavaBridge> vm;
@@ -145,11 +149,11 @@ TEST_F(RoadTest, FailedTakeoversCarryTheirTypedException) {
     Settle();
     AppEvents::report("stageselect")->execute();
     Settle();
-    EXPECT_EQ(rec->stages, (std::vector<std::string>{
-                               "start moreapps", "fail moreapps webview: takeover for \"moreapps\" failed", "end moreapps",
-                               "load mainmenu", "start mainmenu",
-                               "fail mainmenu show-not-called: showBuiltInView was not called for \"mainmenu\"",
-                               "end mainmenu", "start stageselect", "end stageselect"}));
+    EXPECT_EQ(rec->stages,
+              (std::vector<std::string>{"start moreapps", "fail moreapps webview: takeover for \"moreapps\" failed",
+                                        "end moreapps", "load mainmenu", "start mainmenu",
+                                        "fail mainmenu show-not-called: showBuiltInView was not called for \"mainmenu\"",
+                                        "end mainmenu", "start stageselect", "end stageselect"}));
 }
 
 TEST_F(RoadTest, ReleasingWrappersReturnsTheObjectTableToItsSize) {
@@ -168,11 +172,13 @@ TEST_F(RoadTest, ReleasingWrappersReturnsTheObjectTableToItsSize) {
 }
 
 TEST_F(RoadTest, AThrowingJavaMethodYieldsTheDefaultAndOneLogLine) {
-    EXPECT_FALSE(JniHelper::CallStatic<JavaText>("vantor.bridgehelper.Bridge", "toString", {BridgeArg(int64_t{987654321})}));
+    EXPECT_FALSE(
+        JniHelper::CallStatic<JavaText>("vantor.bridgehelper.Bridge", "toString", {BridgeArg(int64_t{987654321})}));
     EXPECT_EQ(log.Count("JNI bridge call failed: vantor.bridgehelper.Bridge.toString : "
                         "java.lang.IllegalArgumentException: no native object with id 987654321"),
               1u);
-    EXPECT_EQ(JniHelper::CallStatic<int32_t>("vantor.bridgehelper.Bridge", "hashCode", {BridgeArg(int64_t{987654321})}), 0);
+    EXPECT_EQ(JniHelper::CallStatic<int32_t>("vantor.bridgehelper.Bridge", "hashCode", {BridgeArg(int64_t{987654321})}),
+              0);
     EXPECT_EQ(log.Count("JNI bridge call failed: "), 2u);
 }
 
@@ -181,22 +187,27 @@ TEST_F(RoadTest, TextMakesTheRoundTripUnchanged) {
         auto command = AppEvents::report(text);
         ASSERT_TRUE(command);
         EXPECT_EQ(command->getEventName(), text);
-        EXPECT_EQ(command->setParameters({{text, text}})->getParameters(), (std::map<std::string, std::string>{{text, text}}));
+        EXPECT_EQ(command->setParameters({{text, text}})->getParameters(),
+                  (std::map<std::string, std::string>{{text, text}}));
     }
 }
 
 TEST_F(RoadTest, ABadConfigurationIsRefusedNamingTheFileAndTheField) {
     std::string outcome = JniHelper::CallStatic<std::string>(
-        kEmulator, "loadConfigText", {BridgeArg("bad.json"), BridgeArg(R"({"events":{"mainmenu":{"outcome":"popup"}}})")});
-    EXPECT_EQ(outcome, "bad.json: events.mainmenu.outcome: unknown outcome \"popup\" (expected \"shown\", \"ended\" or \"failed\")");
-    std::string syntax = JniHelper::CallStatic<std::string>(kEmulator, "loadConfigText",
-                                                            {BridgeArg("broken.json"), BridgeArg("{\"cargo\": {\"a\": }")});
+        kEmulator, "loadConfigText",
+        {BridgeArg("bad.json"), BridgeArg(R"({"events":{"mainmenu":{"outcome":"popup"}}})")});
+    EXPECT_EQ(
+        outcome,
+        "bad.json: events.mainmenu.outcome: unknown outcome \"popup\" (expected \"shown\", \"ended\" or \"failed\")");
+    std::string syntax = JniHelper::CallStatic<std::string>(
+        kEmulator, "loadConfigText", {BridgeArg("broken.json"), BridgeArg("{\"cargo\": {\"a\": }")});
     EXPECT_EQ(syntax, "broken.json: not valid JSON: unexpected character '}' at line 1, column 17");
     std::string exception = JniHelper::CallStatic<std::string>(
         kEmulator, "loadConfigText",
         {BridgeArg("x.json"), BridgeArg(R"({"events":{"e":{"outcome":"failed","exception":"NoSuchException"}}})")});
     EXPECT_EQ(exception, "x.json: events.e.exception: unknown takeover exception \"NoSuchException\"");
-    std::string missing = JniHelper::CallStatic<std::string>(kEmulator, "loadConfig", {BridgeArg("/nonexistent/sdk.json")});
+    std::string missing = JniHelper::CallStatic<std::string>(kEmulator, "loadConfig",
+                                                             {BridgeArg("/nonexistent/sdk.json")});
     EXPECT_NE(missing.find("/nonexistent/sdk.json: cannot read the file"), std::string::npos);
     // The refused files changed nothing: the test configuration still applies.
     EXPECT_EQ(Takeovers::checkAvailability("mainmenu")->getAvailableCount(), 2);
@@ -205,7 +216,8 @@ TEST_F(RoadTest, ABadConfigurationIsRefusedNamingTheFileAndTheField) {
 TEST_F(RoadTest, ATableAddedAfterStartUpJoinsTheJavaSidesList) {
     vantor::bridge::TypeRegistry::Start();
     const int32_t before = JniHelper::CallStatic<int32_t>("vantor.bridgehelper.Bridge", "getWrapperClassCount");
-    static const vantor::bridge::BridgeTypeInfo late[] = {{"Vantor.Test.Late", "vantor.android.test.Late", false, nullptr, nullptr}};
+    static const vantor::bridge::BridgeTypeInfo late[] = {
+        {"Vantor.Test.Late", "vantor.android.test.Late", false, nullptr, nullptr}};
     vantor::bridge::TypeRegistry::AddTable(late);
     EXPECT_EQ(JniHelper::CallStatic<int32_t>("vantor.bridgehelper.Bridge", "getWrapperClassCount"), before + 1);
 }
@@ -218,7 +230,8 @@ TEST_F(RoadTest, ACallbackThatThrowsInTheLoadStageIsLoggedAndTheTakeoverGoesOn) 
                   [](std::shared_ptr<TakeoverEvent>, std::shared_ptr<TakeoverResponse>) {
                       throw std::runtime_error("callback failure");
                   },
-                  {}, [&seen](std::shared_ptr<TakeoverEvent> e, std::shared_ptr<vantor::VantorException>) {
+                  {},
+                  [&seen](std::shared_ptr<TakeoverEvent> e, std::shared_ptr<vantor::VantorException>) {
                       seen.push_back("fail " + e->getEvent());
                   },
                   [&seen](std::shared_ptr<TakeoverEvent> e) { seen.push_back("end " + e->getEvent()); }) {}

@@ -69,7 +69,8 @@ TEST(CallbackConcurrency, EightProducersLoseNothingAndKeepTheirOrder) {
     for (std::string_view proxy : {ICountCallbackProxy::sNativeClassName, IOtherCallbackProxy::sNativeClassName})
         fake->OnStatic(CallbackCenter::kCallbackManagerClass, "addUnityProxy",
                        "(Ljava/lang/String;" +
-                           ll::java::TypeDescriptor(ll::java::JavaType::Object, std::string(proxy) + "$UnityProxy") + ")V",
+                           ll::java::TypeDescriptor(ll::java::JavaType::Object, std::string(proxy) + "$UnityProxy") +
+                           ")V",
                        none);
     for (const char* m : {"retainCallback", "releaseCallback"})
         fake->OnStatic(CallbackCenter::kCallbackManagerClass, m, "(Ljava/lang/String;)V", none);

@@ -7,7 +7,7 @@
 namespace vantor {
 class JsonArray;
 class JsonObject;
-}
+}  // namespace vantor
 
 namespace vantor::json_detail {
 
