@@ -1,5 +1,10 @@
 package vantor.emulator;
 
+import static vantor.emulator.SeedFields.list;
+import static vantor.emulator.SeedFields.object;
+import static vantor.emulator.SeedFields.refuse;
+import static vantor.emulator.SeedFields.text;
+
 import java.lang.reflect.Method;
 import java.util.ArrayList;
 import java.util.Date;
@@ -396,34 +401,6 @@ public final class MessageService {
     }
 
     // ------------------------------------------------------------------ seed
-
-    private static IllegalArgumentException refuse(String file, String field, String what) {
-        return new IllegalArgumentException(file + ": " + field + ": " + what);
-    }
-
-    @SuppressWarnings("unchecked")
-    private static Map<String, Object> object(String file, String field, Object v, String... names) {
-        if (!(v instanceof Map)) throw refuse(file, field, "expected an object");
-        Map<String, Object> m = (Map<String, Object>) v;
-        for (String k : m.keySet())
-            if (!List.of(names).contains(k))
-                throw refuse(file, field + "." + k, "unknown field (expected one of " + String.join(", ", names) + ")");
-        return m;
-    }
-
-    @SuppressWarnings("unchecked")
-    private static List<Object> list(String file, String field, Object v) {
-        if (v == null) return List.of();
-        if (!(v instanceof List)) throw refuse(file, field, "expected a list");
-        return (List<Object>) v;
-    }
-
-    private static String text(String file, String field, Object v, boolean required) {
-        if (v == null && !required) return "";
-        if (!(v instanceof String) || (required && ((String) v).isEmpty()))
-            throw refuse(file, field, required ? "expected a non-empty string" : "expected a string");
-        return (String) v;
-    }
 
     private static Date date(String file, String field, Object v) {
         if (v == null) return null;
