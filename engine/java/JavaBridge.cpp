@@ -132,9 +132,18 @@ private:
     std::function<JavaValue(std::string_view, JavaArgs)> fn_;
 };
 
-std::mutex g_bridgeMutex;
-std::shared_ptr<JavaBridge> g_bridge;
-std::atomic<JavaBridge*> g_bridgeRaw{nullptr};
+// The current bridge lives for the whole process and is never destroyed: code that runs while statics
+// are torn down at exit (a callback on the machine's threads, an atexit handler) still finds the bridge
+// it was given instead of a pointer into a destroyed shared_ptr.
+struct CurrentSlot {
+    std::mutex mutex;
+    std::shared_ptr<JavaBridge> bridge;
+    std::atomic<JavaBridge*> raw{nullptr};
+};
+CurrentSlot& Current() {
+    static auto* slot = new CurrentSlot;
+    return *slot;
+}
 }  // namespace
 
 JavaInterfaceHandlerPtr MakeHandler(std::function<JavaValue(std::string_view, JavaArgs)> fn) {
@@ -149,20 +158,22 @@ JavaValue JavaBridge::GetStaticField(std::string_view className, std::string_vie
     return OpenClass(className)->GetStaticField(field, type);
 }
 
-JavaBridge* CurrentBridge() { return g_bridgeRaw.load(std::memory_order_acquire); }
+JavaBridge* CurrentBridge() { return Current().raw.load(std::memory_order_acquire); }
 
 std::shared_ptr<JavaBridge> CurrentBridgeShared() {
-    std::lock_guard lock(g_bridgeMutex);
-    return g_bridge;
+    auto& slot = Current();
+    std::lock_guard lock(slot.mutex);
+    return slot.bridge;
 }
 
 void SetCurrentBridge(std::shared_ptr<JavaBridge> bridge) {
-    std::shared_ptr<JavaBridge> old;
+    auto& slot = Current();
+    std::shared_ptr<JavaBridge> old;  // released after the lock, in case its destructor calls back in
     {
-        std::lock_guard lock(g_bridgeMutex);
-        old = std::move(g_bridge);
-        g_bridge = std::move(bridge);
-        g_bridgeRaw.store(g_bridge.get(), std::memory_order_release);
+        std::lock_guard lock(slot.mutex);
+        old = std::move(slot.bridge);
+        slot.bridge = std::move(bridge);
+        slot.raw.store(slot.bridge.get(), std::memory_order_release);
     }
 }
 
