@@ -8,9 +8,10 @@ namespace ll {
 
 namespace {
 constexpr std::pair<KeyCode, std::string_view> kKeyNames[] = {
-    {KeyCode::LeftArrow, "left"}, {KeyCode::RightArrow, "right"}, {KeyCode::UpArrow, "up"},
-    {KeyCode::DownArrow, "down"}, {KeyCode::Escape, "escape"},    {KeyCode::Menu, "menu"},
-    {KeyCode::Space, "space"},    {KeyCode::Return, "return"},    {KeyCode::F11, "f11"},
+    {KeyCode::LeftArrow, "left"},      {KeyCode::RightArrow, "right"}, {KeyCode::UpArrow, "up"},
+    {KeyCode::DownArrow, "down"},      {KeyCode::Escape, "escape"},    {KeyCode::Menu, "menu"},
+    {KeyCode::Space, "space"},         {KeyCode::Return, "return"},    {KeyCode::F11, "f11"},
+    {KeyCode::Backspace, "backspace"},
 };
 }  // namespace
 
@@ -111,6 +112,8 @@ void InputState::BeginFrame(float deltaTime) {
         keyChanged[i] = true;
     }
     pendingKeys_ = std::move(laterKeys);
+    text_ = std::move(pendingText_);
+    pendingText_.clear();
 }
 
 // ---- facades ---------------------------------------------------------------------------------
@@ -126,6 +129,7 @@ bool Input::GetMouseButtonUp(int b) { return Engine::Current().input().GetMouseB
 bool Input::GetKey(KeyCode k) { return Engine::Current().input().GetKey(k); }
 bool Input::GetKeyDown(KeyCode k) { return Engine::Current().input().GetKeyDown(k); }
 bool Input::GetKeyUp(KeyCode k) { return Engine::Current().input().GetKeyUp(k); }
+const std::string& Input::inputString() { return Engine::Current().input().inputString(); }
 Vec3 Input::acceleration() { return Engine::Current().input().acceleration(); }
 DeviceOrientation Input::deviceOrientation() { return Engine::Current().input().deviceOrientation(); }
 

@@ -23,8 +23,22 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-enum class KeyCode { None, LeftArrow, RightArrow, UpArrow, DownArrow, Escape, Menu, Space, Return, F11, Count };
-KeyCode KeyCodeFromName(std::string_view name);  // "left", "right", "up", "down", "escape", "menu", ...
+enum class KeyCode {
+    None,
+    LeftArrow,
+    RightArrow,
+    UpArrow,
+    DownArrow,
+    Escape,
+    Menu,
+    Space,
+    Return,
+    F11,
+    Backspace,
+    Count
+};
+// "left", "right", "up", "down", "escape", "menu", "space", "return", "f11", "backspace"
+KeyCode KeyCodeFromName(std::string_view name);
 std::string_view KeyName(KeyCode key);
 
 enum class DeviceOrientation { Unknown, Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, FaceUp, FaceDown };
@@ -37,6 +51,9 @@ public:
     void FeedMouseButton(int button, bool down, Vec2 pixels);
     void FeedMouseMove(Vec2 pixels);
     void FeedKey(KeyCode key, bool down);
+    // Text typed or pasted (UTF-8), as the keyboard's layout makes it; read as the frame's
+    // inputString(). Keys that make no text (arrows, backspace) come through FeedKey.
+    void FeedText(std::string_view utf8) { pendingText_ += utf8; }
     void FeedAcceleration(Vec3 g);
     void FeedDeviceOrientation(DeviceOrientation o) { deviceOrientation_ = o; }
     // Does the device deliver real touches? (Desktop: no, the mouse stands in.)
@@ -54,6 +71,8 @@ public:
     bool GetKey(KeyCode key) const { return keys_[Index(key)]; }
     bool GetKeyDown(KeyCode key) const { return keysDown_[Index(key)]; }
     bool GetKeyUp(KeyCode key) const { return keysUp_[Index(key)]; }
+    // The text typed during the last frame (UTF-8, possibly several characters or a whole paste).
+    const std::string& inputString() const { return text_; }
     Vec3 acceleration() const { return acceleration_; }
     DeviceOrientation deviceOrientation() const { return deviceOrientation_; }
 
@@ -78,6 +97,8 @@ private:
     std::vector<PendingTouch> pendingTouches_;
     std::vector<PendingButton> pendingButtons_;
     std::vector<PendingKey> pendingKeys_;
+    std::string pendingText_;
+    std::string text_;
     std::vector<Touch> touches_;
     Vec2 mouse_{0};
     std::array<bool, 3> buttons_{}, buttonsDown_{}, buttonsUp_{};
@@ -119,6 +140,7 @@ public:
     static bool GetKey(KeyCode key);
     static bool GetKeyDown(KeyCode key);
     static bool GetKeyUp(KeyCode key);
+    static const std::string& inputString();
     static Vec3 acceleration();
     static DeviceOrientation deviceOrientation();
 };

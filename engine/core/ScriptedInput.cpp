@@ -16,6 +16,25 @@ bool ParseNumber(const std::string& s, double& out) {
     auto [ptr, ec] = std::from_chars(s.data(), end, out);
     return ec == std::errc() && ptr == end && std::isfinite(out);
 }
+
+// The text of a "text" line: everything after "text" and one space, with \n and \\ unescaped.
+bool TextAfterKind(const std::string& line, std::string& out) {
+    const size_t at = line.find("text");
+    if (at == std::string::npos) return false;
+    std::string_view rest = std::string_view(line).substr(at + 4);
+    if (rest.empty() || rest[0] != ' ') return false;
+    rest.remove_prefix(1);
+    out.clear();
+    for (size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] == '\\' && i + 1 < rest.size() && (rest[i + 1] == 'n' || rest[i + 1] == '\\')) {
+            out += rest[i + 1] == 'n' ? '\n' : '\\';
+            ++i;
+        } else {
+            out += rest[i];
+        }
+    }
+    return !out.empty();
+}
 }  // namespace
 
 std::shared_ptr<ScriptedInput> ScriptedInput::Parse(const std::string& text, const std::string& source) {
@@ -56,6 +75,9 @@ std::shared_ptr<ScriptedInput> ScriptedInput::Parse(const std::string& text, con
             if (w.size() != 3 && w.size() != 5) fail("expected 'tilt X' or 'tilt X Y Z'");
             e.kind = Kind::Tilt;
             e.tilt = w.size() == 5 ? Vec3(number(2), number(3), number(4)) : Vec3(number(2), -1, 0);
+        } else if (kind == "text") {
+            e.kind = Kind::Text;
+            if (!TextAfterKind(line, e.text)) fail("expected 'text' and the text after one space");
         } else if (kind == "pause" || kind == "resume") {
             if (w.size() != 2) fail("unexpected words after " + kind);
             e.kind = kind == "pause" ? Kind::Pause : Kind::Resume;
@@ -91,6 +113,7 @@ void ScriptedInput::Feed(Engine& engine, double frameTime) {
             case Kind::Tilt: input.FeedAcceleration(e.tilt); break;
             case Kind::Pause: engine.SetPaused(true); break;
             case Kind::Resume: engine.SetPaused(false); break;
+            case Kind::Text: input.FeedText(e.text); break;
         }
     }
 }

@@ -97,6 +97,7 @@ KeyCode MapKey(SDL_Keycode key) {
         case SDLK_SPACE: return KeyCode::Space;
         case SDLK_RETURN: return KeyCode::Return;
         case SDLK_F11: return KeyCode::F11;
+        case SDLK_BACKSPACE: return KeyCode::Backspace;
         default: return KeyCode::None;
     }
 }
@@ -178,11 +179,21 @@ void DesktopPlatform::HandleEvent(Engine& engine, const SDL_Event& e) {
                 context_->window.ToggleFullscreen();
                 UpdateScreen(engine);
             }
-            if (e.key.repeat) break;
+            // A paste arrives as typed text, whole, in one frame.
+            if (down && sym == SDLK_v && (e.key.keysym.mod & KMOD_CTRL) && SDL_HasClipboardText()) {
+                if (char* clip = SDL_GetClipboardText()) {
+                    input.FeedText(clip);
+                    SDL_free(clip);
+                }
+            }
+            // Backspace repeats while held, as it does in any text field.
+            if (e.key.repeat && sym != SDLK_BACKSPACE) break;
+            if (e.key.repeat) input.FeedKey(KeyCode::Backspace, false);
             const KeyCode key = MapKey(sym);
             if (key != KeyCode::None) input.FeedKey(key, down);
             break;
         }
+        case SDL_TEXTINPUT: input.FeedText(e.text.text); break;
         case SDL_SENSORUPDATE: {
             // SDL reports the reaction to gravity in m/s^2 (upright: +y); the engine wants g with
             // gravity's direction (upright: -y, flat face up: -z).

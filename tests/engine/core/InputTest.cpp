@@ -36,8 +36,9 @@ TEST(ScriptedInputTest, MalformedLinesNameTheSourceAndLine) {
         const char* text;
         const char* mentions;
     };
-    for (const Case& c : {Case{"x tap 1 1", "script:1"}, Case{"\n1 tap 0.5", "script:2"},
-                          Case{"1 key down sideways", "unknown key"}, Case{"1 jump", "unknown event"}}) {
+    for (const Case& c :
+         {Case{"x tap 1 1", "script:1"}, Case{"\n1 tap 0.5", "script:2"}, Case{"1 key down sideways", "unknown key"},
+          Case{"1 jump", "unknown event"}, Case{"1 text", "expected 'text'"}}) {
         try {
             ll::ScriptedInput::Parse(c.text, "script");
             ADD_FAILURE() << c.text;
@@ -45,6 +46,25 @@ TEST(ScriptedInputTest, MalformedLinesNameTheSourceAndLine) {
             EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
         }
     }
+}
+
+// Typed text lasts one frame, keeps the spaces inside it and unescapes line feeds; a backspace is
+// a key like any other.
+TEST(ScriptedInputTest, TypedTextIsTheFramesInputString) {
+    ll::EngineConfig config;
+    config.fixedStep = 0.1f;
+    ll::Engine engine(std::move(config));
+    engine.SetScriptedInput(
+        ll::ScriptedInput::Parse("0.1 text ice  cream\\n\\\\x\n0.1 key down backspace\n0.2 text \xc3\xa9\n"));
+    std::vector<std::string> seen;
+    for (int i = 0; i < 4; ++i) {
+        engine.Step();
+        seen.push_back(ll::Input::inputString());
+        if (i == 1) {
+            EXPECT_TRUE(ll::Input::GetKeyDown(ll::KeyCode::Backspace));
+        }
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"", "ice  cream\n\\x", "\xc3\xa9", ""}));
 }
 
 TEST(InputStateTest, FingersKeepTheirIdsAndMovesCarryDeltas) {
