@@ -1,5 +1,6 @@
 #include "engine/core/Resources.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -144,6 +145,10 @@ Resource* Resources::LoadKind(std::type_index kind, std::string_view path) {
     return Engine::Current().resources().Load(kind, path);
 }
 
+Resource* Resources::LoadFileKind(std::type_index kind, const std::filesystem::path& file) {
+    return Engine::Current().resources().LoadFile(kind, file);
+}
+
 std::string ResourceCache::Locate(std::type_index kind, std::string_view path) const {
     const ResourceLoader* loader = Resources::FindLoader(kind);
     if (!loader || path.empty()) return {};
@@ -181,6 +186,39 @@ Resource* ResourceCache::Load(std::type_index kind, std::string_view path) {
     }
     std::lock_guard lock(mutex_);
     auto [it, inserted] = cache_.emplace(std::move(key), std::move(loaded));
+    return it->second.get();
+}
+
+Resource* ResourceCache::LoadFile(std::type_index kind, const std::filesystem::path& file) {
+    const ResourceLoader* loader = Resources::FindLoader(kind);
+    if (!loader || file.empty()) return nullptr;
+    const std::string ext = file.extension().string();
+    if (std::find(loader->extensions.begin(), loader->extensions.end(), ext) == loader->extensions.end()) {
+        Debug::LogError("cannot load '" + file.string() + "': its kind of resource is not read from '" + ext + "' files");
+        return nullptr;
+    }
+    // Kept apart from asset paths, which are relative: a file's key is its absolute path.
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(file, ec).lexically_normal();
+    std::string key = std::string(kind.name()) + "|file:" + full.string();
+    {
+        std::lock_guard lock(mutex_);
+        if (auto it = cache_.find(key); it != cache_.end() && it->second) return it->second.get();
+    }
+    if (!std::filesystem::is_regular_file(full, ec)) return nullptr;
+    std::unique_ptr<Resource> loaded;
+    try {
+        loaded = loader->load(full.string(), "", engine_);
+        loaded->path = full.string();
+        loaded->file = full.string();
+    } catch (const std::exception& e) {
+        Debug::LogError("cannot load '" + full.string() + "': " + e.what());
+        return nullptr;
+    }
+    std::lock_guard lock(mutex_);
+    // Another thread may have loaded it meanwhile: the first one stays, so pointers handed out live.
+    auto [it, inserted] = cache_.try_emplace(std::move(key), nullptr);
+    if (!it->second) it->second = std::move(loaded);
     return it->second.get();
 }
 

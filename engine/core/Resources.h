@@ -3,6 +3,10 @@
 //   auto* clip = ll::Resources::Load<ll::AudioClip>("Voice/a");   // assets/Voice/a.ogg or .wav
 // Each resource kind has a loader (extensions in lookup order + a load function); backends may
 // replace a loader (for instance to decode pixels), see SetLoader.
+// Files made at run time outside the asset folder (a clip or picture written to a cache) load by
+// their full path through the same loaders:
+//   auto* card = ll::Resources::LoadFile<ll::Texture>("/home/me/.cache/game/cards/cat.png");
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -20,7 +24,8 @@ class Engine;
 class Resource {
 public:
     virtual ~Resource() = default;
-    // Asset path without extension, e.g. "Voice/a"; empty for resources made at run time.
+    // Asset path without extension, e.g. "Voice/a"; the full file path for a resource loaded by
+    // LoadFile; empty for resources made at run time.
     std::string path;
     // File it was read from.
     std::string file;
@@ -52,6 +57,11 @@ public:
     Resource* Load(std::type_index kind, std::string_view path);
     // Full path of the first file that matches, or empty.
     std::string Locate(std::type_index kind, std::string_view path) const;
+    // A file anywhere on disk, read by the loader of `kind` when its extension is one of the
+    // loader's. Only a resource that loaded is cached: a file that is missing or broken now gives
+    // none (with one log line when broken) and is tried again on the next call, since files made
+    // at run time may appear later.
+    Resource* LoadFile(std::type_index kind, const std::filesystem::path& file);
     const std::string& assetDir() const { return assetDir_; }
     void Clear();
 
@@ -69,6 +79,11 @@ public:
         return static_cast<T*>(LoadKind(typeid(T), path));
     }
     static Resource* LoadKind(std::type_index kind, std::string_view path);
+    template <class T>
+    static T* LoadFile(const std::filesystem::path& file) {
+        return static_cast<T*>(LoadFileKind(typeid(T), file));
+    }
+    static Resource* LoadFileKind(std::type_index kind, const std::filesystem::path& file);
 
     template <class T>
     static void SetLoader(ResourceLoader loader) {

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include <nlohmann/json.hpp>
 
@@ -131,6 +135,29 @@ TEST_F(SceneTest, ResourcesAreCachedAndStayInsideTheAssetFolder) {
     EXPECT_EQ(ll::Resources::Load<ll::TextAsset>("Text/missing"), nullptr);
     EXPECT_EQ(ll::Resources::Load<ll::TextAsset>("../core/fixtures/Text/hello"), nullptr);
     EXPECT_EQ(ll::Resources::Load<ll::TextAsset>("/etc/hostname"), nullptr);
+}
+
+// A file made at run time outside the asset folder loads through its kind's loader, is cached
+// once it exists, and is looked for again while it does not.
+TEST_F(SceneTest, FilesOutsideTheAssetFolderLoadByFullPath) {
+    const auto dir = std::filesystem::temp_directory_path() / ("ll-loadfile-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto file = dir / "note.txt";
+    EXPECT_EQ(ll::Resources::LoadFile<ll::TextAsset>(file), nullptr);
+    std::ofstream(file) << "made later";
+    auto* t = ll::Resources::LoadFile<ll::TextAsset>(file);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->text, "made later");
+    EXPECT_EQ(t->file, file.string());
+    EXPECT_EQ(ll::Resources::LoadFile<ll::TextAsset>(dir / "." / "note.txt"), t);
+    // Another kind's extension, or a broken file, gives none with a log line.
+    ll::ScopedLogCapture log;
+    EXPECT_EQ(ll::Resources::LoadFile<ll::Prefab>(file), nullptr);
+    std::ofstream(dir / "broken.prefab.json") << "{ not json";
+    const auto broken = dir / "broken.prefab.json";
+    EXPECT_EQ(ll::Resources::LoadFile<ll::Prefab>(broken), nullptr);
+    EXPECT_EQ(log.Count("cannot load"), 2u);
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(SceneTest, AMissingTextureShowsThePlaceholderAndIsLoggedOnce) {
