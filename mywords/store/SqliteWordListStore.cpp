@@ -1,0 +1,153 @@
+#include "mywords/store/SqliteWordListStore.h"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <set>
+
+#include "engine/core/Log.h"
+
+namespace letterlanes::mywords {
+
+namespace {
+
+// A prepared statement that finalises itself.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    bool ok() const { return rc_ == SQLITE_OK; }
+    sqlite3_stmt* get() const { return stmt_; }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+    int rc_ = SQLITE_OK;
+};
+
+bool Exec(sqlite3* db, const char* sql, std::string& error) {
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
+    error = message ? message : sqlite3_errmsg(db);
+    sqlite3_free(message);
+    return false;
+}
+
+}  // namespace
+
+std::unique_ptr<SqliteWordListStore> SqliteWordListStore::Open(const std::string& path, int busyTimeoutMs) {
+    std::unique_ptr<SqliteWordListStore> store(new SqliteWordListStore(path));
+    std::error_code ec;
+    if (const auto dir = std::filesystem::path(path).parent_path(); !dir.empty())
+        std::filesystem::create_directories(dir, ec);
+    std::string error;
+    if (!store->OpenDatabase(busyTimeoutMs, error)) {
+        if (store->db_) sqlite3_close(store->db_);
+        store->db_ = nullptr;
+        ll::Debug::LogWarning("my words: " + path + " cannot be used (" + error +
+                              "); the word lists of this session are kept in memory only and cannot be saved");
+    }
+    return store;
+}
+
+SqliteWordListStore::~SqliteWordListStore() {
+    if (db_) sqlite3_close(db_);
+}
+
+bool SqliteWordListStore::OpenDatabase(int busyTimeoutMs, std::string& error) {
+    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
+        error = db_ ? sqlite3_errmsg(db_) : "cannot open";
+        return false;
+    }
+    sqlite3_busy_timeout(db_, busyTimeoutMs);
+    if (!Exec(db_, "PRAGMA journal_mode=WAL;", error) || !Exec(db_, "PRAGMA synchronous=FULL;", error) ||
+        !Exec(db_,
+              "CREATE TABLE IF NOT EXISTS word_lists (list INTEGER NOT NULL, position INTEGER NOT NULL, word TEXT, "
+              "mode INTEGER, PRIMARY KEY (list, position));",
+              error))
+        return false;
+    ReadRows();
+    return true;
+}
+
+void SqliteWordListStore::ReadRows() {
+    Statement all(db_, "SELECT list, position, word, mode FROM word_lists ORDER BY list, position;");
+    if (!all.ok()) {
+        ll::Debug::LogWarning("my words: cannot read the word lists in " + path_ + ": " + sqlite3_errmsg(db_));
+        return;
+    }
+    std::set<std::pair<int64_t, int64_t>> seen;
+    int rc = 0;
+    while ((rc = sqlite3_step(all.get())) == SQLITE_ROW) {
+        sqlite3_stmt* row = all.get();
+        const bool numbers = sqlite3_column_type(row, 0) == SQLITE_INTEGER &&
+                             sqlite3_column_type(row, 1) == SQLITE_INTEGER &&
+                             sqlite3_column_type(row, 3) == SQLITE_INTEGER;
+        const int64_t list = sqlite3_column_int64(row, 0);
+        const int64_t position = sqlite3_column_int64(row, 1);
+        const int64_t mode = sqlite3_column_int64(row, 3);
+        std::string word;
+        if (sqlite3_column_type(row, 2) == SQLITE_TEXT)
+            word.assign(reinterpret_cast<const char*>(sqlite3_column_text(row, 2)),
+                        static_cast<size_t>(sqlite3_column_bytes(row, 2)));
+        std::string why;
+        if (!numbers) why = "list, position or mode is not a number";
+        else if (list < 0 || list >= kListCount) why = "there is no list " + std::to_string(list + 1);
+        else if (position < 0 || position >= kListLength) why = "there is no position " + std::to_string(position);
+        else if (!seen.insert({list, position}).second) why = "the position is taken";
+        else if (mode < 0 || mode >= kWordModes) why = "word mode " + std::to_string(mode) + " is not 0, 1 or 2";
+        else if (const WordCheck check = CheckWord(word); !check.ok() || check.word != word) why = "the word is damaged";
+        if (why.empty()) {
+            WordList& words = lists_[static_cast<size_t>(list)];
+            for (const MyWord& w : words)
+                if (w.text == word) why = "\"" + word + "\" is in the list already";
+            if (why.empty()) words.push_back({word, static_cast<int>(mode)});
+        }
+        if (!why.empty())
+            ll::Debug::LogWarning("my words: " + path_ + ": skipped a damaged row (list " + std::to_string(list + 1) +
+                                  ", position " + std::to_string(position) + "): " + why);
+    }
+    if (rc != SQLITE_DONE)
+        ll::Debug::LogWarning("my words: reading the word lists in " + path_ + " stopped: " + sqlite3_errmsg(db_));
+}
+
+bool SqliteWordListStore::Write(int index, const WordList& words) {
+    if (!db_) return false;
+    std::string error;
+    bool ok = Exec(db_, "BEGIN IMMEDIATE;", error);
+    if (ok) {
+        Statement erase(db_, "DELETE FROM word_lists WHERE list = ?1;");
+        Statement insert(db_, "INSERT INTO word_lists (list, position, word, mode) VALUES (?1, ?2, ?3, ?4);");
+        ok = erase.ok() && insert.ok();
+        if (ok) {
+            sqlite3_bind_int(erase.get(), 1, index);
+            ok = sqlite3_step(erase.get()) == SQLITE_DONE;
+        }
+        for (size_t i = 0; ok && i < words.size(); ++i) {
+            sqlite3_reset(insert.get());
+            sqlite3_bind_int(insert.get(), 1, index);
+            sqlite3_bind_int(insert.get(), 2, static_cast<int>(i));
+            sqlite3_bind_text(insert.get(), 3, words[i].text.data(), static_cast<int>(words[i].text.size()),
+                              SQLITE_TRANSIENT);
+            sqlite3_bind_int(insert.get(), 4, words[i].mode);
+            ok = sqlite3_step(insert.get()) == SQLITE_DONE;
+        }
+        if (!ok) error = sqlite3_errmsg(db_);
+    }
+    if (ok) ok = Exec(db_, "COMMIT;", error);
+    if (!ok) {
+        std::string ignored;
+        Exec(db_, "ROLLBACK;", ignored);
+        if (!failing_)
+            ll::Debug::LogError("my words: list " + std::to_string(index + 1) + " could not be saved in " + path_ + " (" +
+                                error + "); it is kept until the game closes");
+        failing_ = true;
+        return false;
+    }
+    failing_ = false;
+    return true;
+}
+
+}  // namespace letterlanes::mywords

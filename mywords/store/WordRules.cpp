@@ -1,0 +1,86 @@
+#include "mywords/store/WordRules.h"
+
+namespace letterlanes::mywords {
+
+namespace {
+
+// Length of the UTF-8 sequence starting at `s[i]`, 0 when it is not one.
+size_t Utf8Length(std::string_view s, size_t i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return 0;
+    for (size_t k = 1; k < n; ++k)
+        if ((static_cast<unsigned char>(s[i + k]) >> 6) != 0x2) return 0;
+    return n;
+}
+
+// Shows at most `max` characters of a word in a message.
+std::string Shown(const std::string& word, size_t max = kMaxLetters) {
+    return word.size() <= max ? word : word.substr(0, max) + "...";
+}
+
+}  // namespace
+
+int LetterCount(std::string_view word) {
+    int n = 0;
+    for (char c : word) n += c != ' ';
+    return n;
+}
+
+WordCheck CheckWord(std::string_view typed) {
+    WordCheck out;
+    std::string& word = out.word;
+    bool pendingSpace = false;
+    for (size_t i = 0; i < typed.size();) {
+        const char c = typed[i];
+        if (c == ' ' || c == '\t') {
+            pendingSpace = !word.empty();
+            ++i;
+            continue;
+        }
+        char letter = 0;
+        if (c >= 'a' && c <= 'z') letter = c;
+        else if (c >= 'A' && c <= 'Z') letter = static_cast<char>(c - 'A' + 'a');
+        if (!letter) {
+            const size_t n = Utf8Length(typed, i);
+            const bool printable = n > 1 || (n == 1 && static_cast<unsigned char>(c) >= 0x20 && c != 0x7f);
+            out.error = printable ? "Only the letters a to z: \"" + std::string(typed.substr(i, n)) + "\" is not one"
+                                  : "Only the letters a to z, please";
+            out.word.clear();
+            return out;
+        }
+        if (pendingSpace) word += ' ';
+        pendingSpace = false;
+        word += letter;
+        ++i;
+    }
+    const int letters = LetterCount(word);
+    if (letters == 0) out.error = "Type a word";
+    else if (letters < kMinLetters) out.error = "\"" + word + "\" is too short: a word has 2 to 16 letters";
+    else if (letters > kMaxLetters) out.error = "\"" + Shown(word) + "\" is too long: a word has 2 to 16 letters";
+    if (!out.ok()) out.word.clear();
+    return out;
+}
+
+std::string CheckList(const WordList& list) {
+    if (list.size() > static_cast<size_t>(kListLength)) return "A list holds at most 10 words";
+    for (size_t i = 0; i < list.size(); ++i) {
+        const MyWord& w = list[i];
+        const WordCheck check = CheckWord(w.text);
+        if (!check.ok()) return check.error;
+        if (check.word != w.text) return "\"" + Shown(w.text) + "\" is not written as a stored word";
+        if (w.mode < 0 || w.mode >= kWordModes) return "\"" + w.text + "\" has no word mode " + std::to_string(w.mode);
+        for (size_t j = 0; j < i; ++j)
+            if (list[j].text == w.text) return "\"" + w.text + "\" is in this list twice";
+    }
+    return {};
+}
+
+std::vector<std::string> WordsOf(const WordList& list) {
+    std::vector<std::string> out;
+    out.reserve(list.size());
+    for (const MyWord& w : list) out.push_back(w.text);
+    return out;
+}
+
+}  // namespace letterlanes::mywords
