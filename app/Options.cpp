@@ -56,7 +56,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         ->check(CLI::Range(-1, 5));
     cli.add_option("--level", o.level, "Level for --start-scene, 1 to 9")->check(CLI::Range(1, 9));
     cli.add_option("--theme", o.theme,
-                   "Theme for --start-scene (or what --autoplay picks): a number 0-7 or a name (Countries, City, ...)");
+                   "Theme for --start-scene (or what --autoplay picks): a number 0-7, 8 for My words, or a name "
+                   "(Countries, City, ..., MyWords)");
     cli.add_flag("--autoplay", o.autoplay, "A bot plays: taps through the menus and steers into the right letters");
     cli.add_option("--screenshot", o.screenshotPath, "Write a PNG of the frame at --at seconds");
     cli.add_option("--at", o.screenshotAt, "Time of the screenshot in seconds")->check(CLI::NonNegativeNumber);

@@ -40,7 +40,7 @@ void RegisterEverything() {
 // The theme flag takes a number or a member name.
 std::optional<GlobalManager::Theme> ParseTheme(const std::string& text) {
     if (auto byName = ThemeFromName(text)) return byName;
-    if (text.size() == 1 && text[0] >= '0' && text[0] <= '7') return static_cast<GlobalManager::Theme>(text[0] - '0');
+    if (text.size() == 1 && text[0] >= '0' && text[0] <= '8') return static_cast<GlobalManager::Theme>(text[0] - '0');
     return std::nullopt;
 }
 

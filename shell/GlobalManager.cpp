@@ -107,13 +107,13 @@ void GlobalManager::PlayAudioClip(ll::AudioClip* audioClip) {
 // ---- names --------------------------------------------------------------------------------------
 
 namespace {
-constexpr std::array<std::string_view, GlobalManager::kThemeCount> kThemeNames{
-    "Countries", "City", "Appliances", "Profession", "Building", "BodyParts", "Sports", "Stationary"};
+constexpr std::array<std::string_view, GlobalManager::kThemeCount + 1> kThemeNames{
+    "Countries", "City", "Appliances", "Profession", "Building", "BodyParts", "Sports", "Stationary", "MyWords"};
 }
 
 std::string_view ThemeName(GlobalManager::Theme theme) {
     const int i = static_cast<int>(theme);
-    return i >= 0 && i < GlobalManager::kThemeCount ? kThemeNames[static_cast<size_t>(i)] : std::string_view{};
+    return i >= 0 && i < static_cast<int>(kThemeNames.size()) ? kThemeNames[static_cast<size_t>(i)] : std::string_view{};
 }
 
 std::optional<GlobalManager::Theme> ThemeFromName(std::string_view name) {

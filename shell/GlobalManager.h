@@ -33,8 +33,11 @@ public:
         BodyParts = 5,
         Sports = 6,
         Stationary = 7,
+        // A parent's own word lists (mywords/): shown in the theme selection only while a list
+        // is filled; its levels are the lists 0..8, read from the word-list store.
+        MyWords = 8,
     };
-    static constexpr int kThemeCount = 8;
+    static constexpr int kThemeCount = 8;  // the shipped packs, Countries to Stationary
     static constexpr int kLastLevel = 8;
     static constexpr int kSkinCount = 13;
 
@@ -59,11 +62,13 @@ public:
     ll::GameObject* managerObject() const { return managerObject_.get(); }
     GlobalController* managerController() const { return managerController_.get(); }
 
-    // Values a screen can work with: modes -1..5 and the eight packs.
+    // Values a screen can work with: modes -1..5, the eight packs and My words.
     static bool IsKnownGameMode(int mode) { return mode >= -1 && mode <= 5; }
     static bool IsKnownTheme(Theme theme) {
-        return static_cast<int>(theme) >= 0 && static_cast<int>(theme) < kThemeCount;
+        return static_cast<int>(theme) >= 0 && static_cast<int>(theme) <= static_cast<int>(Theme::MyWords);
     }
+    // The themed mode playing a parent's own list.
+    bool PlayingMyWords() const { return currentGameMode == 5 && currentTheme == Theme::MyWords; }
 
     // ---- scene flow ------------------------------------------------------------------------------
     // Records the request at once (lastScene, currentScene) and hands it to the controller, which

@@ -11,7 +11,7 @@ struct SceneRow {
     std::string_view member;
     std::string_view file;  // empty: loads nothing
 };
-constexpr std::array<SceneRow, 12> kScenes{{
+constexpr std::array<SceneRow, 13> kScenes{{
     {Scene::None, "None", ""},
     {Scene::Title, "Title", "Title"},
     {Scene::Parent, "Parent", "Parent"},
@@ -24,6 +24,7 @@ constexpr std::array<SceneRow, 12> kScenes{{
     {Scene::Gameplay, "Gameplay", "Gameplay"},
     {Scene::LevelComplete, "LevelComplete", "LevelComplete"},
     {Scene::Privacy, "Privacy", "Privacy"},
+    {Scene::MyWords, "MyWords", "MyWords"},
 }};
 
 const SceneRow* Row(Scene scene) {

@@ -20,6 +20,7 @@ enum class Scene : int {
     Gameplay = 9,
     LevelComplete = 10,
     Privacy = 12,
+    MyWords = 13,  // the editor of a parent's own word lists, reached from the parent area
 };
 
 // Engine scene loaded for `scene`; none for Scene::None and for values outside the enumeration.
