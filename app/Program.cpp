@@ -218,6 +218,7 @@ int RunProgram(const Options& o) {
     int status = 0;
     engine.Run(o.seconds.value_or(-1), o.frames.value_or(-1), [&] {
         if (services && o.headless) vantor::nativesdk::AdvanceClock(*services, engine.time());
+        if (services) vantor::nativesdk::ForwardLog(*services);
         if (screenshotTaken || engine.time() + 1e-9 < o.screenshotAt) return;
         std::string error;
         if (!engine.video().SaveScreenshot(o.screenshotPath, error)) {

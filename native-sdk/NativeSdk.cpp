@@ -44,4 +44,21 @@ void AdvanceClock(ll::java::JniJavaBridge& vm, double gameSeconds) {
     }
 }
 
+void ForwardLog(ll::java::JniJavaBridge& vm) {
+    if (!vm.IsReady()) return;
+    try {
+        auto lines = vm.CallStatic(kEmulator, "drainLog", ll::java::JavaType::String, {}).AsString();
+        if (!lines || lines->empty()) return;
+        std::string_view rest = *lines;
+        while (!rest.empty()) {
+            const auto end = rest.find('\n');
+            ll::Debug::LogWarning("SDK emulator: " + std::string(rest.substr(0, end)));
+            if (end == std::string_view::npos) break;
+            rest.remove_prefix(end + 1);
+        }
+    } catch (const std::exception& e) {
+        ll::Debug::LogError(std::string("SDK emulator: reading its log failed: ") + e.what());
+    }
+}
+
 }  // namespace vantor::nativesdk

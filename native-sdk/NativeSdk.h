@@ -27,4 +27,9 @@ std::shared_ptr<ll::java::JniJavaBridge> StartEmulator(const std::string& config
 // scripted run sees the same stages at the same game times however fast it runs.
 void AdvanceClock(ll::java::JniJavaBridge& vm, double gameSeconds);
 
+// Once a frame: what the emulator logged since the last call (a refused configuration or takeover,
+// a failed callback) goes into the game's log as warnings, "SDK emulator: " and the line. Does
+// nothing while the machine is still starting, so a windowed frame never waits for it.
+void ForwardLog(ll::java::JniJavaBridge& vm);
+
 }  // namespace vantor::nativesdk

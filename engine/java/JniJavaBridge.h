@@ -64,6 +64,8 @@ public:
 
     // Blocks until the machine is up. False when it failed to start; StartError() tells why.
     bool WaitReady();
+    // True once the machine is up and its start-up work has run (never blocks).
+    bool IsReady() const { return ready_.load(std::memory_order_acquire); }
     std::string StartError();
     // Seconds from Start() to the machine being ready.
     double StartSeconds();

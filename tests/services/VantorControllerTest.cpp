@@ -7,6 +7,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "native-sdk/NativeSdk.h"
 #include "sdk/appevent/AppEvent.h"
 #include "sdk/bridge/callback/Callbacks.h"
 #include "sdk/client/Client.h"
@@ -286,6 +287,12 @@ TEST_F(VantorControllerTest, TheEmulatorRefusesATakeoverOverARunningOne) {
               std::string(before.empty() ? "" : "\n") +
                   "takeover for \"stageselect\" refused: the takeover for \"mainmenu\" is still running");
     EXPECT_EQ(log.Count("Vantor5>>>>>> OnTakeoverRequestStart ++++++++++++"), 1u);
+    // The refusal reaches the game's log once, however often the log is forwarded.
+    vantor::nativesdk::ForwardLog(*vm);
+    vantor::nativesdk::ForwardLog(*vm);
+    EXPECT_EQ(log.Count("SDK emulator: takeover for \"stageselect\" refused: the takeover for \"mainmenu\" is "
+                        "still running"),
+              1u);
 
     const std::string once = refusals();
     c.LoadInterstitialAdAtMainMenu();

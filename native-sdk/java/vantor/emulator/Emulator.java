@@ -4,6 +4,7 @@ import java.io.IOException;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Paths;
+import java.util.ArrayDeque;
 import java.util.ArrayList;
 import java.util.LinkedHashMap;
 import java.util.List;
@@ -152,6 +153,12 @@ public final class Emulator {
     private final List<String> refused = new ArrayList<>();
     private final Store store = new Store();
 
+    // Lines for the host's log (a refused configuration or takeover, a failed callback): the game
+    // drains them once a frame into its own log, beside its own lines. A host that never drains
+    // keeps at most MAX_PENDING_LOG of them; the rest go to standard error so nothing is lost.
+    static final int MAX_PENDING_LOG = 256;
+    private final ArrayDeque<String> pendingLog = new ArrayDeque<>();
+
     // The game clock: tasks wait in `timed` until advanceClock reaches their time.
     private final Object clockLock = new Object();
     private boolean gameClock;
@@ -178,7 +185,7 @@ public final class Emulator {
         String path = System.getProperty("vantor.emulator.config");
         if (path != null && !path.isEmpty()) {
             String error = load(path);
-            if (!error.isEmpty()) System.err.println("vantor-emulator: " + error);
+            if (!error.isEmpty()) log(error);
         }
     }
 
@@ -206,13 +213,33 @@ public final class Emulator {
         return INSTANCE.waitIdle(timeoutMillis);
     }
 
-    /** From now on delays are counted on the game's clock, which starts at {@code seconds}. */
     /** The takeovers refused since the process started, one line each (for tests and logs). */
     public static String refusals() {
         synchronized (INSTANCE.refused) {
             return String.join("\n", INSTANCE.refused);
         }
     }
+
+    /** The log lines written since the last call, one per line ("" when none), and forgets them. */
+    public static String drainLog() {
+        synchronized (INSTANCE.pendingLog) {
+            String lines = String.join("\n", INSTANCE.pendingLog);
+            INSTANCE.pendingLog.clear();
+            return lines;
+        }
+    }
+
+    private void log(String line) {
+        synchronized (pendingLog) {
+            if (pendingLog.size() < MAX_PENDING_LOG) {
+                pendingLog.add(line);
+                return;
+            }
+        }
+        System.err.println("vantor-emulator: " + line);
+    }
+
+    /** From now on delays are counted on the game's clock, which starts at {@code seconds}. */
 
     public static void useGameClock(double seconds) {
         synchronized (INSTANCE.clockLock) {
@@ -687,7 +714,7 @@ public final class Emulator {
         // Children's apps: one takeover at a time; an event raised over a running one shows nothing.
         if (running != null) {
             String line = "takeover for \"" + name + "\" refused: the takeover for \"" + running.getEvent() + "\" is still running";
-            System.err.println("vantor-emulator: " + line);
+            log(line);
             synchronized (refused) {
                 refused.add(line);
             }
@@ -763,7 +790,7 @@ public final class Emulator {
         try {
             r.run();
         } catch (Throwable t) {
-            System.err.println("vantor-emulator: a callback failed: " + t);
+            log("a callback failed: " + t);
         } finally {
             synchronized (idleLock) {
                 pending--;
