@@ -96,6 +96,7 @@ class Member:
     static: bool = False
     wrapped: bool = False
     sync: bool = False              # callbacks: delivered on the Java thread
+    required: bool = False          # callbacks: a call missing one of its bridge objects is dropped
 
     @property
     def is_ctor(self) -> bool:
@@ -103,7 +104,7 @@ class Member:
 
 
 MEMBER_RE = re.compile(
-    r"^(?P<mods>(?:(?:static|wrapped|sync)\s+)*)(?:(?P<result>[\w.<>, ]+?)\s+)?(?P<name>\w+)\s*\((?P<params>[^)]*)\)"
+    r"^(?P<mods>(?:(?:static|wrapped|sync|required)\s+)*)(?:(?P<result>[\w.<>, ]+?)\s+)?(?P<name>\w+)\s*\((?P<params>[^)]*)\)"
     r"\s*(?:=\s*(?P<key>\S+))?\s*$")
 
 
@@ -128,7 +129,8 @@ def parse_member(line: str, need_key: bool) -> Member:
         raise TableError(f"member without a method key: {line!r}")
     if key == "none":
         key = None
-    return Member(line.strip(), name, result, params, key, "static" in mods, "wrapped" in mods, "sync" in mods)
+    return Member(line.strip(), name, result, params, key, "static" in mods, "wrapped" in mods, "sync" in mods,
+                  "required" in mods)
 
 
 def split_params(text: str) -> list[str]:
@@ -780,7 +782,10 @@ class Cpp:
         rows = []
         for m in cb.methods:
             sync = ", ::vantor::bridge::Delivery::Synchronous" if m.sync else ""
-            rows.append(f'        ::vantor::bridge::ProxyMethod("{m.name}", &{name}::{m.name}{sync})')
+            names = ", ".join(p.name for p in m.params)
+            required = ".ObjectsRequired()" if m.required else ""
+            rows.append(f'        ::vantor::bridge::ProxyMethod("{m.name}", &{name}::{m.name}{sync})'
+                        f'.Params("{names}"){required}')
         out += [",\n".join(rows) + ");", "};", ""]
         return out
 

@@ -27,6 +27,8 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -40,11 +42,19 @@
 
 namespace vantor::bridge {
 
+// Whether `text` is JSON the bridge can read. The bridge's reader is lenient: malformed objects and
+// arrays read as null, so a text that reads as null without saying "null" is damaged.
+bool ReadsAsJson(std::string_view text);
+
 // How a parameter of declared type P is read from what Java passed: text and bools as they are,
-// every other type from its JSON text.
+// every other type from its JSON text, which must be readable.
 template <typename P>
 struct CallbackParam {
-    static P Decode(const ll::java::JavaValue& v) { return JsonHelper::Deserialize<P>(v.AsString()); }
+    static P Decode(const ll::java::JavaValue& v) {
+        std::optional<std::string> text = v.AsString();
+        if (text && !ReadsAsJson(*text)) throw std::invalid_argument("not readable JSON");
+        return JsonHelper::Deserialize<P>(text);
+    }
 };
 
 template <>
@@ -65,7 +75,23 @@ template <typename I, typename... P>
 struct ProxyMethodInfo {
     std::string_view name;
     void (I::*method)(P...);
-    Delivery delivery;
+    Delivery delivery = Delivery::MainThread;
+    // The parameter names, comma-separated, for the log line of a dropped call.
+    std::string_view params = {};
+    // A call whose bridge objects are not all present is dropped: for callbacks that have no
+    // exception argument to explain a missing object (an incoming message, say).
+    bool objectsRequired = false;
+
+    constexpr ProxyMethodInfo Params(std::string_view names) const {
+        ProxyMethodInfo out = *this;
+        out.params = names;
+        return out;
+    }
+    constexpr ProxyMethodInfo ObjectsRequired() const {
+        ProxyMethodInfo out = *this;
+        out.objectsRequired = true;
+        return out;
+    }
 };
 
 template <typename I, typename... P>
@@ -73,6 +99,17 @@ constexpr ProxyMethodInfo<I, P...> ProxyMethod(std::string_view name, void (I::*
                                                Delivery delivery = Delivery::MainThread) {
     return {name, method, delivery};
 }
+
+// The name of parameter `index` in a comma-separated list, or "argument N" when the list has none.
+std::string ParamName(std::string_view names, size_t index);
+
+// What a dropped call logs: the proxy method, and why.
+void LogDroppedCall(std::string_view proxy, std::string_view method, const std::string& why);
+
+template <typename T>
+struct IsBridgePointer : std::false_type {};
+template <typename T>
+struct IsBridgePointer<std::shared_ptr<T>> : std::true_type {};
 
 // A delegate field of a delegates class: calling an empty one does nothing.
 template <typename... P>
@@ -127,14 +164,29 @@ private:
         return true;
     }
 
-    // The proxy method: decode on this thread, then deliver.
+    // The proxy method: decode on this thread, then deliver. An argument that cannot be read (or a
+    // required object that is missing) drops the call with one line naming the callback and why.
     template <typename... P, size_t... K>
     static void CallProxyMethod(const ProxyMethodInfo<I, P...>& info, int callbackType, int callbackId,
                                 ll::java::JavaArgs params, std::index_sequence<K...>) {
         DebugUtil::Log(std::string(Derived::kProxyName) + "." + std::string(info.name));
+        std::shared_ptr<std::tuple<std::decay_t<P>...>> decoded;
         try {
-            auto decoded = std::make_shared<std::tuple<std::decay_t<P>...>>(
-                CallbackParam<std::decay_t<P>>::Decode(params[K])...);
+            decoded = std::make_shared<std::tuple<std::decay_t<P>...>>(
+                DecodeParam<std::decay_t<P>>(info, K, params[K])...);
+        } catch (const std::exception& e) {
+            LogDroppedCall(Derived::kProxyName, info.name, e.what());
+            return;
+        }
+        if (info.objectsRequired) {
+            size_t missing = sizeof...(P);
+            ((missing == sizeof...(P) && IsMissing(std::get<K>(*decoded)) ? void(missing = K) : void()), ...);
+            if (missing != sizeof...(P)) {
+                LogDroppedCall(Derived::kProxyName, info.name, ParamName(info.params, missing) + " is missing (null)");
+                return;
+            }
+        }
+        try {
             auto method = info.method;
             InvokeCallbackDelegate<I> invoke = [decoded, method](I& cb) { (cb.*method)(std::get<K>(*decoded)...); };
             CallbackCenter::InvokeCallback<I>(callbackType, callbackId, std::move(invoke),
@@ -142,6 +194,21 @@ private:
         } catch (const std::exception& e) {
             DebugUtil::LogException(e);
         }
+    }
+
+    template <typename T, typename Info>
+    static T DecodeParam(const Info& info, size_t index, const ll::java::JavaValue& v) {
+        try {
+            return CallbackParam<T>::Decode(v);
+        } catch (const std::exception& e) {
+            throw std::runtime_error(ParamName(info.params, index) + " cannot be read (" + e.what() + ")");
+        }
+    }
+
+    template <typename T>
+    static bool IsMissing(const T& value) {
+        if constexpr (IsBridgePointer<T>::value) return value == nullptr;
+        else return false;
     }
 };
 

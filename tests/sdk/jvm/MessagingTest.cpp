@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -11,6 +12,7 @@
 #include <thread>
 #include <type_traits>
 
+#include "sdk/bridge/json/Json.h"
 #include "sdk/messaging/Messaging.h"
 #include "tests/sdk/jvm/EmulatorTest.h"
 
@@ -742,6 +744,47 @@ TEST_F(MessagingSendTest, ACustomRequestIsAnsweredAutomaticallyForTheTypesItName
     EXPECT_EQ(inbox->events.size(), 1u);
 }
 
+TEST_F(MessagingSendTest, AnIncomingMessageThatCannotBeReadIsLoggedAndDropped) {
+    Callbacks::add({Note<IReceiveChatMessageCallbackDelegates>("received")});
+    // The service calls the receive proxy with these texts, on its own thread.
+    auto deliver = [&](std::optional<std::string> message) {
+        JsonArray args;
+        args.push_back(message ? JsonValue(*message) : JsonValue());
+        EXPECT_EQ(CallBridge<std::string>("vantor.emulator.MessageService", "deliver", std::string("ReceiveChatMessage"),
+                                          minijson::Json::Serialize(JsonValue(args))),
+                  "");
+        Settle();
+    };
+    const std::string alert = CallBridge<std::string>("vantor.emulator.MessageService", "messageJson", std::string("a1"));
+    struct Case {
+        std::optional<std::string> message;
+        const char* why;
+    };
+    const Case cases[] = {
+        {R"({"value0": {"id": 5, "class": "vantor.android.messaging.ChatMessage")", "cannot be read (not readable JSON)"},
+        {R"({"value0": [}})", "cannot be read (not readable JSON)"},
+        {R"([1, 2])", "cannot be read"},
+        {R"({"value0": {"class": "vantor.android.messaging.ChatMessage"}})", "cannot be read"},
+        {alert, "cannot be read"},  // another kind's message
+        {R"({"value0": {"id": 5, "class": "vantor.android.messaging.Letter"}})", "is missing (null)"},
+        {"null", "is missing (null)"},
+        {std::nullopt, "is missing (null)"},
+    };
+    for (const auto& c : cases) {
+        log.sink().Clear();
+        deliver(c.message);
+        EXPECT_EQ(log.Count("IReceiveChatMessageCallbackProxy.onReceiveChatMessage: call dropped, message " +
+                            std::string(c.why)),
+                  1u)
+            << c.message.value_or("(Java null)");
+        EXPECT_TRUE(inbox->events.empty()) << c.message.value_or("(Java null)");
+        inbox->events.clear();
+    }
+    // What the service sends as it should still arrives.
+    deliver(CallBridge<std::string>("vantor.emulator.MessageService", "messageJson", std::string("c1")));
+    EXPECT_EQ(inbox->events, std::vector<std::string>{"received c1(outbox)"});
+}
+
 TEST_F(MessagingSendTest, ASendTheServiceRefusesThrowsFromValidateAndReachesTheSendCallback) {
     Callbacks::add(
         {Note<ISendChatMessageCallbackDelegates>("sent"), Note<IReceiveChatMessageCallbackDelegates>("received")});
@@ -861,6 +904,16 @@ protected:
         EXPECT_FALSE(found->offMain);
         EXPECT_EQ(found->context, "v");
         return found;
+    }
+    // The first channel found ("news"); Run gives the channels' handles to its callback only.
+    std::shared_ptr<Channel> FirstChannel() {
+        std::shared_ptr<Channel> first;
+        Channels::find()
+            ->setCallback(std::make_shared<IFindChannelsCallbackDelegates>(
+                [&](auto list, auto, auto) { first = list.empty() ? nullptr : list.at(0); }))
+            ->execute();
+        Settle();
+        return first;
     }
     using Ids = std::vector<std::string>;
 };
@@ -996,12 +1049,7 @@ TEST_F(MessagingFindTest, EveryFindKeyReachesItsBridgeMethodWithItsEncodings) {
                                    Channels::find());
     EXPECT_EQ(channels->ids, (Ids{"news", "sport"}));
     reached["ChannelsBridge"] = {"find___FindChannelsCommand"};
-    // Run gives the channels' handles to the callback only; find them once more to keep one.
-    std::shared_ptr<Channel> news;
-    Channels::find()
-        ->setCallback(std::make_shared<IFindChannelsCallbackDelegates>([&](auto list, auto, auto) { news = list.at(0); }))
-        ->execute();
-    Settle();
+    std::shared_ptr<Channel> news = FirstChannel();
     ASSERT_TRUE(news);
     auto sub = news->subscribe();
     EXPECT_EQ(sub->getChannel()->getName(), "News");
@@ -1060,11 +1108,7 @@ TEST_F(MessagingFindTest, GroupingKeepsAConversationTogetherInTheOrderOfItsFirst
 TEST_F(MessagingFindTest, ASubscribedChannelsMessagesAreReceivedUntilItIsUnsubscribed) {
     Callbacks::add(
         {Note<ISendStatusMessageCallbackDelegates>("sent"), Note<IReceiveStatusMessageCallbackDelegates>("received")});
-    std::shared_ptr<Channel> news;
-    Channels::find()
-        ->setCallback(std::make_shared<IFindChannelsCallbackDelegates>([&](auto list, auto, auto) { news = list.at(0); }))
-        ->execute();
-    Settle();
+    std::shared_ptr<Channel> news = FirstChannel();
     ASSERT_TRUE(news);
     auto post = [&](const char* text) {
         inbox->events.clear();
@@ -1080,6 +1124,118 @@ TEST_F(MessagingFindTest, ASubscribedChannelsMessagesAreReceivedUntilItIsUnsubsc
     EXPECT_EQ(Last<StatusMessage>()->getText(), "during");
     EXPECT_EQ(Run<IUnsubscribeChannelCallbackDelegates>(news->unsubscribe())->error, nullptr);
     EXPECT_EQ(post("after"), Ids{"sent"});
+}
+
+// The member service's export carries the message service's state: messages with their
+// acknowledgments, automatic answers, channels and subscriptions.
+class MessagingStateTest : public MessagingFindTest {
+protected:
+    static std::string Export(const std::string& path) {
+        EXPECT_EQ(JniHelper::CallStatic<std::string>("vantor.emulator.MemberService", "exportState", {BridgeArg(path)}),
+                  "");
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    static std::string Import(const std::string& path) {
+        return JniHelper::CallStatic<std::string>("vantor.emulator.MemberService", "importState", {BridgeArg(path)});
+    }
+    static std::string Write(const std::string& name, const std::string& text) {
+        std::string path = ::testing::TempDir() + name;
+        std::ofstream(path) << text;
+        return path;
+    }
+    std::string dir = ::testing::TempDir();
+};
+
+TEST_F(MessagingStateTest, ASessionsMessagesAcknowledgmentsAndSubscriptionsRoundTrip) {
+    Callbacks::add({Note<IReceiveStatusMessageCallbackDelegates>("received"),
+                    Note<IReceiveCustomResponseMessageCallbackDelegates>("response")});
+    std::shared_ptr<Channel> news = FirstChannel();
+    ASSERT_TRUE(news);
+    EXPECT_EQ(Run<ISubscribeChannelCallbackDelegates>(news->subscribe())->error, nullptr);
+    JsonObject cargo;
+    cargo.Set("why", JsonValue("seen"));
+    auto read = Stored<ChatMessage>("b1")->sendAcknowledgment()->setCargo(cargo)->execute();
+    ASSERT_TRUE(read);
+    auto bob = std::dynamic_pointer_cast<MemberSource>(Stored<ChatMessage>("b1")->getSource())->getMember();
+    JsonObject body;
+    body.Set("want", JsonValue("ball"));
+    auto request = CustomRequestMessages::send(std::make_shared<MemberTarget>(bob), body)
+                       ->addAutoGenerateResponseMessageForAcknowledgmentType("accept")
+                       ->execute();
+    ASSERT_TRUE(request);
+    Settle();
+    const std::string exported = Export(dir + "state.json");
+    EXPECT_NE(exported.find(R"("subscriptions":["news"])"), std::string::npos) << exported;
+
+    // A fresh seed forgets all of it; importing brings it back, so that exporting again writes the same file.
+    ASSERT_EQ(Load(R"({"membership": {"members": [{"memberId": "zed", "profile": {"name": "Zed"}}]}})"), "");
+    EXPECT_EQ(Stored<ChatMessage>("b1"), nullptr);
+    ASSERT_EQ(Import(dir + "state.json"), "");
+    EXPECT_EQ(Export(dir + "again.json"), exported);
+
+    auto back = Stored<ChatMessage>("b1")->getAcknowledgment();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->getAcknowledgmentId(), read->getAcknowledgmentId());
+    EXPECT_EQ(back->getCreationDate().ticks, read->getCreationDate().ticks);
+    EXPECT_EQ(back->getCargo().Find("why")->AsString(), "seen");
+    EXPECT_THROW(Stored<ChatMessage>("b1")->sendAcknowledgment()->validate(), MessageResendException);
+    // The subscription still brings the channel's messages, and the request is still answered for "accept".
+    inbox->events.clear();
+    StatusMessages::send(std::make_shared<ChannelTarget>(news), "still here")->execute();
+    auto stored = Stored<CustomRequestMessage>(request->getMessageId());
+    ASSERT_TRUE(stored);
+    stored->sendAcknowledgment("accept")->execute();
+    Settle();
+    ASSERT_EQ(inbox->events.size(), 2u);
+    EXPECT_EQ(inbox->events[0].rfind("received ", 0), 0u);
+    EXPECT_EQ(inbox->events[1].rfind("response ", 0), 0u);
+
+    // A message acknowledged before it expired keeps its acknowledgment.
+    EXPECT_EQ(
+        Load(R"({"messaging": {"messages": [{"messageId": "old", "kind": "chat", "source": {"type": "System", "id": "s"},
+        "target": {"type": "InstallInstance", "installId": ""}, "created": 1000, "expiry": 2000, "text": "late",
+        "acknowledgment": {"acknowledgmentType": "read", "created": 1500}}]}})"),
+        "");
+}
+
+TEST_F(MessagingStateTest, ADamagedFileIsRefusedNamingTheFieldAndChangesNothing) {
+    Run<ISubscribeChannelCallbackDelegates>(
+        std::dynamic_pointer_cast<ChannelSource>(Stored<StatusMessage>("n1")->getSource())->getChannel()->subscribe());
+    const std::string before = Export(dir + "before.json");
+    struct Case {
+        const char* file;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"{", "damaged.json: not valid JSON"},
+        {R"({"inbox": []})", "damaged.json: (document).inbox: unknown field"},
+        {R"({"messaging": 3})", "damaged.json: messaging: expected an object"},
+        {R"({"members": [{"memberId": ""}], "messaging": {}})", "(document).members[0].memberId"},
+        {R"({"messaging": {"messages": [{"messageId": "m", "kind": "chat", "source": {"type": "Channel", "id": "gone"},
+            "target": {"type": "System", "id": "s"}}]}})",
+         "messaging.messages[0].source.id: no channel gone"},
+        {R"({"messaging": {"subscriptions": ["gone"]}})", "messaging.subscriptions[0]: no channel gone"},
+        {R"({"messaging": {"messages": [{"messageId": "m", "kind": "chat", "source": {"type": "System", "id": "s"},
+            "target": {"type": "System", "id": "s"}, "acknowledgment": {"acknowledgmentType": "decline"}}]}})",
+         R"(messaging.messages[0].acknowledgment: a chat message is not acknowledged with "decline")"},
+        {R"({"messaging": {"messages": [{"messageId": "m", "kind": "chat", "source": {"type": "System", "id": "s"},
+            "target": {"type": "System", "id": "s"}, "autoResponseTypes": ["accept"]}]}})",
+         "messaging.messages[0].autoResponseTypes: only a custom request"},
+        {R"({"messaging": {"messages": [{"messageId": "m", "kind": "customRequest", "source": {"type": "System", "id": "s"},
+            "target": {"type": "System", "id": "s"}, "autoResponseTypes": ["maybe"]}]}})",
+         "messaging.messages[0].autoResponseTypes[0]: expected read, accept or decline"},
+        {R"({"messaging": {"messages": [{"messageId": "m", "kind": "custom", "source": {"type": "InstallInstance"},
+            "target": {"type": "System", "id": "s"}}]}})",
+         "messaging.messages[0].source.installId"},
+    };
+    for (const auto& c : cases) {
+        std::string why = Import(Write("damaged.json", c.file));
+        EXPECT_NE(why.find(c.says), std::string::npos) << why;
+        EXPECT_EQ(Export(dir + "after.json"), before) << c.file;
+    }
 }
 
 TEST_F(MessagingFindTest, TheFriendRequestProxyAnswersOnlyToItsSingularMethodName) {

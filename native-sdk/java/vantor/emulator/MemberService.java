@@ -103,21 +103,30 @@ public final class MemberService {
         state = seeded == null ? new State() : seeded;
     }
 
-    /** Writes the state to {@code path} in the seed's form: "" on success, else why not. */
+    /**
+     * Writes the state to {@code path} in the seed's form, with the message service's state beside it
+     * under "messaging" (that section's form): "" on success, else why not.
+     */
     public static String exportState(String path) {
-        String text;
+        Map<String, Object> out;
         synchronized (INSTANCE) {
-            text = Json.write(INSTANCE.toJson());
+            out = INSTANCE.toJson();
         }
+        // Taken after the members' lock is let go: the message service takes its lock before this one.
+        out.put("messaging", MessageService.get().toJson());
         try {
-            Files.write(Paths.get(path), text.getBytes(StandardCharsets.UTF_8));
+            Files.write(Paths.get(path), Json.write(out).getBytes(StandardCharsets.UTF_8));
             return "";
         } catch (IOException e) {
             return path + ": cannot write the file (" + e + ")";
         }
     }
 
-    /** Replaces the state with the one in {@code path}: "" on success, else the file and the field refused. */
+    /**
+     * Replaces the state of both services with the one in {@code path}: "" on success, else the file
+     * and the field refused, and then neither service has changed. A file without "messaging" leaves
+     * no messages (its members are the ones the messages named).
+     */
     public static String importState(String path) {
         String text;
         try {
@@ -132,7 +141,17 @@ public final class MemberService {
             } catch (Json.ParseException e) {
                 throw new IllegalArgumentException(path + ": not valid JSON: " + e.getMessage());
             }
-            INSTANCE.reset(parse(path, "(document)", root));
+            Object messaging = null;
+            if (root instanceof Map) {
+                Map<String, Object> top = new LinkedHashMap<>(SeedFields.object(path, "(document)", root,
+                        "members", "communities", "current", "messaging"));
+                messaging = top.remove("messaging");
+                root = top;
+            }
+            State members = parse(path, "(document)", root);
+            MessageService.State messages = messaging == null ? null : MessageService.parse(path, "messaging", messaging);
+            INSTANCE.reset(members);
+            MessageService.get().reset(messages);
             return "";
         } catch (IllegalArgumentException e) {
             return e.getMessage();

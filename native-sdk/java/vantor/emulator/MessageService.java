@@ -15,6 +15,14 @@ import java.util.Map;
 import vantor.android.InvalidArgumentException;
 import vantor.android.VantorException;
 import vantor.android.messaging.Acknowledgment;
+import vantor.android.messaging.AlertAcknowledgment;
+import vantor.android.messaging.ChatAcknowledgment;
+import vantor.android.messaging.CommunityActivityAcknowledgment;
+import vantor.android.messaging.CustomAcknowledgment;
+import vantor.android.messaging.CustomRequestAcknowledgment;
+import vantor.android.messaging.CustomResponseAcknowledgment;
+import vantor.android.messaging.FriendRequestAcknowledgment;
+import vantor.android.messaging.StatusAcknowledgment;
 import vantor.android.messaging.AddressTypes;
 import vantor.android.messaging.AlertMessage;
 import vantor.android.messaging.BaseAddress;
@@ -53,11 +61,14 @@ import vantor.bridgehelper.CallbackRegistry;
 import vantor.bridgehelper.Codec;
 
 /**
- * The emulator's message store: channels and messages of every kind, seeded from the
- * configuration's "messaging" section ({"channels": [{"channelId", "name"}], "messages": [...]},
- * each message {"messageId", "kind", "source": {"type", "id", "installId"}, "target": {...},
- * "created" and "expiry" in milliseconds since 1970, "text", "cargo", "body",
- * "requestAcknowledgmentType", "outbox"}).
+ * The emulator's message store: channels, messages of every kind with their acknowledgments, and
+ * this installation's channel subscriptions. Seeded from the configuration's "messaging" section
+ * ({"channels": [{"channelId", "name"}], "messages": [...], "subscriptions": [channel ids]}, each
+ * message {"messageId", "kind", "source": {"type", "id", "installId"}, "target": {...}, "created"
+ * and "expiry" in milliseconds since 1970, "text", "cargo", "body", "requestAcknowledgmentType",
+ * "autoResponseTypes", "outbox", "acknowledgment": {"acknowledgmentId", "acknowledgmentType",
+ * "cargo", "created", "expiry", "outbox"}}), and exported in the same form beside the member
+ * service's state ({@link MemberService#exportState}).
  */
 public final class MessageService {
     static final class State {
@@ -102,6 +113,31 @@ public final class MessageService {
         String proxy = "Receive" + prefix(m.getType()) + "Message";
         for (int i = 0; i < times; i++) Emulator.get().post(() -> call(proxy, Codec.valueJson(m)));
         return true;
+    }
+
+    /**
+     * Makes the service deliver an incoming call exactly as given, on the service thread: the one
+     * method of "vantor.bridge.messaging." + {@code proxy} + "CallbackProxy" to the global callbacks,
+     * with the texts of the JSON list {@code argsJson} (null elements stay null) after type and id.
+     * For trying what the managed side does with what a faulty service might send. "" when posted,
+     * else why not.
+     */
+    public static String deliver(String proxy, String argsJson) {
+        List<String> args = new ArrayList<>();
+        try {
+            Object parsed = Json.parse(argsJson);
+            if (!(parsed instanceof List)) return "deliver: expected a JSON list of texts";
+            for (Object a : (List<?>) parsed) {
+                if (a != null && !(a instanceof String)) return "deliver: expected a JSON list of texts";
+                args.add((String) a);
+            }
+        } catch (Json.ParseException e) {
+            return "deliver: " + e.getMessage();
+        }
+        if (CallbackRegistry.proxy("vantor.bridge.messaging." + proxy + "CallbackProxy", Object.class) == null)
+            return "deliver: no proxy " + proxy + " announced";
+        Emulator.get().post(() -> call(proxy, args.toArray(new String[0])));
+        return "";
     }
 
     /** A stored message as the bridge names it (tests and tools reach messages this way before any find). */
@@ -426,7 +462,8 @@ public final class MessageService {
         int type = addressType(file, field + ".type", a.get("type"));
         String installId = text(file, field + ".installId", a.get("installId"), false);
         String id = type == AddressTypes.INSTALL_INSTANCE ? installId : text(file, field + ".id", a.get("id"), true);
-        if (type == AddressTypes.INSTALL_INSTANCE && installId.isEmpty())
+        // "" names an installation without an InstallId device identifier (what a send from one exports).
+        if (type == AddressTypes.INSTALL_INSTANCE && !a.containsKey("installId"))
             throw refuse(file, field + ".installId", "an installation address names its install id");
         switch (type) {
             case AddressTypes.MEMBER: {
@@ -468,7 +505,7 @@ public final class MessageService {
 
     /** The state a "messaging" section describes; refuses it naming the field. */
     static State parse(String file, String field, Object value) {
-        Map<String, Object> top = object(file, field, value, "channels", "messages");
+        Map<String, Object> top = object(file, field, value, "channels", "messages", "subscriptions");
         State s = new State();
         List<Object> channels = list(file, field + ".channels", top.get("channels"));
         for (int i = 0; i < channels.size(); i++) {
@@ -482,7 +519,8 @@ public final class MessageService {
         for (int i = 0; i < messages.size(); i++) {
             String f = field + ".messages[" + i + "]";
             Map<String, Object> m = object(file, f, messages.get(i), "messageId", "kind", "source", "target", "created",
-                    "expiry", "text", "cargo", "body", "requestAcknowledgmentType", "outbox");
+                    "expiry", "text", "cargo", "body", "requestAcknowledgmentType", "autoResponseTypes", "outbox",
+                    "acknowledgment");
             String id = text(file, f + ".messageId", m.get("messageId"), true);
             if (s.messages.containsKey(id)) throw refuse(file, f + ".messageId", "a second message " + id);
             String kind = text(file, f + ".kind", m.get("kind"), true);
@@ -494,13 +532,68 @@ public final class MessageService {
             Date created = date(file, f + ".created", m.get("created"));
             Object outbox = m.get("outbox");
             if (outbox != null && !(outbox instanceof Boolean)) throw refuse(file, f + ".outbox", "expected true or false");
-            s.messages.put(id, build(kind, id, source, target, created == null ? new Date(0) : created,
+            Message message = build(kind, id, source, target, created == null ? new Date(0) : created,
                     date(file, f + ".expiry", m.get("expiry")), Boolean.TRUE.equals(outbox),
                     text(file, f + ".text", m.get("text"), false), json(file, f + ".cargo", m.get("cargo")),
                     json(file, f + ".body", m.get("body")),
-                    text(file, f + ".requestAcknowledgmentType", m.get("requestAcknowledgmentType"), false)));
+                    text(file, f + ".requestAcknowledgmentType", m.get("requestAcknowledgmentType"), false));
+            if (m.containsKey("autoResponseTypes")) {
+                if (!(message instanceof CustomRequestMessage))
+                    throw refuse(file, f + ".autoResponseTypes", "only a custom request is answered automatically");
+                List<String> types = new ArrayList<>();
+                List<Object> l = list(file, f + ".autoResponseTypes", m.get("autoResponseTypes"));
+                for (int k = 0; k < l.size(); k++) {
+                    String t = text(file, f + ".autoResponseTypes[" + k + "]", l.get(k), true);
+                    if (!List.of(Acknowledgment.READ, Acknowledgment.ACCEPT, Acknowledgment.DECLINE).contains(t))
+                        throw refuse(file, f + ".autoResponseTypes[" + k + "]", "expected read, accept or decline");
+                    types.add(t);
+                }
+                ((CustomRequestMessage) message).autoRespondTo(types);
+            }
+            if (m.containsKey("acknowledgment")) message.acknowledge(acknowledgment(file, f + ".acknowledgment", m.get("acknowledgment"), message));
+            s.messages.put(id, message);
+        }
+        List<Object> subscriptions = list(file, field + ".subscriptions", top.get("subscriptions"));
+        for (int i = 0; i < subscriptions.size(); i++) {
+            String f = field + ".subscriptions[" + i + "]";
+            String channel = text(file, f, subscriptions.get(i), true);
+            if (!s.channels.containsKey(channel)) throw refuse(file, f, "no channel " + channel);
+            s.subscribed.add(channel);
         }
         return s;
+    }
+
+    /** A stored acknowledgment of {@code message}, rebuilt as it was; refuses one its kind does not take. */
+    private static Acknowledgment acknowledgment(String file, String field, Object v, Message message) {
+        Map<String, Object> a = object(file, field, v, "acknowledgmentId", "acknowledgmentType", "cargo", "created", "expiry", "outbox");
+        Map<String, Object> json = new LinkedHashMap<>();
+        String type = text(file, field + ".acknowledgmentType", a.get("acknowledgmentType"), false);
+        if (!type.isEmpty()) json.put("acknowledgmentType", type);
+        Map<String, Object> cargo = json(file, field + ".cargo", a.get("cargo"));
+        if (cargo != null) json.put("cargo", cargo);
+        Date expiry = date(file, field + ".expiry", a.get("expiry"));
+        if (expiry != null) json.put("expiry", expiry.getTime());
+        Object outbox = a.get("outbox");
+        if (outbox != null && !(outbox instanceof Boolean)) throw refuse(file, field + ".outbox", "expected true or false");
+        String id = text(file, field + ".acknowledgmentId", a.get("acknowledgmentId"), false);
+        Date created = date(file, field + ".created", a.get("created"));
+        // A seeded acknowledgment without a date answers its message as it was made.
+        Acknowledgment.Stored stored = new Acknowledgment.Stored(id.isEmpty() ? "ack-" + message.getMessageId() : id,
+                created == null ? message.getCreationDate() : created, Boolean.TRUE.equals(outbox));
+        try {
+            switch (message.getType()) {
+                case "alert": return new AlertAcknowledgment(json, (AlertMessage) message, stored);
+                case "chat": return new ChatAcknowledgment(json, (ChatMessage) message, stored);
+                case "status": return new StatusAcknowledgment(json, (StatusMessage) message, stored);
+                case "custom": return new CustomAcknowledgment(json, (CustomMessage) message, stored);
+                case "customRequest": return new CustomRequestAcknowledgment(json, (CustomRequestMessage) message, stored);
+                case "customResponse": return new CustomResponseAcknowledgment(json, (CustomResponseMessage) message, stored);
+                case "friendRequest": return new FriendRequestAcknowledgment(json, (FriendRequestMessage) message, stored);
+                default: return new CommunityActivityAcknowledgment(json, (CommunityActivityMessage) message, stored);
+            }
+        } catch (VantorException e) {
+            throw refuse(file, field, e.getMessage());
+        }
     }
 
     /** The state in the seed's form. */
@@ -522,12 +615,26 @@ public final class MessageService {
             }
             Map<String, Object> content = contentOf(m);
             if (content != null) o.put(m instanceof CustomMessage || m instanceof CustomRequestMessage || m instanceof CustomResponseMessage ? "body" : "cargo", content);
+            if (m instanceof CustomRequestMessage && !((CustomRequestMessage) m).autoResponseTypes().isEmpty())
+                o.put("autoResponseTypes", new ArrayList<Object>(((CustomRequestMessage) m).autoResponseTypes()));
             if (m.isInOutbox()) o.put("outbox", true);
+            Acknowledgment a = m.acknowledgment();
+            if (a != null) {
+                Map<String, Object> ack = new LinkedHashMap<>();
+                ack.put("acknowledgmentId", a.getAcknowledgmentId());
+                ack.put("acknowledgmentType", a.getAcknowledgmentType());
+                if (a.getCargo() != null) ack.put("cargo", a.getCargo());
+                ack.put("created", a.getCreationDate().getTime());
+                if (a.getExpiryDate() != null) ack.put("expiry", a.getExpiryDate().getTime());
+                if (a.isInOutbox()) ack.put("outbox", true);
+                o.put("acknowledgment", ack);
+            }
             messages.add(o);
         }
         Map<String, Object> out = new LinkedHashMap<>();
         out.put("channels", channels);
         out.put("messages", messages);
+        out.put("subscriptions", new ArrayList<Object>(state.subscribed));
         return out;
     }
 
@@ -546,7 +653,7 @@ public final class MessageService {
         Map<String, Object> o = new LinkedHashMap<>();
         o.put("type", AddressTypes.NAMES[a.getType()]);
         if (a.getType() != AddressTypes.INSTALL_INSTANCE) o.put("id", a.id());
-        if (!a.getInstallId().isEmpty()) o.put("installId", a.getInstallId());
+        if (!a.getInstallId().isEmpty() || a.getType() == AddressTypes.INSTALL_INSTANCE) o.put("installId", a.getInstallId());
         return o;
     }
 }
