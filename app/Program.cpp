@@ -10,6 +10,8 @@
 #include "engine/core/ScriptedInput.h"
 #include "engine/prefs/SqlitePrefsStore.h"
 #include "gameplay/Gameplay.h"
+#include "mywords/MyWords.h"
+#include "mywords/store/SqliteWordListStore.h"
 #include "native-sdk/NativeSdk.h"
 #include "screens/AutoplayChoice.h"
 #include "screens/Screens.h"
@@ -172,7 +174,8 @@ int RunProgram(const Options& o) {
     }
 #endif
 
-    config.prefs = ll::SqlitePrefsStore::Open(o.prefsPath.empty() ? ll::SqlitePrefsStore::DefaultPath() : o.prefsPath);
+    const std::string prefsPath = o.prefsPath.empty() ? ll::SqlitePrefsStore::DefaultPath() : o.prefsPath;
+    config.prefs = ll::SqlitePrefsStore::Open(prefsPath);
     RegisterEverything();
     SetGameplayAutoplay(o.autoplay);
     SetMenuAutoplay(o.autoplay);
@@ -196,6 +199,11 @@ int RunProgram(const Options& o) {
     if (!o.sdkConfigPath.empty()) services = vantor::nativesdk::StartEmulator(o.sdkConfigPath, {}, o.headless);
 
     ll::Engine engine(std::move(config));
+    // The word lists share the preference database, opened after the preference store, which
+    // moves a damaged file aside first.
+    auto& myWords = engine.Service<mywords::MyWords>();
+    myWords.SetCacheDir(mywords::MyWords::DefaultCacheDir(o.prefsPath));
+    myWords.UseStore(mywords::SqliteWordListStore::Open(prefsPath));
     if (services) vantor::bridge::TaskDispatcher::Init();
     if (!o.inputPath.empty()) {
         try {

@@ -11,6 +11,7 @@
 #include "gameplay/InstructionViewController.h"
 #include "gameplay/LetterController.h"
 #include "gameplay/LevelData.h"
+#include "gameplay/MyWordsLevel.h"
 #include "gameplay/autoplay/AutoplayBot.h"
 #include "shell/GlobalManager.h"
 #include "touchkit/UIButton.h"
@@ -44,6 +45,7 @@ std::string CardPicturePath(const std::string& word) {
 
 // The card picture of a word; a missing one is logged with its path.
 ll::Texture* CardPicture(const std::string& word) {
+    if (GlobalManager::Main().PlayingMyWords()) return MyWordCard(word);
     const std::string path = CardPicturePath(word);
     ll::Texture* picture = ll::Resources::Load<ll::Texture>(path);
     if (!picture) ll::Debug::Log("Texture not found! " + path);
@@ -98,6 +100,18 @@ bool GameManagerController::LoadLevelFile() {
     GlobalManager& gm = GlobalManager::Main();
     const int mode = gm.currentGameMode;
     ll::Debug::Log("current game mode: " + std::to_string(mode));
+    if (gm.PlayingMyWords()) {
+        ll::Debug::Log("asset name: my words list " + std::to_string(gm.currentLevel + 1));
+        std::string error;
+        auto level = MyWordsLevel(gm.currentLevel, error);
+        if (!level) {
+            ll::Debug::LogError(error);
+            return false;
+        }
+        words = std::move(level->words);
+        wordMode = std::move(level->wordMode);
+        return true;
+    }
     const std::string path = LevelPath(mode, gm.currentLevel, static_cast<int>(gm.currentTheme));
     if (mode == 5) ll::Debug::Log("asset name: " + path);
 
@@ -463,7 +477,13 @@ void GameManagerController::GotoNextWord() {
 
 void GameManagerController::PlayWordVoice() {
     if (_nCurrentWordIndex < 0 || _nCurrentWordIndex >= static_cast<int>(words.size())) return;
-    GlobalManager::Main().PlaySfx("Voice/" + Lower(words[static_cast<size_t>(_nCurrentWordIndex)]));
+    GlobalManager& gm = GlobalManager::Main();
+    const std::string& word = words[static_cast<size_t>(_nCurrentWordIndex)];
+    if (gm.PlayingMyWords()) {
+        if (ll::AudioClip* voice = MyWordVoice(word)) gm.PlayAudioClip(voice);
+        return;
+    }
+    gm.PlaySfx("Voice/" + Lower(word));
 }
 
 void GameManagerController::ChangeToStoryCamera() {

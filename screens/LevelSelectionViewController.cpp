@@ -1,5 +1,6 @@
 #include "screens/LevelSelectionViewController.h"
 
+#include "mywords/MyWords.h"
 #include "screens/MenuHelpers.h"
 #include "shell/GlobalManager.h"
 #include "touchkit/UIButton.h"
@@ -73,7 +74,10 @@ void LevelSelectionViewController::ShowLevels(int mode) {
             levelRating[L]->SetActive(grade != nullptr);
             if (auto* image = levelRating[L]->GetComponent<ll::GUITexture>(); image && grade) image->texture = grade;
         }
-        SetLocked(levelButton[L], LockOf(L), !gm.IsLevelUnlock(mode, level));
+        // A parent's own lists are open whenever they hold words; the packs open one by one.
+        const bool open = gm.PlayingMyWords() ? mywords::MyWords::Main().store().IsFilled(level)
+                                              : gm.IsLevelUnlock(mode, level);
+        SetLocked(levelButton[L], LockOf(L), !open);
     }
     ll::Debug::Log(
         "numCars : " + std::to_string(carRenderer.empty() ? 0 : GetNumLevels() / static_cast<int>(carRenderer.size())) +

@@ -1,5 +1,6 @@
 #include "screens/ParentViewController.h"
 
+#include "screens/ParentGate.h"
 #include "shell/GlobalManager.h"
 
 namespace letterlanes {
@@ -10,12 +11,20 @@ void ParentViewController::Start() {
 }
 
 void ParentViewController::OnTouchEnded(const UITouch& touch) {
-    if (Hit(backButton, touch)) Leave(Scene::Title, "Sfx/button_back", 0.5f);
+    if (Hit(backButton, touch)) {
+        Leave(Scene::Title, "Sfx/button_back", 0.5f);
+    } else if (Hit(myWordsButton, touch)) {
+        if (GateOpened() || !parentGate) return;
+        parentGate->OpenParentGate([this](bool correct) {
+            if (correct) Leave(Scene::MyWords, "Sfx/button_parents", 0.5f);
+        });
+    }
 }
 
 void ParentViewController::Describe(ll::Describer<ParentViewController>& d) {
     d.Inherit<MenuViewController>();
     d.Field("backButton", &ParentViewController::backButton);
+    d.Field("myWordsButton", &ParentViewController::myWordsButton);
 }
 
 }  // namespace letterlanes

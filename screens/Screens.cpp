@@ -6,6 +6,7 @@
 #include "screens/LevelCompleteViewController.h"
 #include "screens/LevelSelectionViewController.h"
 #include "screens/ModeSelectionViewController.h"
+#include "screens/MyWordsViewController.h"
 #include "screens/ParentGate.h"
 #include "screens/ParentViewController.h"
 #include "screens/PrivacyViewController.h"
@@ -29,6 +30,7 @@ void RegisterScreensComponents() {
     ll::RegisterComponent<GarageViewController>();
     ll::RegisterComponent<ParentViewController>();
     ll::RegisterComponent<PrivacyViewController>();
+    ll::RegisterComponent<MyWordsViewController>();
 }
 
 namespace {

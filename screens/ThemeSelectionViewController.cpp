@@ -1,5 +1,6 @@
 #include "screens/ThemeSelectionViewController.h"
 
+#include "mywords/MyWords.h"
 #include "screens/AutoplayChoice.h"
 #include "screens/MenuHelpers.h"
 #include "shell/GlobalManager.h"
@@ -16,6 +17,7 @@ void ThemeSelectionViewController::OnEnable() {
         if (UIButton* button = UIButton::getButton(b)) button->SetEnabled(true);
         UIButton::enableButton(b);
     }
+    if (myWordsButton) myWordsButton->SetActive(mywords::MyWords::Main().store().AnyFilled());
 }
 
 void ThemeSelectionViewController::Start() {
@@ -38,6 +40,12 @@ void ThemeSelectionViewController::OnTouchEnded(const UITouch& touch) {
         Leave(Scene::LevelSelection, "Sfx/button_mode", kMenuDelay);
         return;
     }
+    if (myWordsButton && myWordsButton->activeInHierarchy() && Hit(myWordsButton, touch)) {
+        if (GateOpened()) return;
+        gm.currentTheme = GlobalManager::Theme::MyWords;
+        Leave(Scene::LevelSelection, "Sfx/button_mode", kMenuDelay);
+        return;
+    }
     // Every pack button under the touch acts, not only the first: with overlapping buttons the
     // last one sets the theme.
     for (size_t k = 0; k < themeButton.size(); ++k) {
@@ -51,6 +59,8 @@ void ThemeSelectionViewController::OnTouchEnded(const UITouch& touch) {
 ll::GameObject* ThemeSelectionViewController::AutoplayTarget() const {
     const int theme = static_cast<int>(GetAutoplayChoice().theme);
     if (theme == 0) return freeThemeButton;
+    if (theme == static_cast<int>(GlobalManager::Theme::MyWords))
+        return myWordsButton && myWordsButton->activeInHierarchy() ? myWordsButton : nullptr;
     return theme - 1 < GetNumThemes() ? themeButton[static_cast<size_t>(theme - 1)] : nullptr;
 }
 
@@ -58,6 +68,7 @@ void ThemeSelectionViewController::ListButtons(ScreenButtons& out) const {
     out.Add("backButton", backButton);
     out.Add("freeThemeButton", freeThemeButton);
     out.Add("themeButton", themeButton);
+    out.Add("myWordsButton", myWordsButton);
 }
 
 void ThemeSelectionViewController::Describe(ll::Describer<ThemeSelectionViewController>& d) {
@@ -65,6 +76,7 @@ void ThemeSelectionViewController::Describe(ll::Describer<ThemeSelectionViewCont
     d.Field("backButton", &ThemeSelectionViewController::backButton);
     d.Field("freeThemeButton", &ThemeSelectionViewController::freeThemeButton);
     d.Field("themeButton", &ThemeSelectionViewController::themeButton);
+    d.Field("myWordsButton", &ThemeSelectionViewController::myWordsButton);
 }
 
 }  // namespace letterlanes

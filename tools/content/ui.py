@@ -17,6 +17,7 @@ S = 3
 ORANGE, BLUE, GREEN, RED, PURPLE, PINK, YELLOW, TEAL, GREY = (
     (255, 150, 40), (60, 140, 230), (70, 185, 90), (230, 70, 70), (150, 95, 210), (245, 110, 170),
     (250, 200, 50), (30, 175, 175), (150, 150, 160))
+INDIGO = (90, 110, 235)
 
 
 def shade(c, f):
@@ -325,6 +326,7 @@ def main():
               ("Stationery", "✏️", YELLOW)]
     for i, (name, icon, colour) in enumerate(themes):
         save(pill(300, 150, colour, name, icon, px=44, radius=36), f"{th}/theme_{i}")
+    save(pill(300, 150, INDIGO, "My words", "📝", px=44, radius=36), f"{th}/theme_8")
     save(title("Word packs", PURPLE), f"{th}/title")
     save(backdrop((200, 170, 255), (245, 230, 255)), f"{th}/bg")
 
@@ -340,6 +342,7 @@ def main():
     full = ["Countries", "City", "Appliances", "Professions", "Buildings", "Body Parts", "Sports", "Stationery"]
     for i, name in enumerate(full):
         save(title(name, themes[i][2]), f"{lv}/title_theme{i}")
+    save(title("My words", INDIGO), f"{lv}/title_theme8")
     save(backdrop((150, 220, 150), (230, 250, 220)), f"{lv}/bg")
     save(backdrop((200, 170, 255), (245, 230, 255)), f"{lv}/bg_full")
     save(backdrop((40, 60, 130), (140, 160, 220), confetti=False, snow=True), f"{lv}/bg_xmas")
@@ -392,6 +395,7 @@ def main():
     save(pill(360, 100, ORANGE, "Support", "✉️"), f"{pa}/button_support")
     save(pill(360, 100, YELLOW, "Rate us", "⭐"), f"{pa}/button_rate")
     save(pill(200, 100, BLUE, "Info", "ℹ️"), f"{pa}/button_info")
+    save(pill(360, 100, INDIGO, "My words", "📝"), f"{pa}/button_my_words")
     save(backdrop((200, 225, 255), (245, 250, 255), confetti=False), f"{pa}/bg")
 
     pr = "Privacy"
@@ -399,6 +403,17 @@ def main():
     save(pill(200, 90, BLUE, "Page 1"), f"{pr}/button_page1")
     save(pill(200, 90, BLUE, "Page 2"), f"{pr}/button_page2")
     save(backdrop((220, 235, 245), (250, 252, 255), confetti=False), f"{pr}/bg")
+    mw = "MyWords"
+    save(title("My words", INDIGO), f"{mw}/title")
+    save(pill(260, 120, GREEN, "Save", "💾"), f"{mw}/button_save")
+    save(panel(360, 170, colour=(255, 255, 255), border=BLUE, radius=34), f"{mw}/slot")
+    save(panel(360, 170, colour=(255, 248, 215), border=ORANGE, radius=34), f"{mw}/slot_selected")
+    for ch in "abcdefghijklmnopqrstuvwxyz":
+        save(round_button(112, BLUE, lambda d, s, ch=ch: text_centre(d, (0, 0, s, s * 0.9), ch, 64)), f"{mw}/key_{ch}")
+    save(pill(300, 112, BLUE, "space", px=44), f"{mw}/key_space")
+    save(pill(200, 112, RED, icon="⬅️"), f"{mw}/key_delete")
+    save(pill(480, 110, PURPLE), f"{mw}/button_mode")
+    save(backdrop((190, 200, 255), (240, 242, 255), confetti=False), f"{mw}/bg")
     print(f"wrote interface images under {OUT}")
 
 

@@ -1,0 +1,333 @@
+#include "screens/MyWordsViewController.h"
+
+#include <cmath>
+
+#include "mywords/MyWords.h"
+#include "screens/ParentGate.h"
+#include "shell/GlobalManager.h"
+#include "touchkit/UIButton.h"
+
+namespace letterlanes {
+
+using mywords::kListCount;
+using mywords::kListLength;
+using mywords::kMaxLetters;
+using mywords::MyWord;
+using mywords::WordList;
+
+namespace {
+constexpr float kMenuDelay = 0.5f;
+constexpr double kAutoplayIdle = 1.5;  // seconds without an edit before the bot saves
+constexpr int kBackRequest = -2;
+constexpr int kDesignHeight = 800;  // the labels' font sizes in the scene are for this height
+
+bool IsSeparator(char c) { return c == '\n' || c == '\r' || c == ',' || c == ';' || c == '\t'; }
+
+// The stored list as ten slots.
+std::array<MyWord, kListLength> Slots(const WordList& list, int emptyMode) {
+    std::array<MyWord, kListLength> slots{};
+    for (MyWord& s : slots) s.mode = emptyMode;
+    for (size_t i = 0; i < list.size() && i < slots.size(); ++i) slots[i] = list[i];
+    return slots;
+}
+
+std::string Trimmed(const std::string& s) {
+    const size_t end = s.find_last_not_of(' ');
+    return end == std::string::npos ? std::string{} : s.substr(0, end + 1);
+}
+
+// Length of the UTF-8 character at `s[i]` (1 for a stray byte), so a refused letter is shown whole.
+size_t CharLength(std::string_view s, size_t i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    const size_t n = c < 0xC0 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    return std::min(n, s.size() - i);
+}
+}  // namespace
+
+std::string_view WordModeName(int mode) {
+    switch (mode) {
+        case 0: return "One by one";
+        case 1: return "Rows of three";
+        case 2: return "Memory word";
+        default: return "?";
+    }
+}
+
+void MyWordsViewController::Start() {
+    GlobalManager::Main().PlayTitleBgm();
+    ScaleInterface();
+    // Text keeps its size relative to the screen, as the pictures around it do.
+    const float scale = static_cast<float>(ll::Screen::height()) / kDesignHeight;
+    std::vector<ll::GUIText*> labels = slotText;
+    labels.insert(labels.end(), slotModeText.begin(), slotModeText.end());
+    labels.insert(labels.end(), {wordModeText, listModeText, messageText});
+    for (ll::GUIText* t : labels)
+        if (t && t->fontSize > 0) t->fontSize = std::max(8, static_cast<int>(std::lround(t->fontSize * scale)));
+    OpenList(0);
+    Say(mywords::MyWords::Main().store().AnyFilled() ? "" : "Type a word on the keys, then tap Save");
+    started_ = true;
+}
+
+void MyWordsViewController::ScreenUpdate() {
+    if (!_bCanInteract) return;
+    if (const std::string& typed = ll::Input::inputString(); !typed.empty()) TypeText(typed);
+    if (ll::Input::GetKeyDown(ll::KeyCode::Backspace)) DeleteLetter();
+    if (ll::Input::GetKeyDown(ll::KeyCode::Return)) SelectSlot((slot_ + 1) % kListLength);
+    if (ll::Input::GetKeyDown(ll::KeyCode::Escape)) Back();
+}
+
+void MyWordsViewController::OnTouchEnded(const UITouch& touch) {
+    if (GateOpened()) return;
+    GlobalManager& gm = GlobalManager::Main();
+    if (Hit(backButton, touch)) return Back();
+    if (Hit(saveButton, touch)) {
+        gm.PlaySfx("Sfx/button_level");
+        Save();
+        return;
+    }
+    for (size_t i = 0; i < listButton.size(); ++i)
+        if (Hit(listButton[i], touch)) {
+            gm.PlaySfx("Sfx/button_mode");
+            return OpenList(static_cast<int>(i));
+        }
+    for (size_t i = 0; i < slotButton.size(); ++i)
+        if (Hit(slotButton[i], touch)) return SelectSlot(static_cast<int>(i));
+    if (Hit(wordModeButton, touch)) return CycleWordMode();
+    if (Hit(listModeButton, touch)) return CycleListMode();
+    for (size_t i = 0; i < letterKey.size() && i < 26; ++i)
+        if (Hit(letterKey[i], touch)) {
+            const char c = static_cast<char>('a' + i);
+            if (TypeChar(c)) gm.PlaySfx(std::string("Voice/") + c);
+            lastEdit_ = ll::Time::timeAsDouble();
+            pendingDrop_ = -1;
+            return Refresh();
+        }
+    if (Hit(spaceKey, touch)) return TypeText(" ");
+    if (Hit(deleteKey, touch)) return DeleteLetter();
+}
+
+void MyWordsViewController::OpenList(int list) {
+    if (list < 0 || list >= kListCount) return;
+    if (list != list_ && !MayDropChanges(list)) return;
+    list_ = list;
+    const WordList& stored = mywords::MyWords::Main().store().List(list);
+    draft_ = Slots(stored, stored.empty() ? 0 : stored.back().mode);
+    slot_ = std::min(static_cast<int>(stored.size()), kListLength - 1);
+    pendingDrop_ = -1;
+    if (started_) Say("");
+    Refresh();
+}
+
+void MyWordsViewController::SelectSlot(int slot) {
+    if (slot < 0 || slot >= kListLength) return;
+    slot_ = slot;
+    Refresh();
+}
+
+// One character into the selected slot; false (with the reason on the page) when it is refused.
+bool MyWordsViewController::TypeChar(char c) {
+    std::string& word = draft_[static_cast<size_t>(slot_)].text;
+    if (c == ' ') {
+        if (!word.empty() && word.back() != ' ') word += ' ';
+        return true;
+    }
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c < 'a' || c > 'z') return false;
+    if (mywords::LetterCount(word) >= kMaxLetters) {
+        Say("A word has at most 16 letters");
+        return false;
+    }
+    word += c;
+    return true;
+}
+
+void MyWordsViewController::TypeText(std::string_view text) {
+    bool full = false;
+    for (size_t i = 0; i < text.size() && !full;) {
+        const char c = text[i];
+        if (IsSeparator(c)) {
+            // The next word of a paste goes into the next empty slot.
+            if (!Trimmed(draft_[static_cast<size_t>(slot_)].text).empty()) {
+                int next = slot_ + 1;
+                while (next < kListLength && !draft_[static_cast<size_t>(next)].text.empty()) ++next;
+                if (next < kListLength) slot_ = next;
+                else full = text.find_first_not_of(" \t\r\n,;", i) != std::string_view::npos;
+            }
+            ++i;
+            continue;
+        }
+        const size_t n = CharLength(text, i);
+        const bool letterOrSpace = n == 1 && (c == ' ' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
+        if (!letterOrSpace) Say(mywords::CheckWord(text.substr(i, n)).error);
+        else TypeChar(c);
+        i += n;
+    }
+    if (full) Say("A list holds 10 words: the rest was not taken");
+    lastEdit_ = ll::Time::timeAsDouble();
+    pendingDrop_ = -1;
+    Refresh();
+}
+
+void MyWordsViewController::DeleteLetter() {
+    std::string& word = draft_[static_cast<size_t>(slot_)].text;
+    if (!word.empty()) word.pop_back();
+    else if (slot_ > 0) --slot_;  // an empty slot: back to the word before it
+    lastEdit_ = ll::Time::timeAsDouble();
+    pendingDrop_ = -1;
+    Refresh();
+}
+
+void MyWordsViewController::CycleWordMode() {
+    MyWord& w = draft_[static_cast<size_t>(slot_)];
+    w.mode = (w.mode + 1) % mywords::kWordModes;
+    lastEdit_ = ll::Time::timeAsDouble();
+    Refresh();
+}
+
+void MyWordsViewController::CycleListMode() {
+    const int mode = (draft_[static_cast<size_t>(slot_)].mode + 1) % mywords::kWordModes;
+    for (MyWord& w : draft_) w.mode = mode;
+    lastEdit_ = ll::Time::timeAsDouble();
+    Refresh();
+}
+
+WordList MyWordsViewController::Collected() const {
+    WordList list;
+    for (const MyWord& w : draft_)
+        if (!Trimmed(w.text).empty()) list.push_back({Trimmed(w.text), w.mode});
+    return list;
+}
+
+bool MyWordsViewController::dirty() const {
+    const WordList& stored = mywords::MyWords::Main().store().List(list_);
+    return Collected() != stored;
+}
+
+bool MyWordsViewController::Save() {
+    WordList words;
+    for (size_t i = 0; i < draft_.size(); ++i) {
+        if (Trimmed(draft_[i].text).empty()) continue;
+        const mywords::WordCheck check = mywords::CheckWord(draft_[i].text);
+        if (!check.ok()) {
+            slot_ = static_cast<int>(i);
+            Say("Word " + std::to_string(i + 1) + ": " + check.error);
+            Refresh();
+            return false;
+        }
+        words.push_back({check.word, draft_[i].mode});
+    }
+    if (const std::string why = mywords::CheckList(words); !why.empty()) {
+        Say(why);
+        Refresh();
+        return false;
+    }
+    mywords::MyWords& myWords = mywords::MyWords::Main();
+    const bool durable = myWords.Save(list_, words);
+    const std::string name = "List " + std::to_string(list_ + 1);
+    if (!durable) Say(name + " is kept until the game closes: this device could not save it");
+    else if (words.empty()) Say(name + " is empty now");
+    else Say(name + " saved: " + std::to_string(words.size()) + (words.size() == 1 ? " word" : " words"));
+    draft_ = Slots(myWords.store().List(list_), draft_[static_cast<size_t>(slot_)].mode);
+    slot_ = std::min(static_cast<int>(words.size()), kListLength - 1);
+    pendingDrop_ = -1;
+    Refresh();
+    return durable;
+}
+
+bool MyWordsViewController::MayDropChanges(int request) {
+    if (!dirty() || pendingDrop_ == request) return true;
+    pendingDrop_ = request;
+    Say("List " + std::to_string(list_ + 1) + " is not saved: tap Save, or tap " +
+        (request == kBackRequest ? "back" : "list " + std::to_string(request + 1)) + " again to drop the changes");
+    return false;
+}
+
+void MyWordsViewController::Back() {
+    if (!MayDropChanges(kBackRequest)) return;
+    Leave(Scene::Parent, "Sfx/button_back", kMenuDelay);
+}
+
+void MyWordsViewController::Say(std::string message) {
+    message_ = std::move(message);
+    if (messageText) messageText->text = message_;
+}
+
+void MyWordsViewController::Refresh() {
+    for (size_t i = 0; i < slotButton.size() && i < draft_.size(); ++i) {
+        const bool selected = static_cast<int>(i) == slot_;
+        if (slotButton[i])
+            if (auto* image = slotButton[i]->GetComponent<ll::GUITexture>())
+                image->texture = selected ? slotSelectedTexture : slotTexture;
+        const MyWord& w = draft_[i];
+        if (i < slotText.size() && slotText[i]) slotText[i]->text = w.text + (selected ? "|" : "");
+        if (i < slotModeText.size() && slotModeText[i])
+            slotModeText[i]->text = w.text.empty() ? "" : std::string(WordModeName(w.mode));
+    }
+    const MyWord& current = draft_[static_cast<size_t>(slot_)];
+    if (wordModeText)
+        wordModeText->text = "Word " + std::to_string(slot_ + 1) + ": " + std::string(WordModeName(current.mode));
+    if (listModeText) {
+        bool same = true;
+        for (const MyWord& w : draft_) same = same && w.mode == current.mode;
+        listModeText->text = "All words: " + (same ? std::string(WordModeName(current.mode)) : std::string("mixed"));
+    }
+    if (listHighlight && static_cast<size_t>(list_) < listButton.size() && listButton[static_cast<size_t>(list_)]) {
+        const ll::Vec3 tab = listButton[static_cast<size_t>(list_)]->transform().localPosition;
+        ll::Vec3& at = listHighlight->transform().localPosition;
+        at = {tab.x, tab.y, at.z};
+    }
+}
+
+ll::GameObject* MyWordsViewController::AutoplayTarget() const {
+    if (!started_) return nullptr;
+    if (dirty()) return ll::Time::timeAsDouble() - lastEdit_ >= kAutoplayIdle ? saveButton : nullptr;
+    return mywords::MyWords::Main().store().AnyFilled() ? backButton : nullptr;
+}
+
+void MyWordsViewController::ListButtons(ScreenButtons& out) const {
+    out.Add("backButton", backButton);
+    out.Add("saveButton", saveButton);
+    out.Add("listButton", listButton);
+    out.Add("slotButton", slotButton);
+    out.Add("wordModeButton", wordModeButton);
+    out.Add("listModeButton", listModeButton);
+    for (size_t i = 0; i < letterKey.size() && i < 26; ++i)
+        out.Add(std::string("key_") + static_cast<char>('a' + i), letterKey[i]);
+    out.Add("key_space", spaceKey);
+    out.Add("key_delete", deleteKey);
+}
+
+void MyWordsViewController::FillState(nlohmann::json& screen) const {
+    auto words = [](const auto& list) {
+        nlohmann::json out = nlohmann::json::array();
+        for (const MyWord& w : list) out.push_back({{"text", w.text}, {"mode", w.mode}});
+        return out;
+    };
+    nlohmann::json lists = nlohmann::json::array();
+    for (int i = 0; i < kListCount; ++i) lists.push_back(words(mywords::MyWords::Main().store().List(i)));
+    screen["myWords"] = {{"list", list_},       {"slot", slot_},          {"dirty", dirty()},
+                         {"message", message_}, {"draft", words(draft_)}, {"lists", std::move(lists)}};
+}
+
+void MyWordsViewController::Describe(ll::Describer<MyWordsViewController>& d) {
+    d.Inherit<MenuViewController>();
+    d.Field("backButton", &MyWordsViewController::backButton);
+    d.Field("saveButton", &MyWordsViewController::saveButton);
+    d.Field("listButton", &MyWordsViewController::listButton);
+    d.Field("listHighlight", &MyWordsViewController::listHighlight);
+    d.Field("slotButton", &MyWordsViewController::slotButton);
+    d.Field("slotText", &MyWordsViewController::slotText);
+    d.Field("slotModeText", &MyWordsViewController::slotModeText);
+    d.Field("wordModeButton", &MyWordsViewController::wordModeButton);
+    d.Field("wordModeText", &MyWordsViewController::wordModeText);
+    d.Field("listModeButton", &MyWordsViewController::listModeButton);
+    d.Field("listModeText", &MyWordsViewController::listModeText);
+    d.Field("messageText", &MyWordsViewController::messageText);
+    d.Field("letterKey", &MyWordsViewController::letterKey);
+    d.Field("spaceKey", &MyWordsViewController::spaceKey);
+    d.Field("deleteKey", &MyWordsViewController::deleteKey);
+    d.Field("slotTexture", &MyWordsViewController::slotTexture);
+    d.Field("slotSelectedTexture", &MyWordsViewController::slotSelectedTexture);
+}
+
+}  // namespace letterlanes

@@ -1,0 +1,94 @@
+#pragma once
+// The editor of a parent's own word lists ("My words"), reached from the parent area through the
+// parental gate. Nine lists (tabs 1 to 9) of up to ten words (two rows of five slots); the word in
+// the selected slot is typed on the on-screen letter keys (touch, mouse) or the keyboard, and
+// pasted text fills the slots from the selected one on (words split at line ends, commas,
+// semicolons and tabs). The word mode is set for the selected word or for the whole list.
+//
+// What the keys cannot make is refused as it is typed, with a short message on the page: letters
+// outside a-z, digits and signs, a seventeenth letter, an eleventh word. Save checks the whole list
+// (a word too short, a word twice) and stores it only when every word passes; empty slots are
+// dropped. Leaving, or switching lists, with unsaved changes asks for a second tap first.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/core/render/RenderComponents.h"
+#include "mywords/store/WordRules.h"
+#include "screens/MenuViewController.h"
+
+namespace letterlanes {
+
+class MyWordsViewController : public MenuViewController {
+public:
+    LL_COMPONENT(MyWordsViewController)
+
+    ll::GameObject* backButton = nullptr;
+    ll::GameObject* saveButton = nullptr;
+    std::vector<ll::GameObject*> listButton;  // the nine list tabs
+    ll::GameObject* listHighlight = nullptr;  // frame over the open list's tab
+    std::vector<ll::GameObject*> slotButton;  // the ten word slots
+    std::vector<ll::GUIText*> slotText;       // the word in each slot
+    std::vector<ll::GUIText*> slotModeText;   // its word mode, small
+    ll::GameObject* wordModeButton = nullptr;
+    ll::GUIText* wordModeText = nullptr;
+    ll::GameObject* listModeButton = nullptr;
+    ll::GUIText* listModeText = nullptr;
+    ll::GUIText* messageText = nullptr;
+    std::vector<ll::GameObject*> letterKey;  // a to z
+    ll::GameObject* spaceKey = nullptr;
+    ll::GameObject* deleteKey = nullptr;
+    ll::Texture* slotTexture = nullptr;
+    ll::Texture* slotSelectedTexture = nullptr;
+
+    void Start() override;
+    void ScreenUpdate() override;
+    void OnTouchEnded(const UITouch& touch) override;
+
+    // The editing steps, as the keys, the keyboard and the buttons call them.
+    void OpenList(int list);
+    void SelectSlot(int slot);
+    // Typed or pasted text into the selected slot (and the ones after it for a paste).
+    void TypeText(std::string_view text);
+    void DeleteLetter();
+    void CycleWordMode();
+    void CycleListMode();
+    bool Save();
+    void Back();
+
+    int openList() const { return list_; }
+    int selectedSlot() const { return slot_; }
+    bool dirty() const;
+    const std::string& message() const { return message_; }
+    // The open list as edited: the ten slots' text and mode.
+    const std::array<mywords::MyWord, mywords::kListLength>& draft() const { return draft_; }
+
+    void ListButtons(ScreenButtons& out) const override;
+    // "myWords": {"list", "slot", "dirty", "message", "draft": [{"text", "mode"}] (ten slots),
+    //             "lists": [[{"text", "mode"}...] x 9] (as stored)}
+    void FillState(nlohmann::json& screen) const override;
+    // Autoplay saves an edited list once typing has paused, then leaves once a list is stored.
+    ll::GameObject* AutoplayTarget() const override;
+    static void Describe(ll::Describer<MyWordsViewController>& d);
+
+private:
+    mywords::WordList Collected() const;
+    void Say(std::string message);
+    // True when nothing is unsaved, or this is the second such request in a row.
+    bool MayDropChanges(int request);
+    void Refresh();
+    bool TypeChar(char c);
+
+    std::array<mywords::MyWord, mywords::kListLength> draft_{};
+    int list_ = 0;
+    int slot_ = 0;
+    std::string message_;
+    int pendingDrop_ = -1;  // the request (a list, or -2 for back) already warned about
+    double lastEdit_ = -1;
+    bool started_ = false;
+};
+
+// Short names of the word modes, for the page: "One by one", "Rows of three", "Memory word".
+std::string_view WordModeName(int mode);
+
+}  // namespace letterlanes

@@ -1,0 +1,206 @@
+// "My words": the editor page (typing on the keys and the keyboard, what it refuses, saving with the
+// grade rule, leaving with unsaved changes), the way in through the parent area's gate, the ninth
+// pack in the theme selection, its level list, and a level read from the store.
+#include "ScreenFixture.h"
+#include "gameplay/GameManagerController.h"
+#include "mywords/MyWords.h"
+#include "screens/LevelSelectionViewController.h"
+#include "screens/MyWordsViewController.h"
+#include "screens/ParentViewController.h"
+#include "screens/ThemeSelectionViewController.h"
+
+namespace letterlanes::testing {
+namespace {
+
+using mywords::WordList;
+
+class MyWordsTest : public ScreenTest {
+protected:
+    mywords::MyWords& myWords() { return mywords::MyWords::Main(); }
+    MyWordsViewController& Editor() {
+        if (!Screen<MyWordsViewController>()) Open(Scene::MyWords);
+        return *Screen<MyWordsViewController>();
+    }
+    // Taps the on-screen keys for `text` (letters and spaces).
+    void TapKeys(const std::string& text) {
+        MyWordsViewController& e = Editor();
+        for (char c : text) Tap(c == ' ' ? e.spaceKey : e.letterKey.at(static_cast<size_t>(c - 'a')));
+    }
+    void TypeOnKeyboard(const std::string& text) {
+        engine.input().FeedText(text);
+        engine.Step();
+    }
+    std::vector<std::string> DraftWords() {
+        std::vector<std::string> out;
+        for (const auto& w : Editor().draft()) out.push_back(w.text);
+        while (!out.empty() && out.back().empty()) out.pop_back();
+        return out;
+    }
+    void Grade(int list, int grade) {
+        engine.prefs().Set(mywords::MyWords::GradeKey(list), ll::PrefValue(int64_t{grade}));
+    }
+    bool HasGrade(int list) { return engine.prefs().Get(mywords::MyWords::GradeKey(list)).has_value(); }
+};
+
+TEST_F(MyWordsTest, AListTypedOnTheKeysIsSavedWithItsModes) {
+    MyWordsViewController& e = Editor();
+    TapKeys("cat");
+    EXPECT_EQ(LastPlayed(), "Voice/t");  // each key says its letter
+    Tap(e.slotButton[1]);
+    TypeOnKeyboard("Ice  Cream");  // the physical keyboard; folded to "ice cream"
+    Tap(e.wordModeButton);
+    Tap(e.wordModeButton);  // word 2: memory word
+    Tap(e.slotButton[2]);
+    TapKeys("sunx");
+    Tap(e.deleteKey);
+    EXPECT_TRUE(e.dirty());
+    Tap(e.saveButton);
+    EXPECT_EQ(myWords().store().List(0), (WordList{{"cat", 0}, {"ice cream", 2}, {"sun", 0}}));
+    EXPECT_FALSE(e.dirty());
+    EXPECT_EQ(e.message(), "List 1 saved: 3 words");
+
+    // The whole list's mode at once, in another list.
+    Tap(e.listButton[4]);
+    EXPECT_EQ(e.openList(), 4);
+    TypeOnKeyboard("red\ngreen\nblue");
+    Tap(e.listModeButton);
+    Tap(e.saveButton);
+    EXPECT_EQ(myWords().store().List(4), (WordList{{"red", 1}, {"green", 1}, {"blue", 1}}));
+    EXPECT_EQ(State()["screen"]["myWords"]["lists"][4][1]["text"], "green");
+}
+
+TEST_F(MyWordsTest, WhatTheKeysCannotMakeIsRefusedAsItIsTyped) {
+    struct Case {
+        std::string typed;
+        std::vector<std::string> words;  // the slots afterwards
+        std::string message;             // part of the message shown
+    };
+    const Case cases[] = {
+        {"caf\xc3\xa9", {"caf"}, "\"\xc3\xa9\" is not one"},
+        {"r2d2", {"rd"}, "\"2\" is not one"},
+        {"abcdefghijklmnopqrs", {"abcdefghijklmnop"}, "at most 16 letters"},
+        {"  big   dog ", {"big dog "}, ""},
+        {"one, two;three\tfour\r\nfive", {"one", "two", "three", "four", "five"}, ""},
+        {"a,b,c,d,e,f,g,h,i,j,k,l", {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"}, "rest was not taken"},
+        {std::string(10000, 'x'), {"xxxxxxxxxxxxxxxx"}, "at most 16 letters"},
+        {std::string(5000, '\xff') + "ok", {"ok"}, "letters a to z"},
+    };
+    for (const Case& c : cases) {
+        Open(Scene::MyWords);
+        TypeOnKeyboard(c.typed);
+        EXPECT_EQ(DraftWords(), c.words) << c.typed.substr(0, 30);
+        EXPECT_NE(Editor().message().find(c.message), std::string::npos) << Editor().message();
+        EXPECT_FALSE(myWords().store().AnyFilled());
+    }
+}
+
+TEST_F(MyWordsTest, SaveStoresNothingWhileAWordIsWrong) {
+    MyWordsViewController& e = Editor();
+    TypeOnKeyboard("cat\ndog\ncat");
+    Tap(e.saveButton);
+    EXPECT_NE(e.message().find("\"cat\" is in this list twice"), std::string::npos);
+    Tap(e.slotButton[2]);
+    Tap(e.deleteKey);
+    Tap(e.deleteKey);  // "c"
+    Tap(e.saveButton);
+    EXPECT_EQ(e.message(), "Word 3: \"c\" is too short: a word has 2 to 16 letters");
+    EXPECT_EQ(e.selectedSlot(), 2);
+    EXPECT_FALSE(myWords().store().AnyFilled());
+    // Empty slots are dropped: the list closes up.
+    Tap(e.deleteKey);
+    Tap(e.slotButton[6]);
+    TapKeys("owl");
+    Tap(e.saveButton);
+    EXPECT_EQ(mywords::WordsOf(myWords().store().List(0)), (std::vector<std::string>{"cat", "dog", "owl"}));
+}
+
+TEST_F(MyWordsTest, AListKeepsItsGradeOnlyWhileItsWordsStayTheSame) {
+    myWords().Save(0, {{"cat", 0}, {"dog", 0}});
+    myWords().Save(1, {{"sun", 0}});
+    Grade(0, 3);
+    Grade(1, 2);
+    MyWordsViewController& e = Editor();
+    Tap(e.listModeButton);  // modes only
+    Tap(e.saveButton);
+    EXPECT_TRUE(HasGrade(0));
+    TypeOnKeyboard("\nemu");  // a word more
+    Tap(e.saveButton);
+    EXPECT_FALSE(HasGrade(0));
+    EXPECT_TRUE(HasGrade(1));
+}
+
+TEST_F(MyWordsTest, LeavingOrSwitchingWithUnsavedChangesAsksForASecondTap) {
+    MyWordsViewController& e = Editor();
+    TapKeys("fox");
+    Tap(e.listButton[1]);
+    EXPECT_EQ(e.openList(), 0);
+    EXPECT_NE(e.message().find("not saved"), std::string::npos);
+    Tap(e.backButton);  // another request: warned again
+    EXPECT_EQ(engine.sceneName(), "MyWords");
+    Tap(e.backButton);
+    EXPECT_EQ(LastPlayed(), "Sfx/button_back");
+    ExpectLoadAfter(Scene::Parent, 0.5);
+    EXPECT_FALSE(myWords().store().AnyFilled());
+}
+
+TEST_F(MyWordsTest, TheEditorIsBehindTheParentAreasGate) {
+    Open(Scene::Parent);
+    auto* parent = Screen<ParentViewController>();
+    ASSERT_NE(parent->parentGate, nullptr);
+    for (bool right : {false, true}) {
+        Tap(parent->myWordsButton);
+        ParentGate& gate = *parent->parentGate;
+        ASSERT_TRUE(gate.isOpen());
+        Type(gate, right ? gate.Answer : (gate.Answer == "000" ? "111" : "000"));
+        RunFor(2);
+        EXPECT_EQ(engine.sceneName(), right ? "MyWords" : "Parent");
+    }
+}
+
+TEST_F(MyWordsTest, TheNinthPackShowsOnceAListIsFilledAndOpensItsFilledLists) {
+    auto theme = [&] {
+        Open(Scene::ThemeSelection, [](GlobalManager& gm) { gm.currentGameMode = 5; });
+        return Screen<ThemeSelectionViewController>();
+    };
+    EXPECT_FALSE(theme()->myWordsButton->activeSelf());
+    myWords().Save(3, {{"cat", 0}});
+    myWords().Save(6, {{"dog", 1}});
+    Grade(3, 2);
+    ThemeSelectionViewController* screen = theme();
+    ASSERT_TRUE(screen->myWordsButton->activeSelf());
+    Tap(screen->myWordsButton);
+    EXPECT_EQ(GlobalManager::Main().currentTheme, GlobalManager::Theme::MyWords);
+    ExpectLoadAfter(Scene::LevelSelection, 0.5);
+    RunFor(0.1);
+    const nlohmann::json levels = State()["screen"]["levels"];
+    for (int L = 0; L < 9; ++L) EXPECT_EQ(levels[L]["locked"], L != 3 && L != 6) << L;
+    EXPECT_EQ(levels[3]["grade"], "Images/Interfaces/Common/rating_2");
+    EXPECT_EQ(State()["screen"]["title"], "Images/Interfaces/LevelSelection/title_theme8");
+}
+
+TEST_F(MyWordsTest, ALevelReadsItsWordsFromTheStoreAndPlaysWithoutMissingVoices) {
+    myWords().Save(2, {{"owl", 1}, {"big cat", 2}});
+    ll::ScopedLogCapture log;
+    Open(Scene::Gameplay, [](GlobalManager& gm) {
+        gm.currentGameMode = 5;
+        gm.currentTheme = GlobalManager::Theme::MyWords;
+        gm.currentLevel = 2;
+    });
+    auto* director = engine.FindObjectOfType<GameManagerController>();
+    ASSERT_NE(director, nullptr);
+    EXPECT_FALSE(director->levelFailed);
+    EXPECT_EQ(director->words, (std::vector<std::string>{"owl", "big cat"}));
+    EXPECT_EQ(director->wordMode, (std::vector<int>{1, 2}));
+    // The letters keep their shipped voices.
+    ASSERT_NE(director->letterVoicesht["o"], nullptr);
+    EXPECT_EQ(director->letterVoicesht["o"]->path, "Voice/o");
+
+    // An empty list cannot be played: back to the level list.
+    Open(Scene::Gameplay, [](GlobalManager& gm) { gm.currentLevel = 5; });
+    RunFor(0.2);
+    EXPECT_EQ(engine.sceneName(), "LevelSelection");
+    EXPECT_EQ(log.Count("my words list 6 holds no words"), 1u);
+}
+
+}  // namespace
+}  // namespace letterlanes::testing
