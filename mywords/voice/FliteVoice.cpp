@@ -1,0 +1,80 @@
+// The synthesiser is flite with its CMU US SLT voice (a female US English voice, 16 kHz, from
+// flite1-dev).
+#include <flite/flite.h>
+
+#include <cstring>
+#include <string>
+
+#include "mywords/voice/Synthesiser.h"
+
+extern "C" cst_voice* register_cmu_us_slt(const char* voxdir);
+
+namespace ll::mywords::voice {
+
+namespace {
+
+cst_voice* Voice() {
+    // Registered once for the process; flite keeps it until exit.
+    static cst_voice* const voice = [] {
+        flite_init();
+        return register_cmu_us_slt(nullptr);
+    }();
+    return voice;
+}
+
+}  // namespace
+
+std::string_view VoiceName() { return "slt"; }
+
+std::optional<Speech> Synthesise(std::string_view text, double stretch, std::string* error) {
+    cst_voice* voice = Voice();
+    if (!voice) {
+        if (error) *error = "flite's slt voice could not be loaded";
+        return std::nullopt;
+    }
+    const std::string input(text);
+    cst_utterance* utt = new_utterance();
+    utt_set_input_text(utt, input.c_str());
+    utt_init(utt, voice);
+    // On the utterance, not the voice: the voice's own features stay as registered.
+    feat_set_float(utt->features, "duration_stretch", static_cast<float>(stretch));
+    if (!utt_synth(utt)) {
+        delete_utterance(utt);
+        if (error) *error = "flite could not synthesise the text";
+        return std::nullopt;
+    }
+    Speech speech;
+    const cst_wave* wave = utt_wave(utt);
+    const int channels = cst_wave_num_channels(wave);
+    const int frames = cst_wave_num_samples(wave);
+    speech.rate = cst_wave_sample_rate(wave);
+    if (wave && channels >= 1) {
+        speech.samples.resize(static_cast<size_t>(frames));
+        for (int i = 0; i < frames; ++i)
+            speech.samples[static_cast<size_t>(i)] = cst_wave_samples(wave)[i * channels] / 32768.0f;
+    }
+    // The segments carry their end times; a segment starts where the one before it ended.
+    bool any = false;
+    float previousEnd = 0;
+    for (cst_item* s = relation_head(utt_relation(utt, "Segment")); s; s = item_next(s)) {
+        const float end = item_feat_float(s, "end");
+        if (std::strcmp(item_name(s), "pau") != 0) {
+            if (!any) {
+                speech.firstStart = previousEnd;
+                speech.firstEnd = end;
+                any = true;
+            }
+            speech.lastStart = previousEnd;
+            speech.lastEnd = end;
+        }
+        previousEnd = end;
+    }
+    delete_utterance(utt);
+    if (!any || speech.rate <= 0 || speech.samples.empty()) {
+        if (error) *error = "flite spoke no phones";
+        return std::nullopt;
+    }
+    return speech;
+}
+
+}  // namespace ll::mywords::voice

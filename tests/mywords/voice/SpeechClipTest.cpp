@@ -1,0 +1,43 @@
+// The resampler that takes the synthesiser's 16 kHz to the clips' 22.05 kHz keeps a tone's level
+// and pitch and passes no image above the old band.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "mywords/voice/SpeechClip.h"
+
+namespace {
+
+using ll::mywords::voice::Resample;
+constexpr double kPi = 3.14159265358979323846;
+
+std::vector<float> Tone(double hz, int rate, double seconds) {
+    std::vector<float> x(static_cast<size_t>(seconds * rate));
+    for (size_t i = 0; i < x.size(); ++i) x[i] = static_cast<float>(0.5 * std::sin(2 * kPi * hz * i / rate));
+    return x;
+}
+
+// Level of `hz` in `x` (a single-bin Fourier sum over the middle, away from the edges), dB re 0.5.
+double LevelAt(const std::vector<float>& x, int rate, double hz) {
+    double re = 0, im = 0;
+    const size_t from = x.size() / 4, to = 3 * x.size() / 4;
+    for (size_t i = from; i < to; ++i) {
+        re += x[i] * std::cos(2 * kPi * hz * i / rate);
+        im += x[i] * std::sin(2 * kPi * hz * i / rate);
+    }
+    return 20 * std::log10(std::max(2 * std::hypot(re, im) / static_cast<double>(to - from) / 0.5, 1e-12));
+}
+
+TEST(Resample, KeepsToneLevelAndPitchAndAddsNoImages) {
+    for (double hz : {200.0, 1000.0, 5000.0}) {
+        SCOPED_TRACE(hz);
+        const std::vector<float> out = Resample(Tone(hz, 16000, 0.5), 16000, 22050);
+        EXPECT_NEAR(static_cast<double>(out.size()), 0.5 * 22050, 1);
+        EXPECT_NEAR(LevelAt(out, 22050, hz), 0.0, 0.2);
+        // A zero-order hold or a wrong phase step would leave the tone's image at 16 kHz - f.
+        EXPECT_LT(LevelAt(out, 22050, 16000 - hz), -50);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+// A made clip set beside the shipped clip of the same word (assets/Voice): the format the engine
+// plays, the speech level and peak ceiling of the content rule, the same lead-in and tail around
+// the speech and the same tempo; and a speech recogniser hears the words.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sndfile.h>
+
+#include "VoiceFixture.h"
+#include "mywords/voice/WordVoice.h"
+#include "tests/content/ClipAudio.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace content_audio;
+using ll::mywords::WordVoiceFile;
+using VoiceLikeShipped = voice_test::CacheFolder;
+
+const std::vector<std::string> kWords = {"elephant", "banana", "zebra",     "penguin", "rainbow",
+                                         "umbrella", "guitar", "ice cream", "cat",     "tractor"};
+
+// Seconds of near silence before the speech and after it: 10 ms windows more than 30 dB under the
+// loudest window of the clip.
+struct Edges {
+    double lead = 0, tail = 0;
+};
+Edges EdgesOf(const Mono& m) {
+    const size_t win = static_cast<size_t>(m.rate / 100);
+    std::vector<double> db;
+    for (size_t i = 0; i + win <= m.samples.size(); i += win)
+        db.push_back(Db(Energy(m, static_cast<double>(i) / m.rate, static_cast<double>(i + win) / m.rate) / win));
+    const double loudest = *std::max_element(db.begin(), db.end());
+    size_t first = 0, last = db.size() - 1;
+    while (db[first] < loudest - 30) ++first;
+    while (db[last] < loudest - 30) --last;
+    return {static_cast<double>(first) * 0.01, static_cast<double>(db.size() - 1 - last) * 0.01};
+}
+
+TEST_F(VoiceLikeShipped, ClipsHaveTheShippedFormatLevelEdgesAndTempo) {
+    const fs::path shipped = fs::path(LL_TEST_ASSET_DIR) / "Voice";
+    double leadOurs = 0, leadShipped = 0, tailOurs = 0, tailShipped = 0, lengthOurs = 0, lengthShipped = 0;
+    for (const std::string& word : kWords) {
+        SCOPED_TRACE(word);
+        const fs::path file = WordVoiceFile(word, dir());
+        ASSERT_FALSE(file.empty());
+        SF_INFO info{};
+        SNDFILE* f = sf_open(file.c_str(), SFM_READ, &info);
+        ASSERT_NE(f, nullptr);
+        sf_close(f);
+        EXPECT_EQ(info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+        EXPECT_EQ(info.channels, 1);
+        const Mono ours = Decode(file), theirs = Decode(shipped / (word + ".ogg"));
+        ASSERT_GT(theirs.rate, 0);
+        EXPECT_EQ(ours.rate, theirs.rate);
+        // The content rule for speech: -18 dBFS RMS, peaks under -1 dBFS; a word whose first or last
+        // sound holds the peak at the ceiling may stay a little under the level.
+        const double rms = RmsDb(ours), peak = PeakDb(ours);
+        EXPECT_LE(peak, -1.0 + 0.01);
+        if (peak < -1.0 - 0.1) {
+            EXPECT_NEAR(rms, -18.0, 0.5);
+        }
+        EXPECT_LE(rms, -18.0 + 0.5);
+        EXPECT_GE(rms, -18.0 - 4.0);
+        const Edges a = EdgesOf(ours), b = EdgesOf(theirs);
+        EXPECT_NEAR(a.lead, b.lead, 0.08);
+        EXPECT_NEAR(a.tail, b.tail, 0.15);
+        EXPECT_NEAR(ours.seconds() / theirs.seconds(), 1.0, 0.4);
+        leadOurs += a.lead, leadShipped += b.lead, tailOurs += a.tail, tailShipped += b.tail;
+        lengthOurs += ours.seconds(), lengthShipped += theirs.seconds();
+    }
+    const double n = static_cast<double>(kWords.size());
+    EXPECT_NEAR(leadOurs / n, leadShipped / n, 0.025);
+    EXPECT_NEAR(tailOurs / n, tailShipped / n, 0.04);
+    EXPECT_NEAR(lengthOurs / lengthShipped, 1.0, 0.1);  // the tempo
+}
+
+// What the recogniser (pocketsphinx, US English) hears in `clip`, choosing among `vocabulary`.
+std::string Recognise(const fs::path& clip, const fs::path& grammar, const fs::path& model) {
+    const std::string command = "pocketsphinx_continuous -infile '" + clip.string() + "' -hmm '" +
+                                (model / "en-us").string() + "' -dict '" + (model / "cmudict-en-us.dict").string() +
+                                "' -jsgf '" + grammar.string() +
+                                "' -samprate 22050 -nfft 1024 -logfn /dev/null 2>/dev/null";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe) return "";
+    std::string out;
+    std::array<char, 256> buf{};
+    while (fgets(buf.data(), buf.size(), pipe.get())) out += buf.data();
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+    return out;
+}
+
+TEST_F(VoiceLikeShipped, TheRecogniserHearsTheWordsAmongEveryWordOfTheGame) {
+    const fs::path model = "/usr/share/pocketsphinx/model/en-us";
+    if (std::system("command -v pocketsphinx_continuous >/dev/null 2>&1") != 0 || !fs::exists(model))
+        GTEST_SKIP() << "the pocketsphinx recogniser and its US English model are not installed "
+                        "(tools/bootstrap --content installs them)";
+    // Every word the game speaks that the recogniser's dictionary knows is a choice.
+    std::set<std::string> known;
+    {
+        std::ifstream dict(model / "cmudict-en-us.dict");
+        for (std::string line; std::getline(dict, line);) known.insert(line.substr(0, line.find(' ')));
+    }
+    std::string alternatives;
+    for (const auto& e : fs::directory_iterator(fs::path(LL_TEST_ASSET_DIR) / "Voice")) {
+        const std::string name = e.path().stem().string();
+        if (e.path().extension() != ".ogg" || name.size() < 2) continue;
+        std::istringstream parts(name);
+        bool all = true;
+        for (std::string part; parts >> part;) all = all && known.count(part);
+        if (all) alternatives += (alternatives.empty() ? "( " : " | ( ") + name + " )";
+    }
+    fs::create_directories(dir());
+    const fs::path grammar = dir() / "words.jsgf";
+    std::ofstream(grammar) << "#JSGF V1.0;\ngrammar words;\npublic <word> = " << alternatives << " ;\n";
+    int heard = 0;
+    std::string wrong;
+    for (const std::string& word : kWords) {
+        const fs::path clip = WordVoiceFile(word, dir());
+        ASSERT_FALSE(clip.empty()) << word;
+        const std::string got = Recognise(clip, grammar, model);
+        if (got == word) ++heard;
+        else wrong += " " + word + " as '" + got + "'";
+    }
+    // The recogniser is far from perfect on synthetic speech, on the shipped clips too.
+    EXPECT_GE(heard, static_cast<int>(kWords.size()) - 2) << "misheard:" << wrong;
+}
+
+}  // namespace
