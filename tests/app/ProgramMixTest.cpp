@@ -62,6 +62,20 @@ double Power(const std::vector<int16_t>& s, size_t from, size_t to, int channels
     return to > from ? sum / static_cast<double>((to - from) * channels) : 0;
 }
 
+// Mean power of the audible 10 ms frames within [from, to): a voice's level over its speech, as the
+// clips are levelled. The near-silence kept around each clip (about -80 dBFS in the mix) would
+// otherwise count against it, the more the shorter the clip.
+double AudiblePower(const std::vector<int16_t>& s, size_t from, size_t to, int channels, size_t rate) {
+    const size_t frame = rate / 100;
+    double sum = 0;
+    size_t frames = 0;
+    for (size_t f = from; f + frame <= to; f += frame) {
+        const double p = Power(s, f, f + frame, channels);
+        if (Db(p) >= kInaudibleDb) sum += p, ++frames;
+    }
+    return frames ? sum / static_cast<double>(frames) : 0;
+}
+
 // Renders the level `level` (program arguments) twice and checks every voice against the half
 // second of mix before it, and the peak of the whole mix.
 class ProgramMixTest : public ProgramTest {
@@ -113,7 +127,7 @@ void ProgramMixTest::CheckLevelMix(const fs::path& silentAssets, const std::stri
     for (size_t i = 0; i < difference.size(); ++i)
         difference[i] = static_cast<int16_t>(std::clamp(mix.samples[i] - bed.samples[i], -32768, 32767));
     for (const Span& v : voices) {
-        const double voice = Db(Power(difference, v.from, v.to, ch));
+        const double voice = Db(AudiblePower(difference, v.from, v.to, ch, rate));
         // The mixer fades a stopped sound out over a few milliseconds; when a voice is cut off by the
         // next sound, that fade differs between the renders at a level no one hears.
         if (voice < kInaudibleDb) continue;

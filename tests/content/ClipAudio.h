@@ -37,13 +37,15 @@ inline Mono Decode(const std::filesystem::path& file) {
     return out;
 }
 
+// The sample at a time (seconds), clamped to the clip.
+inline size_t SampleAt(const Mono& m, double t) {
+    return static_cast<size_t>(std::clamp(std::lround(t * m.rate), 0L, static_cast<long>(m.samples.size())));
+}
+
 // Sum of squares between two times (seconds), clamped to the clip.
 inline double Energy(const Mono& m, double from, double to) {
-    const auto index = [&](double t) {
-        return static_cast<size_t>(std::clamp(std::lround(t * m.rate), 0L, static_cast<long>(m.samples.size())));
-    };
     double sum = 0;
-    for (size_t i = index(from); i < index(to); ++i) sum += m.samples[i] * m.samples[i];
+    for (size_t i = SampleAt(m, from); i < SampleAt(m, to); ++i) sum += m.samples[i] * m.samples[i];
     return sum;
 }
 
@@ -52,6 +54,23 @@ inline double Db(double power) { return 10 * std::log10(std::max(power, 1e-20));
 // RMS level of the whole clip, dBFS (a full-scale square wave is 0).
 inline double RmsDb(const Mono& m) {
     return m.samples.empty() ? -200 : Db(Energy(m, 0, m.seconds()) / static_cast<double>(m.samples.size()));
+}
+
+// A stretch of a clip, seconds.
+struct Span {
+    double from, to;
+};
+
+// Active speech level, dBFS: the RMS over the samples of `speech` (a clip's phones, pauses left
+// out), so the silence kept around a word and between a prompt's sentences does not count.
+inline double ActiveLevelDb(const Mono& m, const std::vector<Span>& speech) {
+    double energy = 0;
+    size_t samples = 0;
+    for (const Span& s : speech) {
+        energy += Energy(m, s.from, s.to);
+        samples += SampleAt(m, s.to) - std::min(SampleAt(m, s.from), SampleAt(m, s.to));
+    }
+    return samples > 0 ? Db(energy / static_cast<double>(samples)) : -200;
 }
 
 inline double PeakDb(const Mono& m) {

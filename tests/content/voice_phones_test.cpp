@@ -18,10 +18,12 @@ namespace {
 namespace fs = std::filesystem;
 using namespace content_audio;
 
-// A phone keeps at least 63 % of its energy share (a cut that takes half of it is -3 dB; the
-// limiter's gain, easing into a vowel beside it, takes a little). Limiting the vowels raises the
-// share of the sounds around them by a few dB, and coding noise that of a nearly silent closure;
-// a timing table that points at a neighbouring sound raises it far more.
+// A phone keeps at least 63 % of its energy share (a cut that takes half of it is -3 dB). The
+// limiter takes up to 1.9 dB from a last phone whose share is mostly the voice's low thump where
+// voicing stops (scarf, cap, duck: the thump is the clip's loudest moment and falls in the f, p or
+// k), and nothing from the consonant's own noise after it. Limiting the vowels raises the share of
+// the sounds around them by a few dB, and coding noise that of a nearly silent closure; a timing
+// table that points at a neighbouring sound raises it far more.
 constexpr double kKeptDb = -2.0;
 constexpr double kAboveDb = 8.0;
 // Words short enough to miss are slowed by the generator to at least this much speech (seconds).

@@ -29,12 +29,12 @@ A = ROOT / "assets"
 MUSIC_RATE = 44100
 SFX_RATE = 22050
 
-# RMS level (dBFS) of each group's assets. Speech (voices.py) is -18; the music and the engine at
-# its play volume of 0.5 (-6 dB) are 24 dB under it each, 21 dB together: room for the louder bars
-# of a tune, for a chime still ringing before a word, and for the words whose loudest peak is their
-# final burst and which stay up to 3.5 dB under -18.
+# RMS level (dBFS) of each group's assets. Speech is -18 (voices.py: the level over the phones of
+# each clip; here the whole launch jingle); the music and the engine at its play volume of 0.5
+# (-6 dB) are 24 dB under it each, 21 dB together: room for the louder bars of a tune and for a
+# chime still ringing before a word.
 LEVELS = {
-    "speech": voices.TARGET_RMS_DB,  # letters, words and spoken prompts (voices.py); the launch jingle's line
+    "speech": voices.SPEECH_LEVEL_DB,  # letters, words and spoken prompts (voices.py); the launch jingle's line
     "effects": -27.0,  # chimes, fanfares, horn, buttons, fireworks, the garage's turning
     "skids": -33.0,    # tyre squeal: broadband noise that runs into the letter the car steers to
     "engine": -36.0,   # the bus engine loop, played at 0.5 or 0.25

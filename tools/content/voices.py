@@ -5,8 +5,9 @@ Festival with the CMU SLT HTS voice synthesises each text and reports where each
 ends. The clip is cut from a short lead-in before the first phone to a short tail after the last
 (an amplitude threshold would take soft openings such as b, f, p, th and final t releases for
 silence), slowed for young listeners (words too short to catch are slowed further), evened in
-loudness (RMS to TARGET_RMS_DB; a look-ahead limiter keeps the peaks below PEAK_CEIL_DB but leaves
-the first and last sounds alone), resampled to 22.05 kHz mono and written as Ogg Vorbis.
+loudness (the active speech level, the RMS over the phones with pauses left out, to SPEECH_LEVEL_DB;
+a look-ahead limiter keeps the peaks below PEAK_CEIL_DB), resampled to 22.05 kHz mono and written
+as Ogg Vorbis.
 Output: assets/Voice/<letter or word>.ogg and assets/Sfx/<prompt>.ogg, and in each of those folders
 phones.json: every clip's phones on the clip's own time line, with the share of the spoken energy
 that its first and last phone had before the clip was cut and levelled.
@@ -30,9 +31,16 @@ import words  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 ASSETS = ROOT / "assets"
-TARGET_RMS_DB = -18.0
+# Every clip's active speech level: the RMS over its phones, pauses left out (the span the listener
+# hears as speech, so the lead-in, the tail and a prompt's pauses between sentences do not count).
+SPEECH_LEVEL_DB = -18.0
+LEVEL_TOLERANCE_DB = 0.05  # before coding; Vorbis moves the level by about a tenth of a dB more
 PEAK_CEIL_DB = -1.0
-LIMITER_REACH = 0.005  # seconds: the limiter's gain moves over about twice this
+# seconds: the limiter's gain moves over about twice this. The peaks it meets are the voice's low
+# thump (its pitch, near 180 Hz, with no formants) where voicing stops before a voiceless sound,
+# most often a final s, p, k, f or ch; a gain that moves within one cycle of it (5.5 ms) lowers
+# that thump and leaves the consonant's own noise after it, tens of dB quieter, nearly untouched.
+LIMITER_REACH = 0.0025
 # The voice speaks quickly for young children; a gentle speech-mode stretch slows it down.
 TEMPO = 0.9
 # Words and letters with less speech than this (seconds, in the stored clip) are too quick to catch:
@@ -113,43 +121,47 @@ def run(cmd, **kw):
     return subprocess.run(cmd, check=True, capture_output=True, text=True, **kw)
 
 
-def rms_db(x):
-    return 10 * math.log10(max(float(np.mean(x * x)), 1e-20))
+def active_level_db(x, rate, phones):
+    """The active speech level of `x` (dBFS): the RMS over the samples of its phones, pauses
+    left out. `phones` are (name, start, end) in seconds of `x`."""
+    speech = np.zeros(len(x), dtype=bool)
+    for name, a, b in phones:
+        if name != "pau":
+            speech[max(0, round(a * rate)):max(0, round(b * rate))] = True
+    if not speech.any():
+        raise RuntimeError("no speech between the phone times")
+    return 10 * math.log10(max(float(np.mean(x[speech] ** 2)), 1e-20))
 
 
-def limit(x, rate, spared):
-    """Holds |x| under PEAK_CEIL_DB outside the `spared` sample mask: the gain each sample needs,
-    taken as the smallest need within twice LIMITER_REACH and then averaged over LIMITER_REACH, so
-    it falls before a peak and rises after it without steps."""
+def limit(x, rate):
+    """Holds |x| under PEAK_CEIL_DB: the gain each sample needs, taken as the smallest need within
+    twice LIMITER_REACH and then averaged over LIMITER_REACH, so it falls before a peak and rises
+    after it without steps, and never lets a sample past the ceiling."""
     ceiling = 10 ** (PEAK_CEIL_DB / 20)
-    need = np.where(spared, 1.0, np.minimum(1.0, ceiling / np.maximum(np.abs(x), 1e-12)))
+    need = np.minimum(1.0, ceiling / np.maximum(np.abs(x), 1e-12))
     r = max(1, round(LIMITER_REACH * rate))
     lowest = np.lib.stride_tricks.sliding_window_view(np.pad(need, 2 * r, constant_values=1.0), 4 * r + 1).min(axis=1)
     smooth = np.convolve(np.pad(lowest, r, mode="edge"), np.full(2 * r + 1, 1 / (2 * r + 1)), mode="valid")
     return x * smooth
 
 
-def level(src, dest, spared_spans):
-    """Writes `src` scaled to TARGET_RMS_DB with its peaks limited, the gain found again after
-    limiting until the level is within 0.05 dB. The limiter leaves `spared_spans` (seconds) alone:
-    the first and last sounds of a word keep their strength against its vowels, and when one of
-    them is the loudest peak, the whole clip stays a little under the level instead."""
+def level(src, dest, phones):
+    """Writes `src` with its active speech level at SPEECH_LEVEL_DB and its peaks limited: the gain
+    is found again after limiting (a limited peak lowers the level a little) until the level is
+    within LEVEL_TOLERANCE_DB. `phones` are (name, start, end) in seconds of `src`."""
     with wave.open(str(src)) as w:
         params = w.getparams()
         x = np.frombuffer(w.readframes(w.getnframes()), dtype="<i2") / 32768
-    t = np.arange(len(x)) / params.framerate
-    spared = np.zeros(len(x), dtype=bool)
-    for a, b in spared_spans:
-        spared |= (t >= a) & (t < b)
-    spared_peak = float(np.max(np.abs(x[spared]), initial=1e-9))
-    most_db = PEAK_CEIL_DB - 20 * math.log10(spared_peak)
-    gain_db = min(most_db, TARGET_RMS_DB - rms_db(x))
-    for _ in range(8):
-        y = limit(x * 10 ** (gain_db / 20), params.framerate, spared)
-        miss = TARGET_RMS_DB - rms_db(y)
-        if abs(miss) < 0.05 or (miss > 0 and gain_db >= most_db):
+    rate = params.framerate
+    gain_db = SPEECH_LEVEL_DB - active_level_db(x, rate, phones)
+    for _ in range(12):
+        y = limit(x * 10 ** (gain_db / 20), rate)
+        miss = SPEECH_LEVEL_DB - active_level_db(y, rate, phones)
+        if abs(miss) < LEVEL_TOLERANCE_DB:
             break
-        gain_db = min(most_db, gain_db + miss)
+        gain_db += miss
+    else:
+        raise RuntimeError(f"{src}: the level stays {miss:+.2f} dB off {SPEECH_LEVEL_DB} dBFS under the limiter")
     with wave.open(str(dest), "wb") as w:
         w.setparams(params)
         w.writeframes(np.clip(np.round(y * 32768), -32768, 32767).astype("<i2").tobytes())
@@ -208,7 +220,7 @@ def speak(text, dest):
              "fade", "t", str(FADE_IN), "-0", str(FADE_OUT)])
         dest.parent.mkdir(parents=True, exist_ok=True)
         levelled = pathlib.Path(tmp) / "level.wav"
-        level(faded, levelled, [(p[1] - start, p[2] - start) for p in (phones[0], phones[-1])])
+        level(faded, levelled, [(name, a - start, b - start) for name, a, b in phones])
         if dest.suffix == ".ogg":
             oggfile.encode(levelled, dest, 2)
         else:
