@@ -480,7 +480,10 @@ void GameManagerController::PlayWordVoice() {
     GlobalManager& gm = GlobalManager::Main();
     const std::string& word = words[static_cast<size_t>(_nCurrentWordIndex)];
     if (gm.PlayingMyWords()) {
-        if (ll::AudioClip* voice = MyWordVoice(word)) gm.PlayAudioClip(voice);
+        if (ll::AudioClip* voice = MyWordVoice(word)) {
+            gm.PlayAudioClip(voice);
+            ll::Debug::Log("my words: voice of \"" + word + "\" at " + std::to_string(ll::Time::timeAsDouble()) + " s");
+        }
         return;
     }
     gm.PlaySfx("Voice/" + Lower(word));

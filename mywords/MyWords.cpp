@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "mywords/voice/WordVoice.h"
 #include "shell/GlobalManager.h"
 
 namespace letterlanes::mywords {
@@ -43,9 +44,11 @@ bool MyWords::Save(int index, const WordList& words) {
 }
 
 MediaMaker& MyWords::media() {
-    // The voice and card makers join here once this build has them; until then every word plays
-    // with its text card and without a voice.
-    if (!media_) media_ = std::make_unique<MediaMaker>(cacheDir_, MediaMaker::Maker{}, MediaMaker::Maker{});
+    // The card maker joins here once this build has it; until then every word plays without its
+    // picture (the card shows the word).
+    if (!media_)
+        media_ = std::make_unique<MediaMaker>(cacheDir_, MediaMaker::Maker(ll::mywords::WordVoiceFile),
+                                              MediaMaker::Maker{});
     return *media_;
 }
 

@@ -4,6 +4,8 @@
 // being edited and saved loses no saved list.
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -13,6 +15,78 @@
 namespace {
 
 constexpr int kWidth = 1280;
+
+// A 16-bit PCM WAV file as mono samples in -1..1 (channels averaged).
+struct Wav {
+    int rate = 0;
+    std::vector<float> samples;
+};
+Wav ReadWav(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto u32 = [&](size_t at) {
+        return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8 |
+               uint32_t(uint8_t(bytes[at + 2])) << 16 | uint32_t(uint8_t(bytes[at + 3])) << 24;
+    };
+    Wav wav;
+    int channels = 1;
+    for (size_t at = 12; at + 8 <= bytes.size();) {
+        const std::string id = bytes.substr(at, 4);
+        const size_t size = u32(at + 4);
+        if (id == "fmt ") {
+            channels = uint8_t(bytes[at + 10]);
+            wav.rate = static_cast<int>(u32(at + 12));
+        } else if (id == "data") {
+            const size_t end = std::min(bytes.size(), at + 8 + size);
+            for (size_t i = at + 8; i + 2 * channels <= end; i += 2 * channels) {
+                float sum = 0;
+                for (int c = 0; c < channels; ++c)
+                    sum += static_cast<int16_t>(uint8_t(bytes[i + 2 * c]) | uint8_t(bytes[i + 2 * c + 1]) << 8);
+                wav.samples.push_back(sum / channels / 32768.0f);
+            }
+        }
+        at += 8 + size + (size & 1);
+    }
+    return wav;
+}
+
+// Loudness envelope in 10 ms frames (RMS) of `count` frames from `start` seconds.
+std::vector<double> Envelope(const Wav& wav, double start, int count) {
+    std::vector<double> out;
+    const int frame = wav.rate / 100;
+    for (int f = 0; f < count; ++f) {
+        double sum = 0;
+        const long first = static_cast<long>(start * wav.rate) + long(f) * frame;
+        for (long i = first; i < first + frame; ++i)
+            if (i >= 0 && i < static_cast<long>(wav.samples.size()))
+                sum += double(wav.samples[size_t(i)]) * wav.samples[size_t(i)];
+        out.push_back(std::sqrt(sum / frame));
+    }
+    return out;
+}
+
+double Correlation(const std::vector<double>& a, const std::vector<double>& b) {
+    const size_t n = std::min(a.size(), b.size());
+    double ma = 0, mb = 0;
+    for (size_t i = 0; i < n; ++i) ma += a[i], mb += b[i];
+    ma /= n, mb /= n;
+    double ab = 0, aa = 0, bb = 0;
+    for (size_t i = 0; i < n; ++i)
+        ab += (a[i] - ma) * (b[i] - mb), aa += (a[i] - ma) * (a[i] - ma), bb += (b[i] - mb) * (b[i] - mb);
+    return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0;
+}
+
+// How well the game's sound from `at` seconds (within a tenth of a second either way) follows the
+// loudness of `clip`: 1 when the clip is all that plays there. Measured by the envelopes, so the
+// check holds through the mixer's resampling and the music under the voice.
+double HeardAt(const Wav& game, const Wav& clip, double at) {
+    const int frames = static_cast<int>(clip.samples.size() * 100 / size_t(clip.rate));
+    const std::vector<double> voice = Envelope(clip, 0, frames);
+    double best = -1;
+    for (int lag = -10; lag <= 10; ++lag)
+        best = std::max(best, Correlation(voice, Envelope(game, at + lag / 100.0, frames)));
+    return best;
+}
 constexpr int kHeight = 800;
 
 class MyWordsProgramTest : public ProgramTest {
@@ -63,7 +137,8 @@ TEST_F(MyWordsProgramTest, AListTypedInTheEditorIsPlayedToLevelComplete) {
     EXPECT_EQ(State()["screen"]["myWords"]["message"], "List 1 saved: 5 words");
 
     // A new process: title, garage, the themed mode, the My words button, list 1, level complete.
-    r = RunProgram(Base() + " --autoplay --mode 5 --theme MyWords --seconds 120 --log " + Path("log.txt"));
+    r = RunProgram(Base() + " --autoplay --mode 5 --theme MyWords --seconds 120 --log " + Path("log.txt") + " --wav " +
+                   Path("run.wav"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const nlohmann::json state = State();
     ASSERT_TRUE(state["prefs"].contains("SCORE_KEY_THEME8_LEVEL0")) << state["prefs"].dump();
@@ -74,6 +149,25 @@ TEST_F(MyWordsProgramTest, AListTypedInTheEditorIsPlayedToLevelComplete) {
     const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(log.find("asset name: my words list 1"), std::string::npos);
     EXPECT_NE(log.find("LoadInterstitialAdAtFinishStage"), std::string::npos) << "never reached level complete";
+
+    // Each word's voice is heard when its card shows: the sound there follows the clip's loudness.
+    if (log.find("has no voice (none can be made") != std::string::npos)
+        GTEST_SKIP() << "no speech synthesiser on this machine: the words played without voices";
+    const Wav game = ReadWav(Path("run.wav"));
+    ASSERT_GT(game.rate, 0);
+    for (const std::string& word : kList) {
+        const std::string needle = "my words: voice of \"" + word + "\" at ";
+        const size_t at = log.find(needle);
+        ASSERT_NE(at, std::string::npos) << word << " was never spoken";
+        const double time = std::stod(log.substr(at + needle.size()));
+        const Wav clip = ReadWav(Path("prefs.sqlite").substr(0, Path("prefs.sqlite").rfind('/')) +
+                                 "/mywords-cache/slt-1-" + word + ".wav");
+        ASSERT_GT(clip.rate, 0) << word;
+        // Other moments (letters spoken, chimes) may look alike, but never as closely.
+        EXPECT_GT(HeardAt(game, clip, time), 0.95) << word << " at " << time;
+        for (double away : {-3.0, -2.0, -1.0, 1.0, 2.0})
+            EXPECT_LT(HeardAt(game, clip, time + away), 0.95) << word << " is heard everywhere: the check sees nothing";
+    }
 }
 
 // The editor saves list 2 over and over (a letter typed, saved, deleted, saved) until the process

@@ -1,6 +1,10 @@
 // "My words": the editor page (typing on the keys and the keyboard, what it refuses, saving with the
 // grade rule, leaving with unsaved changes), the way in through the parent area's gate, the ninth
 // pack in the theme selection, its level list, and a level read from the store.
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "ScreenFixture.h"
 #include "gameplay/GameManagerController.h"
 #include "mywords/MyWords.h"
@@ -16,6 +20,16 @@ using mywords::WordList;
 
 class MyWordsTest : public ScreenTest {
 protected:
+    // Voices and cards of the test's words are made in a folder of its own.
+    void SetUp() override {
+        cache_ = std::filesystem::temp_directory_path() / ("ll-mywords-" + std::to_string(::getpid()));
+        myWords().SetCacheDir(cache_);
+    }
+    void TearDown() override {
+        myWords().SetCacheDir(cache_);  // waits for the maker of the old folder to stop
+        std::filesystem::remove_all(cache_);
+    }
+    std::filesystem::path cache_;
     mywords::MyWords& myWords() { return mywords::MyWords::Main(); }
     MyWordsViewController& Editor() {
         if (!Screen<MyWordsViewController>()) Open(Scene::MyWords);
