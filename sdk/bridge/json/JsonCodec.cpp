@@ -8,6 +8,7 @@
 
 #include "sdk/bridge/json/Json.h"
 #include "sdk/bridge/json/JsonInternal.h"
+#include "sdk/bridge/json/detail/DecimalToDouble.h"
 #include "sdk/bridge/json/detail/JsonText.h"
 
 namespace vantor {
@@ -433,20 +434,27 @@ private:
         return *b == '-' ? -magnitude : magnitude;
     }
 
-    // The double of a number whose integer digits (`count` of them, value `mantissa`) end at q, when
-    // a fraction and an exponent follow in plain form and the decimal fits the exact fast path: a
-    // mantissa of at most 2^53 and a power of ten of at most 22 are both exact doubles, so one
-    // correctly rounded division or product gives the correctly rounded value. Returns the end of
-    // the word, or null (nothing consumed) for every other number.
-    const char* ExactDecimal(const char* q, ptrdiff_t count, uint64_t mantissa, bool negative, double& out) const {
-        if (count > 15) return nullptr;
+    // The double of a number whose integer digits (`count` of them from `digits`, value `mantissa`)
+    // end at q, when a fraction or an exponent follows in plain form and the decimal has at most 19
+    // significant digits that DecimalToDouble() converts exactly. Returns the end of the word, or
+    // null (nothing consumed) for every other number.
+    const char* FastDecimal(const char* digits, const char* q, uint64_t mantissa, bool negative, double& out) const {
+        constexpr ptrdiff_t kMaxDigits = 19;  // any 19-digit mantissa fits in 64 bits
+        const char* significant = digits;
+        while (significant != q && *significant == '0') ++significant;
+        ptrdiff_t count = q - significant;
+        if (count > kMaxDigits) return nullptr;
         int exponent = 0;
         if (*q == '.') {
-            // Find the fraction's end first: longer mantissas (most 17-digit coordinates) leave at once.
             const char* f = ++q;
             q = SkipDigits(q);
-            if (q == f || q - f + count > 16) return nullptr;
-            for (const char* d = f; d != q; ++d) mantissa = mantissa * 10 + static_cast<unsigned>(*d - '0');
+            if (q == f) return nullptr;
+            const char* d = f;
+            if (count == 0)
+                while (d != q && *d == '0') ++d;  // zeros before the first significant digit
+            count += q - d;
+            if (count > kMaxDigits) return nullptr;
+            for (; d != q; ++d) mantissa = mantissa * 10 + static_cast<unsigned>(*d - '0');
             exponent = -static_cast<int>(q - f);
         }
         if (q != end_ && (*q == 'e' || *q == 'E')) {
@@ -459,11 +467,9 @@ private:
             if (q == e) return nullptr;
             exponent += down ? -value : value;
         }
-        if (!WordEndsAt(q) || mantissa > (uint64_t{1} << 53) || exponent < -22 || exponent > 22) return nullptr;
-        static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-        double d = static_cast<double>(mantissa);
-        d = exponent < 0 ? d / kPow10[-exponent] : d * kPow10[exponent];
+        if (!WordEndsAt(q)) return nullptr;
+        double d = 0;
+        if (mantissa != 0 && !json_detail::DecimalToDouble(mantissa, exponent, d)) return nullptr;
         out = negative ? -d : d;
         return q;
     }
@@ -489,7 +495,7 @@ private:
                 return WholeNumber(b, q);
             }
             double exact;
-            if (const char* end = ExactDecimal(q, q - digits, mantissa, negative, exact)) {
+            if (const char* end = FastDecimal(digits, q, mantissa, negative, exact)) {
                 p_ = end;
                 return Number::OfDouble(exact);
             }
