@@ -157,10 +157,32 @@ private:
     // Skips white space. Looking at the next character when the input has already ended fails.
     void EatWhitespace() {
         if (p_ == end_) Overflow();
-        while (size_t n = SpaceAt(p_)) {
-            p_ += n;
-            if (p_ == end_) break;
+        // Most tokens follow the previous one directly.
+        if (kChars.cls[static_cast<unsigned char>(*p_)] & (kSpace | kUnicodeLead)) SkipSpaces();
+    }
+
+    // EatWhitespace() past its first character. A local cursor keeps the loop in registers, and
+    // indentation is skipped eight blanks at a time.
+    [[gnu::noinline]] void SkipSpaces() {
+        const char* p = p_;
+        while (true) {
+            while (end_ - p >= 8) {
+                uint64_t w;
+                std::memcpy(&w, p, 8);
+                const uint64_t other = w ^ 0x2020202020202020u;
+                if (other) {
+                    p += std::countr_zero(other) / 8;
+                    break;
+                }
+                p += 8;
+            }
+            if (p == end_) break;
+            const size_t n = SpaceAt(p);
+            if (!n) break;
+            p += n;
+            if (p == end_) break;
         }
+        p_ = p;
     }
 
     void SkipCodePoint() {
@@ -434,6 +456,13 @@ private:
         return *b == '-' ? -magnitude : magnitude;
     }
 
+    // The value of the eight decimal digits in w (in memory order), combined pairwise within the word.
+    static uint32_t EightDigits(uint64_t w) {
+        w = ((w & 0x0F0F0F0F0F0F0F0Fu) * 2561) >> 8;
+        w = ((w & 0x00FF00FF00FF00FFu) * 6553601) >> 16;
+        return static_cast<uint32_t>(((w & 0x0000FFFF0000FFFFu) * 42949672960001u) >> 32);
+    }
+
     // The double of a number whose integer digits (`count` of them from `digits`, value `mantissa`)
     // end at q, when a fraction or an exponent follows in plain form and the decimal has at most 19
     // significant digits that DecimalToDouble() converts exactly. Returns the end of the word, or
@@ -454,7 +483,21 @@ private:
                 while (d != q && *d == '0') ++d;  // zeros before the first significant digit
             count += q - d;
             if (count > kMaxDigits) return nullptr;
-            for (; d != q; ++d) mantissa = mantissa * 10 + static_cast<unsigned>(*d - '0');
+            uint64_t w;
+            for (; q - d >= 8; d += 8) {
+                std::memcpy(&w, d, 8);
+                mantissa = mantissa * 100000000 + EightDigits(w);
+            }
+            if (const ptrdiff_t rest = q - d; rest && q - digits >= 8) {
+                // The last digits as one word: the eight bytes ending at q, those before d read as zeros.
+                static constexpr uint32_t kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+                std::memcpy(&w, q - 8, 8);
+                const uint64_t before = (uint64_t{1} << (8 * (8 - rest))) - 1;
+                w = (w & ~before) | (0x3030303030303030u & before);
+                mantissa = mantissa * kScale[rest] + EightDigits(w);
+            } else {
+                for (; d != q; ++d) mantissa = mantissa * 10 + static_cast<unsigned>(*d - '0');
+            }
             exponent = -static_cast<int>(q - f);
         }
         if (q != end_ && (*q == 'e' || *q == 'E')) {
