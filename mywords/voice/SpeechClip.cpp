@@ -136,7 +136,6 @@ std::vector<float> Level(std::span<const float> x, int rate, std::span<const Spa
 
 std::vector<int16_t> MakeClip(const Speech& speech) {
     const std::vector<float> at = Resample(speech.samples, speech.rate, kClipRate);
-    const double seconds = static_cast<double>(at.size()) / kClipRate;
     // The lead-in and tail are always whole: where the synthesiser left less room, silence makes it up.
     const double start = speech.firstStart - kLead;
     const double end = speech.lastEnd + kTail;
@@ -145,7 +144,7 @@ std::vector<int16_t> MakeClip(const Speech& speech) {
     std::vector<float> cut(count, 0.0f);
     for (size_t i = 0; i < count; ++i) {
         const long src = first + static_cast<long>(i);
-        if (src >= 0 && static_cast<double>(src) < seconds * kClipRate) cut[i] = at[static_cast<size_t>(src)];
+        if (src >= 0 && static_cast<size_t>(src) < at.size()) cut[i] = at[static_cast<size_t>(src)];
     }
     const auto fadeIn = static_cast<size_t>(std::lround(kFadeIn * kClipRate));
     const auto fadeOut = static_cast<size_t>(std::lround(kFadeOut * kClipRate));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -62,6 +63,9 @@ TEST_F(VoiceLikeShipped, ClipsHaveTheShippedFormatLevelEdgesAndTempo) {
         const Mono ours = Decode(file), theirs = Decode(shipped / (word + ".ogg"));
         ASSERT_GT(theirs.rate, 0);
         EXPECT_EQ(ours.rate, theirs.rate);
+        // Faded at both edges, so neither clicks.
+        EXPECT_LT(std::abs(ours.samples.front()), 1e-4);
+        EXPECT_LT(std::abs(ours.samples.back()), 1e-4);
         // The content rule for speech: -18 dBFS RMS, peaks under -1 dBFS; a word whose first or last
         // sound holds the peak at the ceiling may stay a little under the level.
         const double rms = RmsDb(ours), peak = PeakDb(ours);
@@ -82,6 +86,17 @@ TEST_F(VoiceLikeShipped, ClipsHaveTheShippedFormatLevelEdgesAndTempo) {
     EXPECT_NEAR(leadOurs / n, leadShipped / n, 0.025);
     EXPECT_NEAR(tailOurs / n, tailShipped / n, 0.04);
     EXPECT_NEAR(lengthOurs / lengthShipped, 1.0, 0.1);  // the tempo
+}
+
+// A word too quick to catch is lengthened until it has kMinSpeech (0.3 s) of speech, as the shipped
+// ones are: with the lead-in and tail its clip lasts at least half a second.
+TEST_F(VoiceLikeShipped, AShortWordIsSlowedUntilItCanBeCaught) {
+    for (const char* word : {"ox", "it", "bee", "cat"}) {
+        SCOPED_TRACE(word);
+        const Mono clip = Decode(WordVoiceFile(word, dir()));
+        EXPECT_GE(clip.seconds(), 0.07 + 0.30 + 0.13 - 0.01);
+        EXPECT_LE(clip.seconds(), 0.9);
+    }
 }
 
 // What the recogniser (pocketsphinx, US English) hears in `clip`, choosing among `vocabulary`.
