@@ -41,6 +41,7 @@ import vantor.android.messaging.InstallationTarget;
 import vantor.android.messaging.MemberSource;
 import vantor.android.messaging.MemberTarget;
 import vantor.android.messaging.FindChannelsCommand;
+import vantor.android.messaging.FindChatMessagesCommand;
 import vantor.android.messaging.GroupDescriptor;
 import vantor.android.messaging.Message;
 import vantor.android.messaging.MessageQuery;
@@ -104,14 +105,17 @@ public final class MessageService {
     }
 
     /**
-     * Delivers a stored message {@code times} more to the receive callbacks of its kind, as if it
-     * arrived again (for measuring delivery); false when there is no such message.
+     * Delivers a stored message {@code times} more to the receive callbacks of its kind, as if a
+     * burst of that many arrived at once, in one task on the service thread (for measuring
+     * delivery); false when there is no such message.
      */
     public static boolean replay(String id, int times) {
         Message m = INSTANCE.message(id);
         if (m == null) return false;
         String proxy = "Receive" + prefix(m.getType()) + "Message";
-        for (int i = 0; i < times; i++) Emulator.get().post(() -> call(proxy, Codec.valueJson(m)));
+        Emulator.get().post(() -> {
+            for (int i = 0; i < times; i++) call(proxy, Codec.valueJson(m));
+        });
         return true;
     }
 
@@ -138,6 +142,18 @@ public final class MessageService {
             return "deliver: no proxy " + proxy + " announced";
         Emulator.get().post(() -> call(proxy, args.toArray(new String[0])));
         return "";
+    }
+
+    /**
+     * The chat messages from member {@code memberId}, newest first, as a find with only that source
+     * id selects them, here in the service with no bridge: their number. The benchmarks set it
+     * beside the same find made through the bindings.
+     */
+    public static int findChatFromMember(String memberId) {
+        FindChatMessagesCommand q = new FindChatMessagesCommand()
+                .addSourceIds(AddressTypes.MEMBER, List.of(memberId))
+                .setSortBy(new vantor.android.messaging.SortDescriptor(0, 1));
+        return INSTANCE.select(q).size();
     }
 
     /** A stored message as the bridge names it (tests and tools reach messages this way before any find). */
@@ -297,7 +313,7 @@ public final class MessageService {
         Object p = CallbackRegistry.proxy(name, Object.class);
         if (p == null) return;
         try {
-            Method method = Class.forName(name + "$UnityProxy").getMethods()[0];
+            Method method = proxyMethod(name);
             Object[] all = new Object[args.length + 2];
             all[0] = type;
             all[1] = id;
@@ -306,6 +322,18 @@ public final class MessageService {
         } catch (ReflectiveOperationException e) {
             throw new IllegalStateException("cannot call " + name + ": " + e, e);
         }
+    }
+
+    private static final java.util.concurrent.ConcurrentHashMap<String, Method> PROXY_METHODS = new java.util.concurrent.ConcurrentHashMap<>();
+
+    /** The one method of a proxy interface, looked up once: delivery calls it for every message. */
+    private static Method proxyMethod(String name) throws ClassNotFoundException {
+        Method m = PROXY_METHODS.get(name);
+        if (m == null) {
+            m = Class.forName(name + "$UnityProxy").getMethods()[0];
+            PROXY_METHODS.put(name, m);
+        }
+        return m;
     }
 
     // ------------------------------------------------------------------ finding and channels
