@@ -43,7 +43,9 @@ def recogniser(texts, grammar_path):
 
 
 def recognise(decoder, clip):
-    pcm = subprocess.run(["sox", str(clip), "-t", "raw", "-r", "16000", "-e", "signed", "-b", "16", "-c", "1", "-",
+    # sox in repeatable mode: its dither is otherwise random, and the recogniser's reading of a
+    # clip near the edge of two words changes with it from one run to the next.
+    pcm = subprocess.run(["sox", "-R", str(clip), "-t", "raw", "-r", "16000", "-e", "signed", "-b", "16", "-c", "1", "-",
                           "pad", PAD, PAD], capture_output=True, check=True).stdout
     decoder.start_utt()
     decoder.process_raw(pcm, False, True)
