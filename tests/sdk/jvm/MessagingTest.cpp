@@ -1093,6 +1093,42 @@ TEST_F(MessagingFindTest, OneMembersChatMessagesNewestFirstWithOffsetAndLimit) {
     EXPECT_THROW(ChatMessages::find()->setOffset(-2)->validate(), InvalidArgumentException);
 }
 
+TEST_F(MessagingFindTest, AddressFiltersCombineAndAWrongAddressTypeOrUnknownChannelIsRefused) {
+    struct Case {
+        const char* what;
+        std::shared_ptr<FindMessagesCommand> find;
+        Ids ids;
+    };
+    const Case cases[] = {
+        {"ids of two types: a source of either",
+         Messages::find()->addSourceIds(AddressType::Member, {"cy"})->addSourceIds(AddressType::Channel, {"news"}),
+         Ids{"c1", "c2", "n1"}},
+        {"a type without ids, beside one with ids, selects nothing of its own",
+         Messages::find()
+             ->setSourceTypes({AddressType::Member, AddressType::Channel})
+             ->addSourceIds(AddressType::Member, {"cy"}),
+         Ids{"c1", "c2"}},
+        {"target types", Messages::find()->setTargetTypes({AddressType::Channel}), Ids{"n1"}},
+        {"source and target together",
+         Messages::find()->addSourceIds(AddressType::Member, {"ada"})->addTargetIds(AddressType::Member, {"bob"}),
+         Ids{"a1"}},
+        {"message ids", Messages::find()->setMessageIds({"b6", "n1", "nope"}), Ids{"b6", "n1"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Run<IFindMessagesCallbackDelegates>(c.find)->ids, c.ids) << c.what;
+
+    auto outside = Run<IFindMessagesCallbackDelegates>(Messages::find()->setSourceTypes({static_cast<AddressType>(7)}));
+    EXPECT_TRUE(outside->ids.empty());
+    EXPECT_TRUE(std::dynamic_pointer_cast<InvalidArgumentException>(outside->error));
+
+    // A channel the service no longer has (a new configuration was loaded) cannot be subscribed.
+    auto news = FirstChannel();
+    ASSERT_TRUE(news);
+    ASSERT_EQ(Load(R"({"messaging": {"channels": [{"channelId": "sport", "name": "Sport"}]}})"), "");
+    EXPECT_TRUE(std::dynamic_pointer_cast<MessageTargetIdNotFoundException>(
+        Run<ISubscribeChannelCallbackDelegates>(news->subscribe())->error));
+    EXPECT_THROW(news->subscribe()->validate(), MessageTargetIdNotFoundException);
+}
+
 TEST_F(MessagingFindTest, GroupingKeepsAConversationTogetherInTheOrderOfItsFirstMessage) {
     auto grouped = [&](GroupDescriptor::Field field) {
         return Run<IFindMessagesCallbackDelegates>(Messages::find()->setGroupBy(std::make_shared<GroupDescriptor>(field)))
