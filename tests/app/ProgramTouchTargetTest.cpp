@@ -62,6 +62,7 @@ TEST_F(ProgramTest, EveryScreensTouchTargetsAreLargeAndApart) {
         {"levels", "--start-scene LevelSelection --mode 0 --level 1", ""},
         {"level complete", "--start-scene LevelComplete --mode 0 --level 3", ""},
         {"privacy", "--start-scene Privacy", ""},
+        {"my words", "--start-scene MyWords", ""},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.label);
