@@ -26,6 +26,7 @@ protected:
         myWords().SetCacheDir(cache_);
     }
     void TearDown() override {
+        SetMenuAutoplay(false);
         myWords().SetCacheDir(cache_);  // waits for the maker of the old folder to stop
         std::filesystem::remove_all(cache_);
     }
@@ -155,6 +156,24 @@ TEST_F(MyWordsTest, LeavingOrSwitchingWithUnsavedChangesAsksForASecondTap) {
     EXPECT_EQ(LastPlayed(), "Sfx/button_back");
     ExpectLoadAfter(Scene::Parent, 0.5);
     EXPECT_FALSE(myWords().store().AnyFilled());
+}
+
+// The bot waits while a parent types, saves once typing has paused, then goes back.
+TEST_F(MyWordsTest, AutoplaySavesAnEditedListThenLeaves) {
+    SetMenuAutoplay(true);
+    MyWordsViewController& e = Editor();
+    RunFor(3);
+    EXPECT_EQ(engine.sceneName(), "MyWords");  // nothing typed, nothing stored: it waits
+    TypeOnKeyboard("owl");
+    RunFor(1.2);
+    TypeOnKeyboard("s");
+    RunFor(1.2);
+    EXPECT_FALSE(myWords().store().AnyFilled());  // still typing
+    RunFor(2);
+    EXPECT_EQ(mywords::WordsOf(myWords().store().List(0)), (std::vector<std::string>{"owls"}));
+    EXPECT_FALSE(e.dirty());
+    RunFor(3);
+    EXPECT_EQ(GlobalManager::Main().currentScene, Scene::Parent);
 }
 
 TEST_F(MyWordsTest, TheEditorIsBehindTheParentAreasGate) {
