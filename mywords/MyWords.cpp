@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "mywords/card/WordCard.h"
 #include "mywords/voice/WordVoice.h"
 #include "shell/GlobalManager.h"
 
@@ -44,11 +45,9 @@ bool MyWords::Save(int index, const WordList& words) {
 }
 
 MediaMaker& MyWords::media() {
-    // The card maker joins here once this build has it; until then every word plays without its
-    // picture (the card shows the word).
     if (!media_)
         media_ = std::make_unique<MediaMaker>(cacheDir_, MediaMaker::Maker(ll::mywords::WordVoiceFile),
-                                              MediaMaker::Maker{});
+                                              MediaMaker::Maker(ll::mywords::WordCardFile));
     return *media_;
 }
 

@@ -149,6 +149,8 @@ TEST_F(MyWordsProgramTest, AListTypedInTheEditorIsPlayedToLevelComplete) {
     const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(log.find("asset name: my words list 1"), std::string::npos);
     EXPECT_NE(log.find("LoadInterstitialAdAtFinishStage"), std::string::npos) << "never reached level complete";
+    // Every word has its card: a picture, or the word written large where no picture matches.
+    EXPECT_EQ(log.find("has no card"), std::string::npos) << log;
 
     // Each word's voice is heard when its card shows: the sound there follows the clip's loudness.
     if (log.find("has no voice (none can be made") != std::string::npos)
