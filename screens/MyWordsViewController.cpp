@@ -263,6 +263,11 @@ void MyWordsViewController::Refresh() {
         if (i < slotModeText.size() && slotModeText[i])
             slotModeText[i]->text = w.text.empty() ? "" : std::string(WordModeName(w.mode));
     }
+    // Tabs of empty lists are drawn faint, so a parent sees at a glance which lists hold words.
+    const mywords::WordListStore& store = mywords::MyWords::Main().store();
+    for (size_t i = 0; i < listButton.size(); ++i)
+        if (auto* image = listButton[i] ? listButton[i]->GetComponent<ll::GUITexture>() : nullptr)
+            image->color.a = store.IsFilled(static_cast<int>(i)) || static_cast<int>(i) == list_ ? 0.5f : 0.22f;
     const MyWord& current = draft_[static_cast<size_t>(slot_)];
     if (wordModeText)
         wordModeText->text = "Word " + std::to_string(slot_ + 1) + ": " + std::string(WordModeName(current.mode));

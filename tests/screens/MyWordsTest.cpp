@@ -81,6 +81,10 @@ TEST_F(MyWordsTest, AListTypedOnTheKeysIsSavedWithItsModes) {
     Tap(e.listModeButton);
     Tap(e.saveButton);
     EXPECT_EQ(myWords().store().List(4), (WordList{{"red", 1}, {"green", 1}, {"blue", 1}}));
+    // Tabs of lists that hold words are drawn in full, the others faint.
+    auto alpha = [&](int i) { return e.listButton[static_cast<size_t>(i)]->GetComponent<ll::GUITexture>()->color.a; };
+    EXPECT_GT(alpha(0), alpha(1));
+    EXPECT_EQ(alpha(0), alpha(4));
     EXPECT_EQ(State()["screen"]["myWords"]["lists"][4][1]["text"], "green");
 }
 
