@@ -46,14 +46,30 @@ namespace vantor::bridge {
 // arrays read as null, so a text that reads as null without saying "null" is damaged.
 bool ReadsAsJson(std::string_view text);
 
+template <typename T>
+struct IsBridgePointer : std::false_type {};
+template <typename T>
+struct IsBridgePointer<std::shared_ptr<T>> : std::true_type {};
+
+// Whether a decoded value is the empty one that null (or damaged text) reads as.
+template <typename P>
+bool IsEmptyValue(const P& value) {
+    if constexpr (IsBridgePointer<P>::value) return value == nullptr;
+    else if constexpr (requires { value.has_value(); }) return !value.has_value();
+    else if constexpr (requires { value.empty(); }) return value.empty();
+    else return false;
+}
+
 // How a parameter of declared type P is read from what Java passed: text and bools as they are,
-// every other type from its JSON text, which must be readable.
+// every other type from its JSON text, which must be readable. Only an empty result is checked
+// again, so readable text is parsed once.
 template <typename P>
 struct CallbackParam {
     static P Decode(const ll::java::JavaValue& v) {
         std::optional<std::string> text = v.AsString();
-        if (text && !ReadsAsJson(*text)) throw std::invalid_argument("not readable JSON");
-        return JsonHelper::Deserialize<P>(text);
+        P value = JsonHelper::Deserialize<P>(text);
+        if (text && IsEmptyValue(value) && !ReadsAsJson(*text)) throw std::invalid_argument("not readable JSON");
+        return value;
     }
 };
 
@@ -105,11 +121,6 @@ std::string ParamName(std::string_view names, size_t index);
 
 // What a dropped call logs: the proxy method, and why.
 void LogDroppedCall(std::string_view proxy, std::string_view method, const std::string& why);
-
-template <typename T>
-struct IsBridgePointer : std::false_type {};
-template <typename T>
-struct IsBridgePointer<std::shared_ptr<T>> : std::true_type {};
 
 // A delegate field of a delegates class: calling an empty one does nothing.
 template <typename... P>

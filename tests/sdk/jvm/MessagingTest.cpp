@@ -761,8 +761,9 @@ TEST_F(MessagingSendTest, AnIncomingMessageThatCannotBeReadIsLoggedAndDropped) {
         const char* why;
     };
     const Case cases[] = {
-        {R"({"value0": {"id": 5, "class": "vantor.android.messaging.ChatMessage")", "cannot be read (not readable JSON)"},
-        {R"({"value0": [}})", "cannot be read (not readable JSON)"},
+        {R"({"value0": {"id": 5, "class": "vantor.android.messaging.ChatMessage")", "cannot be read"},
+        {R"({"value0" {"id" 5}})", "cannot be read (not readable JSON)"},  // the lenient reader's null
+        {R"({oops})", "cannot be read (not readable JSON)"},
         {R"([1, 2])", "cannot be read"},
         {R"({"value0": {"class": "vantor.android.messaging.ChatMessage"}})", "cannot be read"},
         {alert, "cannot be read"},  // another kind's message
