@@ -27,6 +27,7 @@ protected:
     }
     void TearDown() override {
         SetMenuAutoplay(false);
+        SetGameplayAutoplay(false);
         myWords().SetCacheDir(cache_);  // waits for the maker of the old folder to stop
         std::filesystem::remove_all(cache_);
     }
@@ -215,7 +216,7 @@ TEST_F(MyWordsTest, TheNinthPackShowsOnceAListIsFilledAndOpensItsFilledLists) {
     EXPECT_EQ(State()["screen"]["title"], "Images/Interfaces/LevelSelection/title_theme8");
 }
 
-TEST_F(MyWordsTest, ALevelReadsItsWordsFromTheStoreAndPlaysWithoutMissingVoices) {
+TEST_F(MyWordsTest, ALevelReadsItsWordsFromTheStore) {
     myWords().Save(2, {{"owl", 1}, {"big cat", 2}});
     ll::ScopedLogCapture log;
     Open(Scene::Gameplay, [](GlobalManager& gm) {
@@ -237,6 +238,26 @@ TEST_F(MyWordsTest, ALevelReadsItsWordsFromTheStoreAndPlaysWithoutMissingVoices)
     RunFor(0.2);
     EXPECT_EQ(engine.sceneName(), "LevelSelection");
     EXPECT_EQ(log.Count("my words list 6 holds no words"), 1u);
+}
+
+// Where no voice or card can be made (here: a cache folder that cannot be written), the words are
+// played without them, each said once in the log, and the level still ends.
+TEST_F(MyWordsTest, WordsWithoutMediaArePlayedToTheEnd) {
+    myWords().SetCacheDir("/proc/no-such-folder/cache");
+    myWords().Save(0, {{"elk", 0}, {"gnu", 0}});
+    myWords().media().WaitIdle();
+    ll::ScopedLogCapture log;
+    SetGameplayAutoplay(true);
+    Open(Scene::Gameplay, [](GlobalManager& gm) {
+        gm.currentGameMode = 5;
+        gm.currentTheme = GlobalManager::Theme::MyWords;
+        gm.currentLevel = 0;
+    });
+    RunFor(40);
+    SetGameplayAutoplay(false);
+    EXPECT_EQ(GlobalManager::Main().currentScene, Scene::LevelComplete);
+    for (const char* word : {"\"elk\" has no voice", "\"elk\" has no card", "\"gnu\" has no voice"})
+        EXPECT_EQ(log.Count(word), 1u) << word;
 }
 
 }  // namespace
