@@ -54,23 +54,14 @@ std::optional<Speech> Synthesise(std::string_view text, double stretch, std::str
             speech.samples[static_cast<size_t>(i)] = cst_wave_samples(wave)[i * channels] / 32768.0f;
     }
     // The segments carry their end times; a segment starts where the one before it ended.
-    bool any = false;
     float previousEnd = 0;
     for (cst_item* s = relation_head(utt_relation(utt, "Segment")); s; s = item_next(s)) {
         const float end = item_feat_float(s, "end");
-        if (std::strcmp(item_name(s), "pau") != 0) {
-            if (!any) {
-                speech.firstStart = previousEnd;
-                speech.firstEnd = end;
-                any = true;
-            }
-            speech.lastStart = previousEnd;
-            speech.lastEnd = end;
-        }
+        if (std::strcmp(item_name(s), "pau") != 0) speech.phones.push_back({previousEnd, end});
         previousEnd = end;
     }
     delete_utterance(utt);
-    if (!any || speech.rate <= 0 || speech.samples.empty()) {
+    if (speech.phones.empty() || speech.rate <= 0 || speech.samples.empty()) {
         if (error) *error = "flite spoke no phones";
         return std::nullopt;
     }

@@ -18,12 +18,11 @@ double DbToGain(double db) { return std::pow(10.0, db / 20.0); }
 constexpr int kTaps = 16;
 constexpr double kKaiserBeta = 8.0;
 
-std::vector<float> Limit(std::span<const float> x, int rate, const std::vector<bool>& spared) {
+std::vector<float> Limit(std::span<const float> x, int rate) {
     const double ceiling = DbToGain(kPeakCeilingDb);
     const size_t n = x.size();
     std::vector<double> need(n);
-    for (size_t i = 0; i < n; ++i)
-        need[i] = spared[i] ? 1.0 : std::min(1.0, ceiling / std::max<double>(std::abs(x[i]), 1e-12));
+    for (size_t i = 0; i < n; ++i) need[i] = std::min(1.0, ceiling / std::max<double>(std::abs(x[i]), 1e-12));
     const long r = std::max(1L, std::lround(kLimiterReach * rate));
     // The smallest need within 2r either side (beyond the ends the need is 1): a sliding minimum.
     std::vector<double> lowest(n);
@@ -37,10 +36,10 @@ std::vector<float> Limit(std::span<const float> x, int rate, const std::vector<b
             window.push_back(next);
         }
         while (static_cast<long>(window.front()) < static_cast<long>(i) - reach) window.pop_front();
-        lowest[i] = need[window.front()];
-        // Near either end the window reaches past the clip, where the need is 1: no effect on a minimum.
+        lowest[i] = need[window.front()];  // past the clip's ends the need is 1: no effect on a minimum
     }
-    // Averaged over 2r+1 samples, the edges held at their value.
+    // Averaged over 2r+1 samples, the edges held at their value. Every value averaged for a sample is
+    // at most its own need, so no sample passes the ceiling.
     std::vector<double> sums(n + 1, 0.0);
     for (size_t i = 0; i < n; ++i) sums[i + 1] = sums[i] + lowest[i];
     const auto at = [&](long i) { return lowest[static_cast<size_t>(std::clamp(i, 0L, static_cast<long>(n) - 1))]; };
@@ -59,10 +58,17 @@ std::vector<float> Limit(std::span<const float> x, int rate, const std::vector<b
 
 }  // namespace
 
-double RmsDb(std::span<const float> x) {
+double ActiveLevelDb(std::span<const float> x, int rate, std::span<const Span> speech) {
     double sum = 0;
-    for (float v : x) sum += static_cast<double>(v) * v;
-    return 10 * std::log10(std::max(x.empty() ? 0.0 : sum / static_cast<double>(x.size()), 1e-20));
+    size_t count = 0;
+    const auto at = [&](double t) {
+        return static_cast<size_t>(std::clamp(std::lround(t * rate), 0L, static_cast<long>(x.size())));
+    };
+    for (const Span& s : speech) {
+        for (size_t i = at(s.from); i < at(s.to); ++i) sum += static_cast<double>(x[i]) * x[i];
+        count += at(s.to) - std::min(at(s.from), at(s.to));
+    }
+    return 10 * std::log10(std::max(count ? sum / static_cast<double>(count) : 0.0, 1e-20));
 }
 
 std::vector<float> Resample(std::span<const float> in, int fromRate, int toRate) {
@@ -108,37 +114,26 @@ std::vector<float> Resample(std::span<const float> in, int fromRate, int toRate)
     return out;
 }
 
-std::vector<float> Level(std::span<const float> x, int rate, std::span<const Span> spared) {
-    std::vector<bool> spare(x.size(), false);
-    double sparedPeak = 1e-9;
-    for (const Span& s : spared) {
-        const auto a = static_cast<size_t>(std::clamp(std::ceil(s.from * rate), 0.0, static_cast<double>(x.size())));
-        const auto b = static_cast<size_t>(std::clamp(std::ceil(s.to * rate), 0.0, static_cast<double>(x.size())));
-        for (size_t i = a; i < b; ++i) {
-            spare[i] = true;
-            sparedPeak = std::max(sparedPeak, static_cast<double>(std::abs(x[i])));
-        }
-    }
-    const double mostDb = kPeakCeilingDb - 20 * std::log10(sparedPeak);
-    double gainDb = std::min(mostDb, kTargetRmsDb - RmsDb(x));
+std::vector<float> Level(std::span<const float> x, int rate, std::span<const Span> speech) {
+    double gainDb = kSpeechLevelDb - ActiveLevelDb(x, rate, speech);
     std::vector<float> y;
     std::vector<float> scaled(x.size());
-    for (int round = 0; round < 8; ++round) {
+    for (int round = 0; round < 12; ++round) {
         const auto gain = static_cast<float>(DbToGain(gainDb));
         std::transform(x.begin(), x.end(), scaled.begin(), [gain](float v) { return v * gain; });
-        y = Limit(scaled, rate, spare);
-        const double miss = kTargetRmsDb - RmsDb(y);
-        if (std::abs(miss) < 0.05 || (miss > 0 && gainDb >= mostDb)) break;
-        gainDb = std::min(mostDb, gainDb + miss);
+        y = Limit(scaled, rate);
+        const double miss = kSpeechLevelDb - ActiveLevelDb(y, rate, speech);
+        if (std::abs(miss) < kLevelToleranceDb) break;
+        gainDb += miss;
     }
     return y;
 }
 
-std::vector<int16_t> MakeClip(const Speech& speech) {
+Clip MakeClip(const Speech& speech) {
     const std::vector<float> at = Resample(speech.samples, speech.rate, kClipRate);
     // The lead-in and tail are always whole: where the synthesiser left less room, silence makes it up.
-    const double start = speech.firstStart - kLead;
-    const double end = speech.lastEnd + kTail;
+    const double start = speech.phones.front().from - kLead;
+    const double end = speech.phones.back().to + kTail;
     const long first = std::lround(start * kClipRate);
     const auto count = static_cast<size_t>(std::max(0L, std::lround(end * kClipRate) - first));
     std::vector<float> cut(count, 0.0f);
@@ -151,14 +146,14 @@ std::vector<int16_t> MakeClip(const Speech& speech) {
     for (size_t i = 0; i < std::min(fadeIn, count); ++i) cut[i] *= static_cast<float>(i) / static_cast<float>(fadeIn);
     for (size_t i = 0; i < std::min(fadeOut, count); ++i)
         cut[count - 1 - i] *= static_cast<float>(i) / static_cast<float>(fadeOut);
-    const Span spared[] = {{speech.firstStart - start, speech.firstEnd - start},
-                           {speech.lastStart - start, speech.lastEnd - start}};
-    const std::vector<float> levelled = Level(cut, kClipRate, spared);
-    std::vector<int16_t> pcm(levelled.size());
-    std::transform(levelled.begin(), levelled.end(), pcm.begin(), [](float v) {
+    Clip clip;
+    for (const Span& p : speech.phones) clip.phones.push_back({p.from - start, p.to - start});
+    const std::vector<float> levelled = Level(cut, kClipRate, clip.phones);
+    clip.samples.resize(levelled.size());
+    std::transform(levelled.begin(), levelled.end(), clip.samples.begin(), [](float v) {
         return static_cast<int16_t>(std::clamp(std::lround(static_cast<double>(v) * 32768.0), -32768L, 32767L));
     });
-    return pcm;
+    return clip;
 }
 
 }  // namespace ll::mywords::voice

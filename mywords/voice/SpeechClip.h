@@ -2,7 +2,7 @@
 // Shapes what the synthesiser says into a clip like the shipped voices (assets/Voice, made by
 // tools/content/voices.py): 22.05 kHz mono, cut by the phone timings from a short lead-in before
 // the first phone to a short tail after the last, faded at both edges so they never click, and
-// levelled to the speech level with a look-ahead limiter that leaves the first and last sounds alone.
+// levelled to the speech level over its phones under a look-ahead peak limiter.
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -10,39 +10,48 @@
 namespace ll::mywords::voice {
 
 inline constexpr int kClipRate = 22050;
-inline constexpr double kTargetRmsDb = -18.0;  // speech level of every shipped voice clip
+// Active speech level of every shipped voice clip: the RMS over its phones, pauses left out, so the
+// silence around a word does not count.
+inline constexpr double kSpeechLevelDb = -18.0;
+inline constexpr double kLevelToleranceDb = 0.05;
 inline constexpr double kPeakCeilingDb = -1.0;
-inline constexpr double kLimiterReach = 0.005;  // seconds: the limiter's gain moves over about twice this
-inline constexpr double kLead = 0.07;           // kept before the first phone (seconds)
-inline constexpr double kTail = 0.13;           // kept after the last phone: room for a final release
+// Seconds: the limiter's gain moves over about twice this, within one cycle of the voice's pitch,
+// so it lowers the low thump where voicing stops before a voiceless sound and leaves the rest.
+inline constexpr double kLimiterReach = 0.0025;
+inline constexpr double kLead = 0.07;  // kept before the first phone (seconds)
+inline constexpr double kTail = 0.13;  // kept after the last phone: room for a final release
 inline constexpr double kFadeIn = 0.01;
 inline constexpr double kFadeOut = 0.03;
-
-// What the synthesiser said: samples in -1..1 and where the first and the last spoken phone lie
-// (seconds), pauses left out.
-struct Speech {
-    int rate = 0;
-    std::vector<float> samples;
-    double firstStart = 0, firstEnd = 0;
-    double lastStart = 0, lastEnd = 0;
-    double seconds() const { return lastEnd - firstStart; }  // the spoken part
-};
 
 struct Span {
     double from = 0, to = 0;  // seconds
 };
 
+// What the synthesiser said: samples in -1..1 and where its phones lie, pauses left out.
+struct Speech {
+    int rate = 0;
+    std::vector<float> samples;
+    std::vector<Span> phones;                                                  // in order, never empty
+    double seconds() const { return phones.back().to - phones.front().from; }  // the spoken part
+};
+
+// A finished clip at kClipRate, and where its phones lie on its own time line.
+struct Clip {
+    std::vector<int16_t> samples;
+    std::vector<Span> phones;
+};
+
 // Band-limited resampling (windowed sinc).
 std::vector<float> Resample(std::span<const float> in, int fromRate, int toRate);
 
-// Scales `x` to kTargetRmsDb with its peaks held under kPeakCeilingDb, finding the gain again after
-// limiting until the level is within 0.05 dB. The limiter leaves the `spared` spans alone; when one
-// of them holds the loudest peak, the whole clip stays a little under the level instead.
-std::vector<float> Level(std::span<const float> x, int rate, std::span<const Span> spared);
+// Scales `x` so that its active level over `speech` is kSpeechLevelDb, with its peaks held under
+// kPeakCeilingDb: the gain is found again after limiting (a limited peak lowers the level a little)
+// until the level is within kLevelToleranceDb.
+std::vector<float> Level(std::span<const float> x, int rate, std::span<const Span> speech);
 
-// The finished clip at kClipRate, as 16-bit samples.
-std::vector<int16_t> MakeClip(const Speech& speech);
+Clip MakeClip(const Speech& speech);
 
-double RmsDb(std::span<const float> x);
+// The RMS over the samples within `speech` (dBFS).
+double ActiveLevelDb(std::span<const float> x, int rate, std::span<const Span> speech);
 
 }  // namespace ll::mywords::voice

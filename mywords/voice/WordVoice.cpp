@@ -60,7 +60,7 @@ std::string CacheName(std::string_view word) {
     return name + ".wav";
 }
 
-std::optional<std::vector<int16_t>> Speak(std::string_view word, std::string* error) {
+std::optional<voice::Clip> Speak(std::string_view word, std::string* error) {
     std::optional<voice::Speech> speech = voice::Synthesise(word, kStretch, error);
     if (speech && speech->seconds() < kMinSpeech)
         speech = voice::Synthesise(word, kStretch * std::min(kMaxExtra, kMinSpeech / speech->seconds()), error);
@@ -75,8 +75,8 @@ fs::path FindOrMake(std::string_view word, const fs::path& cacheDir) {
     if (voice::IsWholeWav(clip)) return clip;  // made by another thread meanwhile
 
     std::string error;
-    const auto pcm = Speak(word, &error);
-    if (!pcm) {
+    const auto made = Speak(word, &error);
+    if (!made) {
         static std::once_flag unusable;
         LogOnce(unusable, "word voice: the speech synthesiser is not usable (" + error + "); words play without a voice");
         return {};
@@ -91,7 +91,7 @@ fs::path FindOrMake(std::string_view word, const fs::path& cacheDir) {
     // even when the process is killed while writing or another process makes the same word.
     const fs::path part = cacheDir / ("." + clip.filename().string() + ".part-" + std::to_string(::getpid()) + "-" +
                                       std::to_string(gTemporaries++));
-    if (!voice::WriteWav(part, voice::kClipRate, *pcm, &error)) {
+    if (!voice::WriteWav(part, voice::kClipRate, made->samples, &error)) {
         Debug::LogWarning("word voice: " + error);
         fs::remove(part, ec);
         return {};

@@ -1,6 +1,6 @@
 // The resampler that takes the synthesiser's 16 kHz to the clips' 22.05 kHz keeps a tone's level
-// and pitch and passes no image above the old band; the leveller reaches the speech level under the
-// peak ceiling, and leaves the spans it is told to spare unlimited.
+// and pitch and passes no image above the old band; the leveller reaches the speech level over the
+// speech it is given, under the peak ceiling.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,8 +46,8 @@ TEST(Resample, KeepsToneLevelAndPitchAndAddsNoImages) {
 
 namespace {
 
+using ll::mywords::voice::ActiveLevelDb;
 using ll::mywords::voice::Level;
-using ll::mywords::voice::RmsDb;
 using ll::mywords::voice::Span;
 
 double PeakDb(const std::vector<float>& x) {
@@ -64,29 +64,19 @@ std::vector<float> ToneWithBursts(std::initializer_list<std::pair<size_t, float>
         for (size_t i = at; i < at + 200; ++i) x[i] = (i % 2 ? height : -height);
     return x;
 }
-Span SpanOf(size_t at) { return {at / 22050.0, (at + 200) / 22050.0}; }
-
-TEST(Level, ReachesTheSpeechLevelWithThePeaksUnderTheCeiling) {
-    const std::vector<float> y = Level(ToneWithBursts({{11000, 0.5f}}), 22050, {});
-    EXPECT_NEAR(RmsDb(y), -18.0, 0.05);
+TEST(Level, ReachesTheSpeechLevelOverTheSpeechWithThePeaksUnderTheCeiling) {
+    const std::vector<float> x = ToneWithBursts({{11000, 0.5f}});
+    // The speech is the second half; the first counts as silence around it, however loud.
+    const Span speech[] = {{0.5, 1.0}};
+    const std::vector<float> y = Level(x, 22050, speech);
+    EXPECT_NEAR(ActiveLevelDb(y, 22050, speech), -18.0, 0.05);
     EXPECT_LE(PeakDb(y), -1.0 + 0.01);
-}
-
-TEST(Level, LeavesSparedSpansUnlimited) {
-    // A spared burst keeps the gain of the tone around it while a louder one elsewhere is limited.
-    const std::vector<float> x = ToneWithBursts({{5000, 0.5f}, {16000, 0.3f}});
-    const Span spared[] = {SpanOf(16000)};
-    const std::vector<float> y = Level(x, 22050, spared);
-    EXPECT_NEAR(RmsDb(y), -18.0, 0.05);
-    EXPECT_LE(PeakDb(y), -1.0 + 0.01);
-    const float toneGain = y[11000] / x[11000];
-    for (size_t i = 16000; i < 16200; ++i) ASSERT_NEAR(y[i] / x[i], toneGain, 1e-3 * toneGain) << i;
-    // When the spared span holds the loudest peak, the whole stays under the level instead.
-    const std::vector<float> loudest = ToneWithBursts({{16000, 0.5f}});
-    const std::vector<float> under = Level(loudest, 22050, spared);
-    EXPECT_NEAR(PeakDb(under), -1.0, 0.01);
-    EXPECT_LT(RmsDb(under), -18.0 - 0.5);
-    for (size_t i = 16000; i < 16200; ++i) ASSERT_NEAR(under[i] / loudest[i], under[8000] / loudest[8000], 1e-3) << i;
+    // The gain is one for the whole clip away from the limited burst.
+    EXPECT_NEAR(y[5000] / x[5000], y[20000] / x[20000], 1e-4);
+    // A loud burst within the speech is limited, and the level is still reached.
+    const std::vector<float> z = Level(x, 22050, std::vector<Span>{{0.0, 1.0}});
+    EXPECT_NEAR(ActiveLevelDb(z, 22050, std::vector<Span>{{0.0, 1.0}}), -18.0, 0.05);
+    EXPECT_LE(PeakDb(z), -1.0 + 0.01);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // A made clip set beside the shipped clip of the same word (assets/Voice): the format the engine
-// plays, the speech level and peak ceiling of the content rule, the same lead-in and tail around
-// the speech and the same tempo; and a speech recogniser hears the words.
+// plays, the speech level over the phones and the peak ceiling of the content rule, the same
+// lead-in and tail around the speech and the same tempo; and a speech recogniser hears the words.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -17,6 +17,7 @@
 #include <sndfile.h>
 
 #include "VoiceFixture.h"
+#include "mywords/voice/Synthesiser.h"
 #include "mywords/voice/WordVoice.h"
 #include "tests/content/ClipAudio.h"
 
@@ -35,11 +36,15 @@ const std::vector<std::string> kWords = {"elephant", "banana", "zebra",     "pen
 struct Edges {
     double lead = 0, tail = 0;
 };
-Edges EdgesOf(const Mono& m) {
+std::vector<double> WindowsDb(const Mono& m) {
     const size_t win = static_cast<size_t>(m.rate / 100);
     std::vector<double> db;
     for (size_t i = 0; i + win <= m.samples.size(); i += win)
         db.push_back(Db(Energy(m, static_cast<double>(i) / m.rate, static_cast<double>(i + win) / m.rate) / win));
+    return db;
+}
+Edges EdgesOf(const Mono& m) {
+    const std::vector<double> db = WindowsDb(m);
     const double loudest = *std::max_element(db.begin(), db.end());
     size_t first = 0, last = db.size() - 1;
     while (db[first] < loudest - 30) ++first;
@@ -47,9 +52,22 @@ Edges EdgesOf(const Mono& m) {
     return {static_cast<double>(first) * 0.01, static_cast<double>(db.size() - 1 - last) * 0.01};
 }
 
+// Mean power of the 10 ms windows within 40 dB of the loudest (dBFS): the speech, without the
+// near silence around it.
+double AudibleLevelDb(const Mono& m) {
+    const auto db = WindowsDb(m);
+    const double loudest = *std::max_element(db.begin(), db.end());
+    double sum = 0;
+    size_t n = 0;
+    for (double d : db)
+        if (d >= loudest - 40) sum += std::pow(10, d / 10), ++n;
+    return Db(sum / static_cast<double>(n));
+}
+
 TEST_F(VoiceLikeShipped, ClipsHaveTheShippedFormatLevelEdgesAndTempo) {
     const fs::path shipped = fs::path(LL_TEST_ASSET_DIR) / "Voice";
-    double leadOurs = 0, leadShipped = 0, tailOurs = 0, tailShipped = 0, lengthOurs = 0, lengthShipped = 0;
+    double levelOurs = 0, levelShipped = 0, leadOurs = 0, leadShipped = 0, tailOurs = 0, tailShipped = 0, lengthOurs = 0,
+           lengthShipped = 0;
     for (const std::string& word : kWords) {
         SCOPED_TRACE(word);
         const fs::path file = WordVoiceFile(word, dir());
@@ -66,15 +84,11 @@ TEST_F(VoiceLikeShipped, ClipsHaveTheShippedFormatLevelEdgesAndTempo) {
         // Faded at both edges, so neither clicks.
         EXPECT_LT(std::abs(ours.samples.front()), 1e-4);
         EXPECT_LT(std::abs(ours.samples.back()), 1e-4);
-        // The content rule for speech: -18 dBFS RMS, peaks under -1 dBFS; a word whose first or last
-        // sound holds the peak at the ceiling may stay a little under the level.
-        const double rms = RmsDb(ours), peak = PeakDb(ours);
-        EXPECT_LE(peak, -1.0 + 0.01);
-        if (peak < -1.0 - 0.1) {
-            EXPECT_NEAR(rms, -18.0, 0.5);
-        }
-        EXPECT_LE(rms, -18.0 + 0.5);
-        EXPECT_GE(rms, -18.0 - 4.0);
+        // The level as a listener hears it, measured alike on both: the shipped clips are levelled
+        // over their phones, and so are these.
+        EXPECT_LE(PeakDb(ours), -1.0 + 0.01);
+        EXPECT_NEAR(AudibleLevelDb(ours), AudibleLevelDb(theirs), 1.0);
+        levelOurs += AudibleLevelDb(ours), levelShipped += AudibleLevelDb(theirs);
         const Edges a = EdgesOf(ours), b = EdgesOf(theirs);
         EXPECT_NEAR(a.lead, b.lead, 0.08);
         EXPECT_NEAR(a.tail, b.tail, 0.15);
@@ -83,9 +97,28 @@ TEST_F(VoiceLikeShipped, ClipsHaveTheShippedFormatLevelEdgesAndTempo) {
         lengthOurs += ours.seconds(), lengthShipped += theirs.seconds();
     }
     const double n = static_cast<double>(kWords.size());
+    EXPECT_NEAR(levelOurs / n, levelShipped / n, 0.5);
     EXPECT_NEAR(leadOurs / n, leadShipped / n, 0.025);
     EXPECT_NEAR(tailOurs / n, tailShipped / n, 0.04);
     EXPECT_NEAR(lengthOurs / lengthShipped, 1.0, 0.1);  // the tempo
+}
+
+// The shipped rule itself, on the clips as made: the active speech level over the phones at
+// -18 dBFS (within the 16-bit rounding), peaks under -1 dBFS, however loud a word's final burst.
+TEST(MadeClip, SitsAtTheSpeechLevelOverItsPhones) {
+    for (const std::string& word : kWords) {
+        SCOPED_TRACE(word);
+        std::string error;
+        const auto speech = ll::mywords::voice::Synthesise(word, 1 / 0.9, &error);
+        ASSERT_TRUE(speech) << error;
+        const ll::mywords::voice::Clip clip = ll::mywords::voice::MakeClip(*speech);
+        Mono m{ll::mywords::voice::kClipRate, {}};
+        for (int16_t v : clip.samples) m.samples.push_back(v / 32768.0);
+        std::vector<Span> phones;
+        for (const auto& p : clip.phones) phones.push_back({p.from, p.to});
+        EXPECT_NEAR(ActiveLevelDb(m, phones), -18.0, 0.06);
+        EXPECT_LE(PeakDb(m), -1.0 + 0.01);
+    }
 }
 
 // A word too quick to catch is lengthened until it has kMinSpeech (0.3 s) of speech, as the shipped
