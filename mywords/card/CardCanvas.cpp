@@ -54,10 +54,39 @@ struct FrameMasks {
     }
 };
 
-uint32_t Fnv1a(const std::string& s) {
-    uint32_t h = 2166136261u;
-    for (unsigned char c : s) h = (h ^ c) * 16777619u;
-    return h;
+// SHA-1 of `s` (FIPS 180-4): the shipped cards' generator chose each word's colour by it, so a word
+// typed by a parent gets the colour its shipped card has.
+std::array<uint8_t, 20> Sha1(const std::string& s) {
+    uint32_t h[5] = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0};
+    std::string msg = s;
+    msg += static_cast<char>(0x80);
+    while (msg.size() % 64 != 56) msg += '\0';
+    const uint64_t bits = static_cast<uint64_t>(s.size()) * 8;
+    for (int i = 7; i >= 0; --i) msg += static_cast<char>((bits >> (i * 8)) & 0xFF);
+    auto rotl = [](uint32_t v, int n) { return (v << n) | (v >> (32 - n)); };
+    for (size_t block = 0; block < msg.size(); block += 64) {
+        uint32_t w[80];
+        for (int i = 0; i < 16; ++i) {
+            w[i] = 0;
+            for (int b = 0; b < 4; ++b)
+                w[i] = (w[i] << 8) | static_cast<uint8_t>(msg[block + static_cast<size_t>(i * 4 + b)]);
+        }
+        for (int i = 16; i < 80; ++i) w[i] = rotl(w[i - 3] ^ w[i - 8] ^ w[i - 14] ^ w[i - 16], 1);
+        uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4];
+        for (int i = 0; i < 80; ++i) {
+            uint32_t f, k;
+            if (i < 20) f = (b & c) | (~b & d), k = 0x5A827999;
+            else if (i < 40) f = b ^ c ^ d, k = 0x6ED9EBA1;
+            else if (i < 60) f = (b & c) | (b & d) | (c & d), k = 0x8F1BBCDC;
+            else f = b ^ c ^ d, k = 0xCA62C1D6;
+            const uint32_t t = rotl(a, 5) + f + e + k + w[i];
+            e = d, d = c, c = rotl(b, 30), b = a, a = t;
+        }
+        h[0] += a, h[1] += b, h[2] += c, h[3] += d, h[4] += e;
+    }
+    std::array<uint8_t, 20> out;
+    for (int i = 0; i < 20; ++i) out[static_cast<size_t>(i)] = static_cast<uint8_t>(h[i / 4] >> (24 - 8 * (i % 4)));
+    return out;
 }
 
 double Lanczos3(double x) {
@@ -102,7 +131,8 @@ Taps ComputeTaps(int in, int out) {
 
 Image CardBackground(const std::string& key) {
     static const FrameMasks masks;  // the same for every card; made once
-    const Rgb c = kPalette[Fnv1a(key) % kPalette.size()];
+    // The digest as one big number modulo 8 is its last byte modulo 8.
+    const Rgb c = kPalette[Sha1(key).back() % kPalette.size()];
     const float fill[3] = {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f};
     Image card(kCardSize, kCardSize);
     for (size_t i = 0; i < masks.outer.size(); ++i) {

@@ -70,6 +70,14 @@ std::vector<Glyph> Shape(hb_font_t* font, std::string_view utf8) {
     return glyphs;
 }
 
+// HarfBuzz fills a few process-wide tables (the default language, the shapers) on its first shaping.
+// It does so with atomics, but those sit in the uninstrumented library: a first shaping under
+// call_once gives every later one a plain order, which ThreadSanitizer can see.
+void FirstShaping(hb_font_t* font) {
+    static std::once_flag once;
+    std::call_once(once, [font] { Shape(font, "a"); });
+}
+
 // The fully qualified spelling of an emoji whose annotation dropped U+FE0F: the selector after each
 // element of a sequence ("🐻‍❄" becomes "🐻‍❄️"), where the font's ligatures may want it.
 std::string WithPresentationSelectors(std::string_view emoji) {
@@ -108,6 +116,7 @@ std::unique_ptr<EmojiFont> EmojiFont::Open(const std::filesystem::path& file, st
         return nullptr;
     }
     f->shaper = hb_ft_font_create_referenced(f->face);
+    FirstShaping(f->shaper);
     std::unique_ptr<EmojiFont> font(new EmojiFont());
     font->font_ = std::move(f);
     return font;
@@ -147,6 +156,7 @@ std::unique_ptr<TextFont> TextFont::Open(const std::filesystem::path& file, std:
         return nullptr;
     }
     f->shaper = hb_ft_font_create_referenced(f->face);
+    FirstShaping(f->shaper);
     std::unique_ptr<TextFont> font(new TextFont());
     font->font_ = std::move(f);
     return font;

@@ -18,8 +18,9 @@ namespace ll::mywords {
 namespace {
 
 constexpr Rgb kTextColour = {44, 52, 96};
-constexpr int kTextWidth = 200, kTextHeight = 150, kTextLargest = 120;
+constexpr int kTextWidth = 208, kTextHeight = 150, kTextLargest = 120;
 constexpr size_t kStemLimit = 64;
+constexpr size_t kShownLimit = 48;
 
 uint64_t Fnv1a64(std::string_view s) {
     uint64_t h = 14695981039346656037ull;
@@ -159,7 +160,11 @@ Image CardMaker::Draw(std::string_view rawWord) {
     int longerSide = kPictureSize;
     if (picture.empty()) {
         if (!text_ || word.empty()) return {};
-        picture = text_->Draw(word, kTextWidth, kTextHeight, kTextLargest, kTextColour);
+        // A card has room for a few words at most; what a paste brings beyond that is left off.
+        size_t shown = std::min(word.size(), kShownLimit);
+        while (shown < word.size() && (static_cast<unsigned char>(word[shown]) & 0xC0) == 0x80) --shown;
+        picture = text_->Draw(std::string_view(word).substr(0, shown), kTextWidth, kTextHeight, kTextLargest,
+                              kTextColour);
         longerSide = 0;  // drawn at its size already
     }
     Image card = CardBackground(word);

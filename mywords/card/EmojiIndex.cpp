@@ -250,7 +250,8 @@ void EmojiIndex::Rebuild() {
 
 std::vector<std::string> EmojiIndex::Candidates(std::string_view rawWord) const {
     const std::string word = Fold(rawWord);
-    if (word.empty()) return {};
+    constexpr size_t kLongestName = 64;  // CLDR's longest English names are half as long
+    if (word.empty() || word.size() > kLongestName) return {};
     auto words = SplitWords(word);
     // Number forms of a phrase change its last word only ("polar bears").
     const std::string head = word.substr(0, word.size() - words.back().size());
@@ -321,6 +322,9 @@ std::vector<std::string> EmojiIndex::Candidates(std::string_view rawWord) const 
             }
         }
     }
+
+    // Nothing for the whole phrase: its last words alone ("big red dog" shows a dog).
+    if (best.empty() && word.find(' ') != std::string::npos) return Candidates(word.substr(word.find(' ') + 1));
 
     std::vector<std::pair<Score, int>> ranked;
     ranked.reserve(best.size());

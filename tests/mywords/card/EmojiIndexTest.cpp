@@ -81,6 +81,7 @@ TEST_F(EmojiIndexTest, ChoosesByTheDocumentedRule) {
         {"polar bears", "🐻‍❄", "a phrase in the plural finds a sequence's name"},
         {"ice", "🍨", "a word of a name, the fewer other words the better"},
         {"hockey stick", "🏒", "every word of a phrase inside a longer name"},
+        {"big red cat", "🐈", "a phrase that finds nothing falls back to its last words"},
         {"pinata", "🪅", "accents are folded away"},
         {"  Waving   HAND ", "👋", "case and spaces do not matter"},
         {"hand", "👋", "skin-tone variants are left out"},

@@ -20,20 +20,25 @@ namespace fs = std::filesystem;
     if (!test::InstalledSourcesPresent()) \
     GTEST_SKIP() << "the CLDR annotations or the emoji font are not installed (tools/bootstrap)"
 
-// Pixels of strong colour in the picture area that the background does not have: an emoji's
-// colours, never the text card's dark letters and their shadow.
-int ColourfulPixels(const Pixels& card) {
+// Where the picture area has strong colour that the background lacks: an emoji's colours, never the
+// text card's dark letters and their shadow.
+std::vector<bool> ColourfulMask(const Pixels& card) {
     const unsigned char* bg = card.at(128, 16);
-    int n = 0;
+    std::vector<bool> mask;
     for (int y = 40; y < 216; ++y) {
         for (int x = 40; x < 216; ++x) {
             const unsigned char* p = card.at(x, y);
             const int hi = std::max({p[0], p[1], p[2]}), lo = std::min({p[0], p[1], p[2]});
             const int off = std::max({std::abs(p[0] - bg[0]), std::abs(p[1] - bg[1]), std::abs(p[2] - bg[2])});
-            if (hi - lo > 110 && off > 60) ++n;
+            mask.push_back(hi - lo > 110 && off > 60);
         }
     }
-    return n;
+    return mask;
+}
+
+int ColourfulPixels(const Pixels& card) {
+    const auto mask = ColourfulMask(card);
+    return static_cast<int>(std::count(mask.begin(), mask.end(), true));
 }
 
 int DarkPixels(const Pixels& card) {
@@ -77,32 +82,57 @@ TEST(WordCardChoice, PicksTheCldrEmojiAWordNames) {
 
 class WordCardTest : public CacheFolder {};
 
-TEST_F(WordCardTest, EmojiCardHasTheShippedFrameAndAPictureInColour) {
+// How far two cards are apart: the mean difference of a channel (0..255, colour weighted by alpha)
+// and the share of pixels where some channel differs by more than 48.
+struct Difference {
+    double mean = 0, farShare = 0;
+};
+
+Difference Compare(const Pixels& a, const Pixels& b) {
+    Difference d;
+    int far = 0;
+    for (int y = 0; y < a.height; ++y) {
+        for (int x = 0; x < a.width; ++x) {
+            const unsigned char *p = a.at(x, y), *q = b.at(x, y);
+            int worst = std::abs(p[3] - q[3]);
+            for (int ch = 0; ch < 3; ++ch) worst = std::max(worst, std::abs(p[ch] * p[3] - q[ch] * q[3]) / 255);
+            d.mean += worst;
+            far += worst > 48;
+        }
+    }
+    d.mean /= a.width * a.height;
+    d.farShare = static_cast<double>(far) / (a.width * a.height);
+    return d;
+}
+
+// A word the game ships gets the shipped card's look: the same frame, colour, emoji, size, place
+// and shadow (the shipped ones were drawn larger and reduced, so edges differ a little).
+TEST_F(WordCardTest, LooksLikeTheShippedCardOfTheSameWord) {
     SKIP_WITHOUT_INSTALLED_SOURCES();
     CardMaker maker(CardSources::Installed());
-    const Pixels apple = test::ToPixels(maker.Draw("apple"));
-    const Pixels text = test::ToPixels(maker.Draw("mum"));
-    const Pixels shipped = Decode(fs::path(LL_TEST_ASSET_DIR) / "Images/Cards/apple.png");
-    ASSERT_EQ(shipped.width, 256);
-    for (const Pixels* card : {&apple, &text}) {
-        ASSERT_EQ(card->width, shipped.width);
-        ASSERT_EQ(card->height, shipped.height);
-        // The white frame and the transparent rounded corners where the shipped card has them (its
-        // corners are a little softer, reduced from a drawing four times larger).
-        int differing = 0;
-        for (int y = 0; y < 256; ++y) {
-            for (int x = 0; x < 256; ++x) {
-                if (std::min({x, y, 255 - x, 255 - y}) >= 12) continue;
-                const unsigned char *a = card->at(x, y), *b = shipped.at(x, y);
-                if (std::abs(a[3] - b[3]) > 40 || (b[3] == 255 && b[0] > 250 && a[0] < 245)) ++differing;
-            }
-        }
-        EXPECT_LE(differing, 40);
+    for (const char* word : {"apple", "bus", "ghost", "pencil"}) {
+        const Pixels ours = test::ToPixels(maker.Draw(word));
+        const Pixels shipped = Decode(fs::path(LL_TEST_ASSET_DIR) / "Images/Cards" / (std::string(word) + ".png"));
+        ASSERT_EQ(ours.width, shipped.width) << word;
+        ASSERT_EQ(ours.height, shipped.height) << word;
+        const Difference d = Compare(ours, shipped);
+        EXPECT_LT(d.mean, 1.5) << word;
+        EXPECT_LT(d.farShare, 0.004) << word;
     }
-    EXPECT_GT(ColourfulPixels(apple), 4000);
-    EXPECT_GT(ColourfulPixels(shipped), 4000);
+}
+
+TEST_F(WordCardTest, TextCardShowsTheWordInDarkLettersWithoutAPicture) {
+    SKIP_WITHOUT_INSTALLED_SOURCES();
+    CardMaker maker(CardSources::Installed());
+    const Pixels text = test::ToPixels(maker.Draw("mum"));
+    const Pixels frame = test::ToPixels(maker.Draw("apple"));
+    ASSERT_EQ(text.width, 256);
+    ASSERT_EQ(text.height, 256);
+    EXPECT_EQ(text.at(0, 0)[3], 0);      // the rounded corner
+    EXPECT_EQ(text.at(128, 3)[0], 255);  // the white frame
     EXPECT_LT(ColourfulPixels(text), 20);
     EXPECT_GT(DarkPixels(text), 1500);  // the letters
+    EXPECT_GT(ColourfulPixels(frame), 4000);
 }
 
 TEST_F(WordCardTest, IsMadeOnceAndThenReused) {
@@ -128,7 +158,14 @@ TEST_F(WordCardTest, IsMadeOnceAndThenReused) {
     EXPECT_EQ(Decode(file).width, 256);
 }
 
-TEST_F(WordCardTest, FileNamesNeverLeaveTheCacheFolder) {
+// A page pasted where a word goes: many words, 10,000 characters, and still one card, soon.
+std::string Pasted() {
+    std::string text;
+    while (text.size() < 10000) text += "the cat sat on the mat ";
+    return text;
+}
+
+TEST_F(WordCardTest, FileNamesNeverLeaveTheCacheFolderAndAnyTextGetsACard) {
     CardSources textOnly = CardSources::Installed();
     textOnly.emojiFont = dir / "none.ttf";
     ScopedLogCapture log;
@@ -146,7 +183,8 @@ TEST_F(WordCardTest, FileNamesNeverLeaveTheCacheFolder) {
                                             "\xc3\xa9t\xc3\xa9",
                                             "\xff",
                                             std::string(300, 'z'),
-                                            std::string(299, 'z') + "y"};
+                                            std::string(299, 'z') + "y",
+                                            Pasted()};
     for (const auto& word : words) {
         const fs::path file = maker.CardFile(word, dir);
         ASSERT_FALSE(file.empty()) << word;
