@@ -14,9 +14,14 @@ size_t Utf8Length(std::string_view s, size_t i) {
     return n;
 }
 
-// Shows at most `max` characters of a word in a message.
-std::string Shown(const std::string& word, size_t max = kMaxLetters) {
-    return word.size() <= max ? word : word.substr(0, max) + "...";
+// A word in a message, in quotes, cut after `max` characters. Built by appends: GCC 12 at -O3 warns
+// (wrongly) about overlapping copies in "\"" + std::string temporaries.
+std::string Quoted(std::string_view word, size_t max = std::string::npos) {
+    std::string out = "\"";
+    out.append(word.substr(0, max));
+    if (word.size() > max) out += "...";
+    out += '"';
+    return out;
 }
 
 }  // namespace
@@ -44,7 +49,7 @@ WordCheck CheckWord(std::string_view typed) {
         if (!letter) {
             const size_t n = Utf8Length(typed, i);
             const bool printable = n > 1 || (n == 1 && static_cast<unsigned char>(c) >= 0x20 && c != 0x7f);
-            out.error = printable ? "Only the letters a to z: \"" + std::string(typed.substr(i, n)) + "\" is not one"
+            out.error = printable ? "Only the letters a to z: " + Quoted(typed.substr(i, n)) + " is not one"
                                   : "Only the letters a to z, please";
             out.word.clear();
             return out;
@@ -56,8 +61,8 @@ WordCheck CheckWord(std::string_view typed) {
     }
     const int letters = LetterCount(word);
     if (letters == 0) out.error = "Type a word";
-    else if (letters < kMinLetters) out.error = "\"" + word + "\" is too short: a word has 2 to 16 letters";
-    else if (letters > kMaxLetters) out.error = "\"" + Shown(word) + "\" is too long: a word has 2 to 16 letters";
+    else if (letters < kMinLetters) out.error = Quoted(word) + " is too short: a word has 2 to 16 letters";
+    else if (letters > kMaxLetters) out.error = Quoted(word, kMaxLetters) + " is too long: a word has 2 to 16 letters";
     if (!out.ok()) out.word.clear();
     return out;
 }
@@ -68,10 +73,10 @@ std::string CheckList(const WordList& list) {
         const MyWord& w = list[i];
         const WordCheck check = CheckWord(w.text);
         if (!check.ok()) return check.error;
-        if (check.word != w.text) return "\"" + Shown(w.text) + "\" is not written as a stored word";
-        if (w.mode < 0 || w.mode >= kWordModes) return "\"" + w.text + "\" has no word mode " + std::to_string(w.mode);
+        if (check.word != w.text) return Quoted(w.text, kMaxLetters) + " is not written as a stored word";
+        if (w.mode < 0 || w.mode >= kWordModes) return Quoted(w.text) + " has no word mode " + std::to_string(w.mode);
         for (size_t j = 0; j < i; ++j)
-            if (list[j].text == w.text) return "\"" + w.text + "\" is in this list twice";
+            if (list[j].text == w.text) return Quoted(w.text) + " is in this list twice";
     }
     return {};
 }
