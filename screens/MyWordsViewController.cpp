@@ -36,12 +36,6 @@ std::string Trimmed(const std::string& s) {
     return end == std::string::npos ? std::string{} : s.substr(0, end + 1);
 }
 
-// Length of the UTF-8 character at `s[i]` (1 for a stray byte), so a refused letter is shown whole.
-size_t CharLength(std::string_view s, size_t i) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    const size_t n = c < 0xC0 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-    return std::min(n, s.size() - i);
-}
 }  // namespace
 
 std::string_view WordModeName(int mode) {
@@ -156,10 +150,10 @@ void MyWordsViewController::TypeText(std::string_view text) {
             ++i;
             continue;
         }
-        const size_t n = CharLength(text, i);
-        const bool letterOrSpace = n == 1 && (c == ' ' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
-        if (!letterOrSpace) Say(mywords::CheckWord(text.substr(i, n)).error);
-        else TypeChar(c);
+        size_t n = 1;
+        const char letter = c == ' ' ? ' ' : mywords::FoldedLetter(text, i, n);
+        if (!letter) Say(mywords::CheckWord(text.substr(i, n)).error);
+        else TypeChar(letter);
         i += n;
     }
     if (full) Say("A list holds 10 words: the rest was not taken");

@@ -1,5 +1,7 @@
 #include "mywords/store/WordRules.h"
 
+#include <algorithm>
+
 namespace letterlanes::mywords {
 
 namespace {
@@ -26,6 +28,21 @@ std::string Quoted(std::string_view word, size_t max = std::string::npos) {
 
 }  // namespace
 
+char FoldedLetter(std::string_view text, size_t i, size_t& length) {
+    length = std::max<size_t>(1, Utf8Length(text, i));
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 'a' && c <= 'z') return static_cast<char>(c);
+    if (c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
+    // Full-width Latin letters (U+FF21..FF3A, U+FF41..FF5A): the same letters, as some keyboards of
+    // East Asian languages type them.
+    if (length == 3 && c == 0xEF) {
+        const auto b1 = static_cast<unsigned char>(text[i + 1]), b2 = static_cast<unsigned char>(text[i + 2]);
+        if (b1 == 0xBC && b2 >= 0xA1 && b2 <= 0xBA) return static_cast<char>('a' + (b2 - 0xA1));
+        if (b1 == 0xBD && b2 >= 0x81 && b2 <= 0x9A) return static_cast<char>('a' + (b2 - 0x81));
+    }
+    return 0;
+}
+
 int LetterCount(std::string_view word) {
     int n = 0;
     for (char c : word) n += c != ' ';
@@ -43,12 +60,12 @@ WordCheck CheckWord(std::string_view typed) {
             ++i;
             continue;
         }
-        char letter = 0;
-        if (c >= 'a' && c <= 'z') letter = c;
-        else if (c >= 'A' && c <= 'Z') letter = static_cast<char>(c - 'A' + 'a');
+        size_t n = 0;
+        const char letter = FoldedLetter(typed, i, n);
         if (!letter) {
-            const size_t n = Utf8Length(typed, i);
-            const bool printable = n > 1 || (n == 1 && static_cast<unsigned char>(c) >= 0x20 && c != 0x7f);
+            // Only a whole character is shown back; a control character or broken text is not.
+            const size_t whole = Utf8Length(typed, i);
+            const bool printable = whole > 1 || (whole == 1 && static_cast<unsigned char>(c) >= 0x20 && c != 0x7f);
             out.error = printable ? "Only the letters a to z: " + Quoted(typed.substr(i, n)) + " is not one"
                                   : "Only the letters a to z, please";
             out.word.clear();
@@ -57,7 +74,7 @@ WordCheck CheckWord(std::string_view typed) {
         if (pendingSpace) word += ' ';
         pendingSpace = false;
         word += letter;
-        ++i;
+        i += n;
     }
     const int letters = LetterCount(word);
     if (letters == 0) out.error = "Type a word";

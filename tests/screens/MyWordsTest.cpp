@@ -98,6 +98,7 @@ TEST_F(MyWordsTest, WhatTheKeysCannotMakeIsRefusedAsItIsTyped) {
     const Case cases[] = {
         {"caf\xc3\xa9", {"caf"}, "\"\xc3\xa9\" is not one"},
         {"r2d2", {"rd"}, "\"2\" is not one"},
+        {"\xef\xbc\xb3un", {"sun"}, ""},  // a full-width S
         {"abcdefghijklmnopqrs", {"abcdefghijklmnop"}, "at most 16 letters"},
         {"  big   dog ", {"big dog "}, ""},
         {"one, two;three\tfour\r\nfive", {"one", "two", "three", "four", "five"}, ""},

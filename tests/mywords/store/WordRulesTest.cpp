@@ -15,6 +15,8 @@ TEST(WordRulesTest, TypedTextIsFoldedOnlyWhereThatIsExact) {
         {"cat", "cat", ""},
         {"  Ice   Cream\t", "ice cream", ""},
         {"SUN", "sun", ""},
+        {"\xef\xbc\xa3\xef\xbd\x81t", "cat", ""},  // full-width C and a
+        {"\xef\xbc\xa0x", "", "letters a to z"},   // U+FF20, just before them
         {"ab", "ab", ""},
         {"abcdefghijklmnop", "abcdefghijklmnop", ""},    // 16 letters
         {"abcdefgh ijklmnop", "abcdefgh ijklmnop", ""},  // spaces do not count
