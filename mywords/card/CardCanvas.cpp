@@ -227,7 +227,9 @@ std::string EncodePng(const Image& image) {
         const float* p = image.rgba.data() + i;
         const float a = std::clamp(p[3], 0.0f, 1.0f);
         for (int ch = 0; ch < 3; ++ch) {
-            const float straight = a > 0.0f ? std::clamp(p[ch] / a, 0.0f, 1.0f) : 0.0f;
+            // Fully transparent pixels (outside the rounded corners) are white, like the frame beside
+            // them, so a texture filtered without premultiplying shows no dark seam there.
+            const float straight = a > 0.0f ? std::clamp(p[ch] / a, 0.0f, 1.0f) : 1.0f;
             bytes[i + static_cast<size_t>(ch)] = static_cast<uint8_t>(std::lround(straight * 255.0f));
         }
         bytes[i + 3] = static_cast<uint8_t>(std::lround(a * 255.0f));

@@ -38,7 +38,7 @@ inline Pixels ToPixels(const Image& image) {
     for (size_t i = 0; i < image.rgba.size(); i += 4) {
         const float a = image.rgba[i + 3];
         for (int ch = 0; ch < 3; ++ch)
-            p.rgba.push_back(static_cast<unsigned char>(a > 0 ? image.rgba[i + ch] / a * 255.0f + 0.5f : 0));
+            p.rgba.push_back(static_cast<unsigned char>(a > 0 ? image.rgba[i + ch] / a * 255.0f + 0.5f : 255));
         p.rgba.push_back(static_cast<unsigned char>(a * 255.0f + 0.5f));
     }
     return p;
