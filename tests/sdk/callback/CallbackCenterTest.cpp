@@ -75,6 +75,23 @@ struct PongOnly : IPongCallback {
     std::vector<std::string> events;
 };
 
+// A JSON parameter, read from its text.
+struct ICargoCallback : virtual ICallback {
+    virtual void onCargo(JsonObject cargo) = 0;
+};
+class ICargoCallbackProxy final : public GeneratedCallbackProxy<ICargoCallbackProxy, ICargoCallback> {
+public:
+    static constexpr std::string_view kInterfaceName = "ICargoCallback";
+    static constexpr std::string_view kProxyName = "ICargoCallbackProxy";
+    static constexpr std::string_view sNativeClassName = "vantor.bridge.CargoCallbackProxy";
+    static constexpr auto kMethods = std::make_tuple(ProxyMethod("onCargo", &ICargoCallback::onCargo).Params("cargo"));
+};
+LL_REGISTER_CALLBACK_PROXY(ICargoCallback, ICargoCallbackProxy);
+struct CargoRecorder : ICargoCallback {
+    void onCargo(JsonObject cargo) override { events.push_back(minijson::Json::Serialize(JsonValue(cargo))); }
+    std::vector<std::string> events;
+};
+
 // Registered by the one test that watches its announcement.
 struct IOnceCallback : virtual ICallback {
     virtual void onOnce(std::string) = 0;
@@ -119,7 +136,8 @@ protected:
         fake = std::make_shared<FakeJavaBridge>();
         const auto none = [](ll::java::JavaArgs) { return JavaValue(); };
         for (std::string_view proxy : {IPingCallbackProxy::sNativeClassName, IPongCallbackProxy::sNativeClassName,
-                                       IOnceCallbackProxy::sNativeClassName, IRaceCallbackProxy::sNativeClassName})
+                                       IOnceCallbackProxy::sNativeClassName, IRaceCallbackProxy::sNativeClassName,
+                                       ICargoCallbackProxy::sNativeClassName})
             fake->OnStatic(CallbackCenter::kCallbackManagerClass, "addUnityProxy", AddProxyDescriptor(proxy), none);
         for (const char* m : {"retainCallback", "releaseCallback"})
             fake->OnStatic(CallbackCenter::kCallbackManagerClass, m, kRetainDescriptor, none);
@@ -292,6 +310,32 @@ TEST_F(CallbackCenterTest, BadCallsFromJavaAreLoggedAndAnsweredWithNull) {
     EXPECT_EQ(log.Count("Invocation error"), 2u);  // the no-such-method line and the unpacking failure
     TaskDispatcher::Drain();
     EXPECT_TRUE(rec->events.empty());
+}
+
+TEST_F(CallbackCenterTest, AnArgumentWhoseJsonCannotBeReadDropsTheCallWithOneLine) {
+    auto rec = std::make_shared<CargoRecorder>();
+    Callbacks::add({rec});
+    auto javaObject = CallbackCenter::Instance().GetCallbackProxy(typeid(ICargoCallback))->JavaProxy();
+    struct Case {
+        const char* text;
+        const char* delivered;  // null: dropped
+    };
+    const Case cases[] = {
+        {R"({"n":1})", R"({"n":1})"}, {"null", "{}"},  // no value is the empty object, as the serializer reads it
+        {"{oops}", nullptr},          {R"({"n" {"m" 2}})", nullptr},  // the lenient reader's null
+        {R"({"n":)", nullptr},        {"[1,2]", nullptr},
+    };
+    for (const auto& c : cases) {
+        log.sink().Clear();
+        rec->events.clear();
+        std::vector<JavaValue> args = {JavaValue(0), JavaValue(0), JavaValue(c.text)};
+        EXPECT_TRUE(FakeJavaBridge::InvokeProxy(javaObject, "onCargo", args).IsNull());
+        TaskDispatcher::Drain();
+        EXPECT_EQ(rec->events, c.delivered ? std::vector<std::string>{c.delivered} : std::vector<std::string>{})
+            << c.text;
+        EXPECT_EQ(log.Count("ICargoCallbackProxy.onCargo: call dropped, cargo cannot be read"), c.delivered ? 0u : 1u)
+            << c.text;
+    }
 }
 
 TEST_F(CallbackCenterTest, AnEventWithoutGlobalCallbacksDoesNothingBeyondTheProxysTwoLines) {
