@@ -2,7 +2,12 @@
 // rectangles its --state-out gives), saves it, and the autoplay bot plays it from the title to the
 // level-complete screen; the grade lands under the list's key. A process killed while lists are
 // being edited and saved loses no saved list.
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
 
 #include <algorithm>
 #include <cmath>
@@ -173,28 +178,54 @@ TEST_F(MyWordsProgramTest, AListTypedInTheEditorIsPlayedToLevelComplete) {
 }
 
 // The editor saves list 2 over and over (a letter typed, saved, deleted, saved) until the process
-// is killed; list 1, saved before, is whole, and list 2 is one of its two saved versions.
+// is killed; list 1, saved by an earlier run, is whole, and list 2 is one of its two saved versions.
 TEST_F(MyWordsProgramTest, AKillDuringAnEditLosesNoSavedList) {
     const nlohmann::json b = Buttons();
-    std::string script;
-    double t = TypeList(b, kList, 1.0, script);
-    script += Tap(b, "listButton[1]", t += 0.1);
-    t = TypeList(b, {"ox"}, t, script);
-    for (int i = 0; i < 3000; ++i) {
-        script += Tap(b, "key_x", t += 0.1);
-        script += Tap(b, "saveButton", t += 0.1);
-        script += Tap(b, "key_delete", t += 0.1);
-        script += Tap(b, "saveButton", t += 0.1);
+    std::string first;
+    double t = TypeList(b, kList, 1.0, first);
+    first += Tap(b, "listButton[1]", t += 0.1);
+    t = TypeList(b, {"ox"}, t, first);
+    Write("first.txt", first);
+    RunResult r = RunProgram(Base() + " --start-scene MyWords --input " + Path("first.txt") + " --seconds " +
+                             std::to_string(t + 0.5));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_EQ(StoredList(0), kList);
+
+    std::string edits;
+    t = 1.0;
+    edits += Tap(b, "listButton[1]", t);
+    for (int i = 0; i < 20000; ++i) {
+        edits += Tap(b, "key_x", t += 0.1);
+        edits += Tap(b, "saveButton", t += 0.1);
+        edits += Tap(b, "key_delete", t += 0.1);
+        edits += Tap(b, "saveButton", t += 0.1);
     }
-    Write("edit.txt", script);
-    // Killed a second and a half in: some hundred saves have run, and more would follow.
-    const std::string command = "timeout -s KILL 1.5 " + std::string(LETTERLANES_BINARY) + " " + Base() +
-                                " --start-scene MyWords --input " + Path("edit.txt") + " --seconds " +
-                                std::to_string(t + 1) + " >/dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 137) << "the run was not killed mid-edit: " << status;
-    const RunResult after = RunProgram(Base() + " --start-scene MyWords --seconds 0.2");
-    ASSERT_EQ(after.exitCode, 0) << after.output;
+    Write("edits.txt", edits);
+    const std::string prefs = Path("prefs.sqlite"), input = Path("edits.txt"), seconds = std::to_string(t + 1);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::freopen("/dev/null", "w", stdout);
+        ::freopen("/dev/null", "w", stderr);
+        ::execl(LETTERLANES_BINARY, LETTERLANES_BINARY, "--headless", "--prefs", prefs.c_str(), "--start-scene",
+                "MyWords", "--input", input.c_str(), "--seconds", seconds.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // Killed once the saves are well under way (the log of writes has grown past some hundred
+    // commits), however slow the machine.
+    const auto wal = std::filesystem::path(prefs + "-wal");
+    const auto start = std::filesystem::file_time_type::clock::now();
+    std::error_code ec;
+    while (std::filesystem::file_size(wal, ec) < 1'000'000 &&
+           std::filesystem::file_time_type::clock::now() - start < std::chrono::seconds(60))
+        ::usleep(5000);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before it was killed: " << status;
+
+    r = RunProgram(Base() + " --start-scene MyWords --seconds 0.2");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(StoredList(0), kList);
     const std::vector<std::string> two = StoredList(1);
     EXPECT_TRUE(two == std::vector<std::string>{"ox"} || two == std::vector<std::string>{"oxx"}) << two.size();
