@@ -46,6 +46,7 @@ void GarageViewController::Start() {
     ScaleInterface();
     for (ll::GameObject* thumb : thumbnailButton)
         if (auto* element = thumb->GetComponent<ll::GUITexture>()) KeepPictureProportions(*element);
+    ShowThumbnailsInView();
     if (rotateSfx) rotateSfx->volume = 0;
     manager.PlayTitleBgm();
 }
@@ -93,6 +94,30 @@ void GarageViewController::ScreenUpdate() {
     const float dt = ll::Time::deltaTime();
     if (rotateSfx) rotateSfx->volume = std::max(0.0f, rotateSfx->volume - 10 * dt);
     if (carStage) carStage->transform().Rotate(ll::Vec3(0, 5 * dt, 0));
+    ShowThumbnailsInView();
+}
+
+bool GarageViewController::InView(size_t k) const {
+    if (!stripWindow || k >= thumbnailButton.size()) return true;
+    const auto* picture = thumbnailButton[k]->GetComponent<ll::GUITexture>();
+    if (!picture) return true;
+    const ll::Rect frame = UIKit::GetScreenRectFromObject(*stripWindow);
+    const ll::Rect r = picture->ScreenRect();
+    constexpr float kSlack = 1;  // pixels
+    return r.x >= frame.x - kSlack && r.x + r.width <= frame.x + frame.width + kSlack;
+}
+
+// The thumbnail's picture, its lock and the highlight frame on it are drawn while it is in view.
+void GarageViewController::ShowThumbnailsInView() {
+    for (size_t k = 0; k < thumbnailButton.size(); ++k) {
+        const bool shown = InView(k);
+        auto show = [shown](ll::GameObject* o) {
+            if (auto* g = o ? o->GetComponent<ll::GUITexture>() : nullptr) g->SetEnabled(shown);
+        };
+        show(thumbnailButton[k]);
+        if (k < lockImage.size()) show(lockImage[k]);
+        if (highlight && highlight->transform().parent() == &thumbnailButton[k]->transform()) show(highlight);
+    }
 }
 
 void GarageViewController::OnTouchBegan(const UITouch& touch) { touchBeganPosition = touch.position; }
@@ -125,7 +150,7 @@ void GarageViewController::OnTouchEnded(const UITouch& touch) {
         ll::GameObject* thumb = thumbnailButton[k];
         if (!Hit(thumb, touch)) continue;
         if (GateOpened()) return;
-        if (!thumb->activeInHierarchy()) continue;
+        if (!thumb->activeInHierarchy() || !InView(k)) continue;
         const int skin = static_cast<int>(k);
         if (skin == GlobalManager::Main().GetCurrentCarSkin() || IsLocked(lockImage[k])) return;
         Select(skin);
@@ -188,6 +213,7 @@ void GarageViewController::Describe(ll::Describer<GarageViewController>& d) {
     d.Field("backButton", &GarageViewController::backButton);
     d.Field("highlight", &GarageViewController::highlight);
     d.Field("scrollView", &GarageViewController::scrollView);
+    d.Field("stripWindow", &GarageViewController::stripWindow);
     d.Field("title", &GarageViewController::title);
     d.Field("garageTexture", &GarageViewController::garageTexture);
     d.Field("newCarTexture", &GarageViewController::newCarTexture);

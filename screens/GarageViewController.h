@@ -26,7 +26,10 @@ public:
     ll::GameObject* nextButton = nullptr;
     ll::GameObject* backButton = nullptr;
     ll::GameObject* highlight = nullptr;
-    ll::GameObject* scrollView = nullptr;          // parent of the strip; its local x is the scroll offset
+    ll::GameObject* scrollView = nullptr;  // parent of the strip; its local x is the scroll offset
+    // The strip's frame: a thumbnail is drawn, and takes taps, only while it lies wholly inside it
+    // (overlays are not clipped, so one half in view would stick out past the frame).
+    ll::GameObject* stripWindow = nullptr;
     std::vector<ll::GameObject*> thumbnailButton;  // made at start
     std::vector<ll::GameObject*> lockImage;        // made at start
     ll::GUITexture* title = nullptr;
@@ -51,6 +54,8 @@ public:
     void OnTouchMoved(const UITouch& touch) override;
     void OnTouchEnded(const UITouch& touch) override;
     void PlayChooseCarVoice();
+    // Whether thumbnail k is in the strip's frame (always, without a frame).
+    bool InView(size_t k) const;
 
     void ListButtons(ScreenButtons& out) const override;
     void FillState(nlohmann::json& screen) const override;
@@ -59,6 +64,7 @@ public:
 
 private:
     void MakeStrip();
+    void ShowThumbnailsInView();
     void Select(int skin);
     void DriveOn();
 };

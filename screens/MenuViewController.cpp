@@ -1,7 +1,9 @@
 #include "screens/MenuViewController.h"
 
 #include "screens/ParentGate.h"
+#include "screens/TouchTargets.h"
 #include "shell/GlobalManager.h"
+#include "touchkit/AndroidButtonsManager.h"
 #include "touchkit/ModalPanel.h"
 #include "touchkit/UIButton.h"
 #include "touchkit/UIKit.h"
@@ -69,6 +71,24 @@ void MenuViewController::ScaleInterface() {
     const float r = InterfaceRatio();
     for (ll::GameObject* o : scaleObject)
         if (o) o->transform().localScale = {r, 1, 1};
+    // Fitted after the squeeze, which their world size depends on.
+    ScreenButtons pressable;
+    ListPressable(pressable);
+    for (const ScreenButtons::Entry& e : pressable.buttons())
+        if (e.object) FitTouchTarget(*e.object);
+    const ParentGate* gate = parentGate ? parentGate : ll::Engine::Current().FindObjectOfType<ParentGate>();
+    if (gate)
+        for (ll::GameObject* key : gate->keys)
+            if (key) FitTouchTarget(*key);
+}
+
+void MenuViewController::ListPressable(ScreenButtons& out) const {
+    ListButtons(out);
+    if (const auto* keys = ll::Engine::Current().FindObjectOfType<AndroidButtonsManager>()) {
+        out.Add("_infoBtn", keys->_infoBtn);
+        out.Add("_ConfirmBack", keys->_ConfirmBack);
+        out.Add("_ReturnFromBack", keys->_ReturnFromBack);
+    }
 }
 
 void MenuViewController::SetLocked(ll::GameObject* button, ll::GameObject* lock, bool locked) {

@@ -5,7 +5,9 @@
 //     screen's handlers;
 //   - Leave(scene, sound, delay): interaction off, the click sound, the scene load after its delay;
 //   - ScaleInterface(): every object in `scaleObject` gets the local scale (H * 4/3 / W, 1, 1), so
-//     layouts drawn for 4:3 keep their proportions on wider screens;
+//     layouts drawn for 4:3 keep their proportions on wider screens; then every pressable button
+//     (the screen's, the Android keys' and the gate's keys) is fitted to a finger on physically
+//     small screens (screens/TouchTargets.h);
 //   - locks over buttons: SetLocked shows a lock and disables its button, IsLocked reads it back.
 // The frame is fixed here: orientation and touch dispatch first (the touch kit), then the
 // screen's own ScreenUpdate(); a screen overrides ScreenUpdate, never Update.
@@ -73,6 +75,9 @@ public:
     static bool IsLocked(const ll::GameObject* lock);
 
     virtual void ListButtons(ScreenButtons& /*out*/) const {}
+    // ListButtons, then the Android keys' own buttons where the scene has them (the title's quit
+    // confirmation and information button).
+    void ListPressable(ScreenButtons& out) const;
     virtual void FillState(nlohmann::json& /*screen*/) const {}
     // The button the autoplay bot taps on this screen; none: the bot leaves the screen alone.
     virtual ll::GameObject* AutoplayTarget() const { return nullptr; }

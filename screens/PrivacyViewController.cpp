@@ -1,5 +1,7 @@
 #include "screens/PrivacyViewController.h"
 
+#include <algorithm>
+
 #include "shell/GlobalManager.h"
 #include "touchkit/UIKit.h"
 
@@ -50,9 +52,12 @@ void PrivacyViewController::OnGUI() {
         ll::Debug::Log("fontSize: " + std::to_string(style.fontSize));
         i += 1;
     }
-    // The scrollbar style is the skin's; this GUI draws its scrollbars in one style.
-    scrollPosition.y = ll::GUI::VerticalScrollbar(ResizeGUI({440, 80, 100, 290}), scrollPosition.y, 300, 0,
-                                                  h * (kContentHeight / kDesignHeight));
+    // The scrollbar style is the skin's; this GUI draws its scrollbars in one style. The design's
+    // bar (440, 80, 100, 290) reaches 40 units past the layout's right edge, and this GUI draws a
+    // bar as wide as its rectangle: it keeps its left edge and ends at the screen's.
+    ll::Rect bar = ResizeGUI({440, 80, 100, 290});
+    bar.width = std::min(bar.width, static_cast<float>(ll::Screen::width()) - bar.x);
+    scrollPosition.y = ll::GUI::VerticalScrollbar(bar, scrollPosition.y, 300, 0, h * (kContentHeight / kDesignHeight));
     scrollPosition = ll::GUI::BeginScrollView(ResizeGUI({10, 80, 430, 290}), scrollPosition,
                                               ResizeGUI({0, 0, 100, kContentHeight}));
     ll::GUI::Label(ResizeGUI({10, 10, 400, kContentHeight}), currentPage == 0 ? page1 : page2, style);

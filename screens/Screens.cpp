@@ -76,15 +76,9 @@ void FillScreenState(nlohmann::json& state) {
     nlohmann::json out;
     out["controller"] = std::string(screen->Type().name);
     ScreenButtons list;
-    screen->ListButtons(list);
-    // The Android keys' own buttons (the title's quit confirmation and information button).
-    const auto* keys = engine->FindObjectOfType<AndroidButtonsManager>();
-    if (keys) {
-        list.Add("_infoBtn", keys->_infoBtn);
-        list.Add("_ConfirmBack", keys->_ConfirmBack);
-        list.Add("_ReturnFromBack", keys->_ReturnFromBack);
+    screen->ListPressable(list);
+    if (const auto* keys = engine->FindObjectOfType<AndroidButtonsManager>())
         out["quitConfirmation"] = keys->_userState == AndroidButtonsManager::USERSTATE::RETURNCLICKED;
-    }
     nlohmann::json buttons = nlohmann::json::object();
     for (const ScreenButtons::Entry& e : list.buttons()) {
         if (!e.object) continue;

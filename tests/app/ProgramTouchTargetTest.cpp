@@ -1,23 +1,29 @@
 // Touch-target audit over every menu screen, read from the `screen` section of --state-out: every
 // button a child or parent can press is at least 48 x 48 density-independent pixels, at least 8
 // away from each neighbour it shares the screen with, and takes no touch in the bottom 8 % of the
-// screen, where small wrists rest. The screen is the smallest that shows this
-// layout at full size: 1280 x 800 at 213 dots per inch (a 7-inch tablet).
+// screen, where small wrists rest. Each screen is audited on the smallest tablet that shows the
+// layouts as drawn (1280 x 800 at 213 dots per inch, a 7-inch tablet), on a 4:3 tablet, and on
+// phones, where the buttons grow to a finger's size: 1280 x 800 and 1280 x 720 at 320, 1920 x 1080
+// at 400.
 #include "ProgramRunner.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr double kDpi = 213;
 constexpr double kMinSide = 48, kMinGap = 8;  // dp
+
+struct Device {
+    int width, height;
+    double dpi;
+};
+constexpr Device kDevices[] = {
+    {1280, 800, 213}, {2048, 1536, 320}, {1280, 800, 320}, {1280, 720, 320}, {1920, 1080, 400}};
 
 struct Target {
     std::string name;
     double x, y, w, h;
 };
-
-double Dp(double px) { return px * 160.0 / kDpi; }
 
 // Groups of targets that are pressable together: the screen's buttons, or the open gate's keys.
 std::vector<std::vector<Target>> PressableGroups(const nlohmann::json& screen) {
@@ -64,36 +70,45 @@ TEST_F(ProgramTest, EveryScreensTouchTargetsAreLargeAndApart) {
         {"privacy", "--start-scene Privacy", ""},
         {"my words", "--start-scene MyWords", ""},
     };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.label);
-        std::string input;
-        if (!k.input.empty()) {
-            std::ofstream(Path("input.txt")) << k.input;
-            input = " --input " + Path("input.txt");
-        }
-        const RunResult r = RunProgram("--headless --size 1280x800 --dpi 213 --seconds 2.5 " + k.args + input +
-                                       " --prefs " + Path("p.sqlite") + " --state-out " + Path("s.json"));
-        ASSERT_EQ(r.exitCode, 0) << r.output;
-        const nlohmann::json state = State();
-        ASSERT_TRUE(state.contains("screen")) << state.dump();
-        const auto groups = PressableGroups(state["screen"]);
-        ASSERT_FALSE(groups.front().empty());
-        if (std::string(k.label) == "title with the gate") {
-            ASSERT_EQ(groups.size(), 2u) << "the gate did not open";
-        }
-        if (std::string(k.label) == "title asking to quit") {
-            EXPECT_TRUE(state["screen"].at("quitConfirmation").get<bool>());
-        }
-        for (const auto& group : groups)
-            for (size_t i = 0; i < group.size(); ++i) {
-                const Target& a = group[i];
-                EXPECT_GE(Dp(a.w), kMinSide) << a.name;
-                EXPECT_GE(Dp(a.h), kMinSide) << a.name;
-                EXPECT_LE(a.y + a.h, 0.92 * 800 + 0.01) << a.name;  // rectangles are from the top
-                for (size_t j = i + 1; j < group.size(); ++j)
-                    EXPECT_GE(Dp(Gap(a, group[j])), kMinGap) << a.name << " and " << group[j].name;
+    for (const Device& d : kDevices)
+        for (const Case& k : cases) {
+            const std::string size = std::to_string(d.width) + "x" + std::to_string(d.height);
+            SCOPED_TRACE(std::string(k.label) + " at " + size + ", " + std::to_string(int(d.dpi)) + " dpi");
+            std::string input;
+            if (!k.input.empty()) {
+                std::ofstream(Path("input.txt")) << k.input;
+                input = " --input " + Path("input.txt");
             }
-    }
+            const RunResult r = RunProgram("--headless --size " + size + " --dpi " + std::to_string(d.dpi) +
+                                           " --seconds 2.5 " + k.args + input + " --prefs " + Path("p.sqlite") +
+                                           " --state-out " + Path("s.json"));
+            ASSERT_EQ(r.exitCode, 0) << r.output;
+            const nlohmann::json state = State();
+            ASSERT_TRUE(state.contains("screen")) << state.dump();
+            const auto groups = PressableGroups(state["screen"]);
+            ASSERT_FALSE(groups.front().empty());
+            if (std::string(k.label) == "title with the gate") {
+                ASSERT_EQ(groups.size(), 2u) << "the gate did not open";
+            }
+            if (std::string(k.label) == "title asking to quit") {
+                EXPECT_TRUE(state["screen"].at("quitConfirmation").get<bool>());
+            }
+            auto dp = [&](double px) { return px * 160.0 / d.dpi; };
+            for (const auto& group : groups)
+                for (size_t i = 0; i < group.size(); ++i) {
+                    const Target& a = group[i];
+                    EXPECT_GE(dp(a.w), kMinSide) << a.name;
+                    EXPECT_GE(dp(a.h), kMinSide) << a.name;
+                    EXPECT_LE(a.y + a.h, 0.92 * d.height + 0.01) << a.name;  // rectangles are from the top
+                    EXPECT_GE(a.y, 0) << a.name;
+                    if (a.name.rfind("thumbnailButton", 0) != 0) {  // the garage's strip scrolls past the edges
+                        EXPECT_GE(a.x, 0) << a.name;
+                        EXPECT_LE(a.x + a.w, d.width + 0.01) << a.name;
+                    }
+                    for (size_t j = i + 1; j < group.size(); ++j)
+                        EXPECT_GE(dp(Gap(a, group[j])), kMinGap) << a.name << " and " << group[j].name;
+                }
+        }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@ namespace {
 
 class GarageTest : public ScreenTest {
 protected:
+    explicit GarageTest(int width = 1280, int height = 800) : ScreenTest(width, height) {}
     // Unlocks skin 1 (mode 0, level 3) and skin 10 (mode 3, level 3), then enters with `skin` chosen.
     GarageViewController* Enter(Scene entry, int skin = 0) {
         Open(entry, [skin](GlobalManager& m) {
@@ -22,6 +23,7 @@ protected:
         return Screen<GarageViewController>();
     }
     float Scroll(const GarageViewController& g) const { return g.scrollView->transform().localPosition.x; }
+    void ExpectOnlyThePagesInView();
 };
 
 TEST_F(GarageTest, TheStripShowsTheChosenSkinAndLocksTheOthers) {
@@ -48,6 +50,47 @@ TEST_F(GarageTest, TheStripShowsTheChosenSkinAndLocksTheOthers) {
         EXPECT_EQ(State()["screen"]["garage"]["skin"], c.skin);
     }
 }
+
+// Overlays are not clipped: only the thumbnails wholly inside the strip's frame are drawn and take
+// taps, a page of four, standing inside the frame and above the bottom edge, on 16:10 and 4:3 alike.
+class GarageOnATabletOf4To3 : public GarageTest {
+protected:
+    GarageOnATabletOf4To3() : GarageTest(1024, 768) {}
+};
+
+void GarageTest::ExpectOnlyThePagesInView() {
+    GarageViewController* g = Enter(Scene::Garage);
+    ASSERT_NE(g, nullptr);
+    ASSERT_NE(g->stripWindow, nullptr);
+    const ll::Rect frame = UIKit::GetScreenRectFromObject(*g->stripWindow);
+    for (size_t first : {0, 6, 9}) {
+        SCOPED_TRACE(first);
+        g->scrollView->transform().localPosition.x = -0.23f * static_cast<float>(first);
+        engine.Step();
+        for (size_t k = 0; k < g->thumbnailButton.size(); ++k) {
+            const auto* picture = g->thumbnailButton[k]->GetComponent<ll::GUITexture>();
+            const bool onPage = k >= first && k < first + 4;
+            EXPECT_EQ(picture->enabled(), onPage) << k;
+            EXPECT_EQ(g->lockImage[k]->GetComponent<ll::GUITexture>()->enabled(), onPage) << k;
+            if (!onPage) continue;
+            const ll::Rect r = picture->ScreenRect();
+            EXPECT_GE(r.x, frame.x) << k;
+            EXPECT_LE(r.x + r.width, frame.x + frame.width) << k;
+            EXPECT_GT(r.y, 0.02f * static_cast<float>(ll::Screen::height())) << k << " reaches the bottom edge";
+        }
+    }
+    // Skin 10 is open; with the page of 6 to 9 in view, the edge of its thumbnail that stands on the
+    // screen takes no tap.
+    g->scrollView->transform().localPosition.x = -0.23f * 6;
+    engine.Step();
+    const ll::Rect hidden = g->thumbnailButton[10]->GetComponent<UIButton>()->getRect();
+    ASSERT_LT(hidden.x + 4, static_cast<float>(ll::Screen::width()));
+    TapAt({hidden.x + 4, hidden.y + hidden.height / 2});
+    EXPECT_EQ(GlobalManager::Main().GetCurrentCarSkin(), 0);
+}
+
+TEST_F(GarageTest, OnlyThePageInTheFrameIsDrawn) { ExpectOnlyThePagesInView(); }
+TEST_F(GarageOnATabletOf4To3, OnlyThePageInTheFrameIsDrawn) { ExpectOnlyThePagesInView(); }
 
 TEST_F(GarageTest, DraggingScrollsTheStripByTheHeightAndTurnsTheStageAbove) {
     GarageViewController* g = Enter(Scene::Garage);

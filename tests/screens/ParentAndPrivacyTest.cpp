@@ -1,4 +1,6 @@
 // The parent area and the privacy notice with its GUI pass, run headless into the GUI recorder.
+#include <algorithm>
+
 #include "ScreenFixture.h"
 #include "engine/core/render/GuiRecorder.h"
 #include "screens/ParentViewController.h"
@@ -96,6 +98,25 @@ TEST_F(PrivacyTest, TheFontSizeFollowsTheScreenHeightAndDensity) {
         GlobalManager::Main().LoadLevel(Scene::Privacy, 0);
         sized.RunFrames(2);
         EXPECT_EQ(sized.FindObjectOfType<PrivacyViewController>()->style.fontSize, c.size) << c.w << "x" << c.h;
+    }
+}
+
+// The scrollbar stands right of the text and ends at the screen's right edge, whatever the shape.
+TEST_F(PrivacyTest, TheScrollbarStaysOnTheScreen) {
+    for (const auto& [w, h] : {std::pair{1280, 800}, std::pair{1280, 720}, std::pair{1024, 768}}) {
+        ll::Engine sized(ScreenConfig(w, h));
+        ASSERT_TRUE(sized.LoadSceneNow("Startup"));
+        sized.Destroy(sized.Find("GameInitialization"));
+        GlobalManager::Main().LoadLevel(Scene::Privacy, 0);
+        sized.RunFrames(2);
+        const auto& calls = static_cast<ll::HeadlessVideoBackend&>(sized.video()).gui().calls();
+        const auto bar = std::find_if(calls.begin(), calls.end(), [](const auto& c) {
+            return c.kind == ll::RecordingGuiBackend::Kind::VerticalScrollbar;
+        });
+        ASSERT_NE(bar, calls.end());
+        EXPECT_NEAR(bar->screen.x, 440.0f / 500 * static_cast<float>(w), 0.01f) << w << "x" << h;
+        EXPECT_NEAR(bar->screen.x + bar->screen.width, static_cast<float>(w), 0.01f) << w << "x" << h;
+        EXPECT_NEAR(bar->screen.height, 290.0f / 375 * static_cast<float>(h), 0.01f) << w << "x" << h;
     }
 }
 
