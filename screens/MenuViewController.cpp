@@ -71,6 +71,7 @@ void MenuViewController::ScaleInterface() {
     const float r = InterfaceRatio();
     for (ll::GameObject* o : scaleObject)
         if (o) o->transform().localScale = {r, 1, 1};
+    if (!fitButtonsToFinger) return;
     // Fitted after the squeeze, which their world size depends on.
     ScreenButtons pressable;
     ListPressable(pressable);
@@ -121,6 +122,7 @@ void MenuViewController::Describe(ll::Describer<MenuViewController>& d) {
     d.Inherit<UIViewController>();
     d.Field("ParentGate", &MenuViewController::parentGate);
     d.Field("scaleObject", &MenuViewController::scaleObject);
+    d.Field("fitButtonsToFinger", &MenuViewController::fitButtonsToFinger);
 }
 
 }  // namespace letterlanes

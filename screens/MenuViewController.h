@@ -54,6 +54,10 @@ public:
 
     ParentGate* parentGate = nullptr;          // scene field "ParentGate"
     std::vector<ll::GameObject*> scaleObject;  // squeezed horizontally on wide screens
+    // Buttons grow to a finger's size on phones. A layout too dense to grow in place (the word-list
+    // editor's keyboard: ten keys a row need 552 dp, the 4:3 layout of a 360 dp phone is 480 dp
+    // wide) turns it off until it has a phone layout of its own.
+    bool fitButtonsToFinger = true;
 
     // Touch kit first, then the screen: subclasses override ScreenUpdate.
     void Update() final;
