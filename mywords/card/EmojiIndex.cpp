@@ -139,6 +139,14 @@ std::vector<std::string> EmojiIndex::NumberForms(const std::string& w) {
     return forms;
 }
 
+std::vector<std::string> EmojiIndex::VerbForms(const std::string& w) {
+    if (w.size() < 6 || !w.ends_with("ing")) return {};
+    const std::string verb = w.substr(0, w.size() - 3);
+    std::vector<std::string> forms = {verb, verb + "e"};
+    if (verb[verb.size() - 1] == verb[verb.size() - 2]) forms.push_back(verb.substr(0, verb.size() - 1));
+    return forms;
+}
+
 bool EmojiIndex::AddFile(const std::filesystem::path& file, std::string* error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
@@ -270,16 +278,22 @@ std::vector<std::string> EmojiIndex::Candidates(std::string_view rawWord) const 
         if (auto it = map.find(key); it != map.end())
             for (int e : it->second) offer(e, tier, 0);
     };
-    // Of the emoji a keyword names, the one with the fewest keywords is most about it ("car":
-    // "automobile | car" before "car | electric | railway | train | tram | trolleybus"); one whose
-    // name holds the keyword counts one fewer ("cloud with rain" before "rainbow").
+    // Of the emoji a keyword names, the one with the fewest other keywords is most about it ("car":
+    // "automobile | car" before "car | electric | railway | train | tram | trolleybus"). One whose
+    // name ends in the keyword counts one fewer ("cloud with rain" before "rainbow"), one whose name
+    // has it only in front of another word one more ("water buffalo" is no picture of water).
     auto keyword = [&](const std::string& key, int tier) {
         auto it = byKeyword_.find(key);
         if (it == byKeyword_.end()) return;
         for (int e : it->second) {
             const Entry& entry = entries_[static_cast<size_t>(e)];
-            const bool named = (" " + entry.name + " ").find(" " + key + " ") != std::string::npos;
-            offer(e, tier, static_cast<int>(entry.keywords.size()) - (named ? 1 : 0));
+            const std::string name = " " + entry.name;
+            const bool last = name.ends_with(" " + key);
+            const bool inside = !last && (name + " ").find(" " + key + " ") != std::string::npos;
+            // CLDR often repeats the name among the keywords; that one says nothing more.
+            const auto count = std::count_if(entry.keywords.begin(), entry.keywords.end(),
+                                             [&](const std::string& k) { return k != entry.name; });
+            offer(e, tier, static_cast<int>(count) - (last ? 1 : 0) + (inside ? 1 : 0));
         }
     };
     exact(byName_, word, 0);
@@ -320,6 +334,15 @@ std::vector<std::string> EmojiIndex::Candidates(std::string_view rawWord) const 
                     for (const auto& k : e.keywords) consider(p.entry, k, 7);
                 }
             }
+        }
+    }
+
+    // Last, a verb's -ing form as the verb ("skating" finds a skate); after the phrases, so that
+    // "curling" is the curling stone and not a curl.
+    if (word.find(' ') == std::string::npos) {
+        for (const auto& verb : VerbForms(word)) {
+            exact(byName_, verb, 8);
+            keyword(verb, 9);
         }
     }
 

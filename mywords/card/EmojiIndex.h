@@ -37,6 +37,8 @@ public:
     static std::string Fold(std::string_view text);
     // The word itself, then its likely singular and plural forms (a folded single word).
     static std::vector<std::string> NumberForms(const std::string& word);
+    // The verb a folded -ing word may come from ("skating": "skat", "skate"; "swimming": "swim").
+    static std::vector<std::string> VerbForms(const std::string& word);
 
 private:
     struct Posting {

@@ -23,10 +23,14 @@ constexpr std::string_view kAnnotations = R"(<?xml version="1.0" encoding="UTF-8
   <annotation cp="🚃" type="tts">railway car</annotation>
   <annotation cp="🚗">automobile | car</annotation>
   <annotation cp="🚗" type="tts">automobile</annotation>
-  <annotation cp="🌈">rain | rainbow</annotation>
+  <annotation cp="🌈">colour | rain | rainbow</annotation>
   <annotation cp="🌈" type="tts">rainbow</annotation>
   <annotation cp="🌧">cloud | rain</annotation>
   <annotation cp="🌧" type="tts">cloud with rain</annotation>
+  <annotation cp="🐃">buffalo | water</annotation>
+  <annotation cp="🐃" type="tts">water buffalo</annotation>
+  <annotation cp="🚰">drinking | potable | water</annotation>
+  <annotation cp="🚰" type="tts">potable water</annotation>
   <annotation cp="🍎">apple | fruit</annotation>
   <annotation cp="🍎" type="tts">red apple</annotation>
   <annotation cp="🐁">mouse | rodent</annotation>
@@ -41,6 +45,14 @@ constexpr std::string_view kAnnotations = R"(<?xml version="1.0" encoding="UTF-8
   <annotation cp="🏒" type="tts">ice hockey stick</annotation>
   <annotation cp="🍨">cream | dessert</annotation>
   <annotation cp="🍨" type="tts">ice cream</annotation>
+  <annotation cp="🥌">game | rock</annotation>
+  <annotation cp="🥌" type="tts">curling stone</annotation>
+  <annotation cp="📃">curl | document | page</annotation>
+  <annotation cp="📃" type="tts">page with curl</annotation>
+  <annotation cp="⛸">skate | winter</annotation>
+  <annotation cp="⛸" type="tts">ice skate</annotation>
+  <annotation cp="🏊">swim | swimmer</annotation>
+  <annotation cp="🏊" type="tts">person swimming</annotation>
   <annotation cp="🪅">party | celebration</annotation>
   <annotation cp="🪅" type="tts">Piñata</annotation>
   <annotation cp="👋🏻">hand | wave | light skin tone</annotation>
@@ -73,6 +85,7 @@ TEST_F(EmojiIndexTest, ChoosesByTheDocumentedRule) {
         {"peru", "🇵🇪", "a flag's country before an exact keyword"},
         {"car", "🚗", "of the keyword matches, the emoji with the fewest keywords"},
         {"rain", "🌧", "a keyword that is also a word of the name counts one fewer"},
+        {"water", "🚰", "a keyword only in front of another word of the name counts one more"},
         {"apples", "🍎", "a plural finds the singular keyword"},
         {"mice", "🐁", "an irregular plural finds the name"},
         {"cherry", "🍒", "a singular finds the plural name"},
@@ -82,6 +95,9 @@ TEST_F(EmojiIndexTest, ChoosesByTheDocumentedRule) {
         {"ice", "🍨", "a word of a name, the fewer other words the better"},
         {"hockey stick", "🏒", "every word of a phrase inside a longer name"},
         {"big red cat", "🐈", "a phrase that finds nothing falls back to its last words"},
+        {"skating", "⛸", "an -ing word finds its verb"},
+        {"swimming", "🏊", "a name holding the -ing word itself comes first"},
+        {"curling", "🥌", "so does a longer name holding it, before the verb's keyword"},
         {"pinata", "🪅", "accents are folded away"},
         {"  Waving   HAND ", "👋", "case and spaces do not matter"},
         {"hand", "👋", "skin-tone variants are left out"},
