@@ -11,7 +11,9 @@
 // included), which stays steady on a machine shared with other work. The game runs on the virtual clock, a sixtieth of a
 // second a frame, so every run draws the same frames: --screenshot writes the frame at game time --at (default the first)
 // as a PNG, to compare pictures across renderer changes.
-//   ll_bench_desktop [--game [SCENE]] [--seconds S] [--size WxH] [--assets DIR] [--screenshot FILE [--at S]]
+// --frames N draws N frames instead of running for a time, the same work on any machine (for counting
+// instructions under a profiler while other work loads the machine).
+//   ll_bench_desktop [--game [SCENE]] [--seconds S | --frames N] [--size WxH] [--assets DIR] [--screenshot FILE [--at S]]
 #include <epoxy/gl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -156,6 +158,7 @@ Counts Count(ll::Engine& engine) {
 
 int main(int argc, char** argv) {
     double seconds = 5;
+    long frames = -1;  // none: run for `seconds`
     int width = 1280, height = 800;
     bool game = false;
     std::string gameScene = "Gameplay";
@@ -164,6 +167,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--seconds" && i + 1 < argc) seconds = std::atof(argv[++i]);
+        else if (a == "--frames" && i + 1 < argc) frames = std::atol(argv[++i]);
         else if (a == "--size" && i + 1 < argc) std::sscanf(argv[++i], "%dx%d", &width, &height);
         else if (a == "--assets" && i + 1 < argc) assetDir = argv[++i];
         else if (a == "--screenshot" && i + 1 < argc) screenshot = argv[++i];
@@ -172,9 +176,10 @@ int main(int argc, char** argv) {
             game = true;
             if (i + 1 < argc && argv[i + 1][0] != '-') gameScene = argv[++i];
         } else {
-            std::fprintf(stderr,
-                         "usage: ll_bench_desktop [--game [SCENE]] [--seconds S] [--size WxH] [--assets DIR] "
-                         "[--screenshot FILE [--at S]]\n");
+            std::fprintf(
+                stderr,
+                "usage: ll_bench_desktop [--game [SCENE]] [--seconds S | --frames N] [--size WxH] [--assets DIR] "
+                "[--screenshot FILE [--at S]]\n");
             return 2;
         }
     }
@@ -258,7 +263,8 @@ int main(int argc, char** argv) {
     const double cpuStart = CpuSeconds();
     auto last = start;
     double elapsed = 0;
-    while ((elapsed < seconds || !screenshot.empty()) && !engine.quitRequested()) {
+    auto more = [&] { return frames >= 0 ? static_cast<long>(frameMs.size()) < frames : elapsed < seconds; };
+    while ((more() || !screenshot.empty()) && !engine.quitRequested()) {
         if (drum) drum->transform().Rotate(ll::Vec3(1, 0, 0), 20.0f * engine.deltaTime());
         engine.Step();
         const auto now = Clock::now();

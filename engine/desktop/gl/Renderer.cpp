@@ -31,38 +31,48 @@ bool IsTransparent(ShaderKind kind) {
 
 namespace {
 
+// Built twice: with LIT for the lit shaders, without for the unlit ones, whose pixels then carry
+// no light to interpolate and multiply (a software rasteriser pays for every varying per pixel).
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 uniform mat4 uMvp;
-uniform mat4 uModel;
 uniform vec4 uUvTransform;
-uniform int uLit;
+out vec2 vUv;
+#if LIT
+uniform mat4 uModel;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 out vec3 vLight;
-out vec2 vUv;
+#endif
 void main() {
     gl_Position = uMvp * vec4(aPos, 1.0);
+    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+#if LIT
     vec3 n = mat3(uModel) * aNormal;
     float len = length(n);
     float d = len > 0.0 ? max(dot(n / len, -uLightDir), 0.0) : 1.0;
-    vLight = uLit != 0 ? uAmbient + uLightColor * d : vec3(1.0);
-    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+    vLight = uAmbient + uLightColor * d;
+#endif
 }
 )";
 
 const char* kMeshFragment = R"(
-in vec3 vLight;
 in vec2 vUv;
 uniform sampler2D uTex;
 uniform vec4 uColor;
 out vec4 fragColor;
+#if LIT
+in vec3 vLight;
+#endif
 void main() {
     vec4 c = texture(uTex, vUv) * uColor;
-    fragColor = vec4(c.rgb * vLight, c.a);
+#if LIT
+    c.rgb *= vLight;
+#endif
+    fragColor = c;
 }
 )";
 
@@ -133,20 +143,24 @@ private:
     std::array<glm::vec4, 6> planes_;
 };
 
-// Whether every pixel of a mesh draw magnifies its picture (less than one texel per pixel along
-// both screen axes), so the full-size level alone gives the same pixels as filtering between
-// mipmap levels. Checked on meshes of a few triangles only (quads, cards, backdrops); larger ones
-// and any with a corner behind the eye answer false.
+// The most texels a pixel may span along a screen axis for the nearest mipmap level to be the
+// full-size one: up to a level of detail of 0.5 (sqrt 2 texels), less a margin for the driver's
+// estimate of the level.
+constexpr float kFullSizeTexelsPerPixel = 1.3f;
+
+// Whether every pixel of a mesh draw spans at most kFullSizeTexelsPerPixel of its picture, so
+// the full-size level alone gives the same pixels as the mipmapped sampler (which filters within
+// the nearest level, and picks the full-size one there). Checked on meshes of a few triangles only (quads, cards,
+// backdrops); larger ones and any with a corner behind the eye answer false.
 //
 // Per triangle: 1/w and uv/w are affine in window coordinates, so the derivative of uv is
 // N(s) / q(s)^2 with q = 1/w and N affine. On a small piece of the triangle |N| is at most its
 // largest value at the piece's corners and q at least its smallest, which bounds the derivative;
 // the triangle is cut into 16 pieces so the bound stays close where depth varies.
-bool Magnifies(const Mesh& mesh, const std::vector<uint32_t>& indices, const glm::mat4& mvp, glm::vec2 texels,
-               glm::vec2 viewport) {
+bool ReadsFullSizeLevel(const Mesh& mesh, const std::vector<uint32_t>& indices, const glm::mat4& mvp, glm::vec2 texels,
+                        glm::vec2 viewport) {
     constexpr size_t kMaxTriangles = 32;
     constexpr int kCuts = 4;
-    constexpr float kMaxTexelsPerPixel = 0.9f;  // a margin for the driver's estimate of the level
     if (indices.size() / 3 > kMaxTriangles || mesh.uvs.size() < mesh.positions.size()) return false;
     for (size_t t = 0; t + 2 < indices.size(); t += 3) {
         glm::vec2 s[3], uv[3];
@@ -182,7 +196,7 @@ bool Magnifies(const Mesh& mesh, const std::vector<uint32_t>& indices, const glm
             const float qMin = std::min({at(i0, j0, a), at(i1, j1, b), at(i2, j2, c)});
             const glm::vec4 m = glm::max(a, glm::max(b, c)) / (qMin * qMin);
             // |du/dx| + |dv/dx| bounds the length of the x derivative (likewise y).
-            return std::max(m.x + m.z, m.y + m.w) <= kMaxTexelsPerPixel;
+            return std::max(m.x + m.z, m.y + m.w) <= kFullSizeTexelsPerPixel;
         };
         for (int i = 0; i < kCuts; ++i)
             for (int j = 0; i + j < kCuts; ++j) {
@@ -191,6 +205,11 @@ bool Magnifies(const Mesh& mesh, const std::vector<uint32_t>& indices, const glm
             }
     }
     return true;
+}
+
+// Whether the side of a one-sided mesh that shows is wound clockwise on screen.
+bool FrontIsClockwise(const glm::mat4& model, bool mirroredView) {
+    return (glm::determinant(glm::mat3(model)) < 0) != mirroredView;
 }
 
 // Winds every triangle counter-clockwise about the normals of its corners, so that the side they
@@ -256,7 +275,8 @@ GlRenderer::~GlRenderer() {
     for (GLuint sampler : {repeat_, clamp_, repeatBase_, clampBase_}) glDeleteSamplers(1, &sampler);
     glDeleteVertexArrays(1, &dynVao_);
     glDeleteBuffers(1, &dynVbo_);
-    glDeleteProgram(mesh_.id);
+    glDeleteProgram(litMesh_.id);
+    glDeleteProgram(unlitMesh_.id);
     glDeleteProgram(sprite_.id);
 }
 
@@ -271,22 +291,26 @@ void GlRenderer::ForgetResources() {
 }
 
 bool GlRenderer::BuildPrograms(std::string* error) {
-    mesh_.id = gl::BuildProgram(kMeshVertex, kMeshFragment, error);
-    if (!mesh_.id) return false;
+    for (auto [program, define] : {std::pair{&litMesh_, "#define LIT 1\n"}, std::pair{&unlitMesh_, "#define LIT 0\n"}}) {
+        program->id = gl::BuildProgram(define + std::string(kMeshVertex), define + std::string(kMeshFragment), error);
+        if (!program->id) return false;
+    }
     sprite_.id = gl::BuildProgram(kSpriteVertex, kSpriteFragment, error);
     if (!sprite_.id) return false;
-    for (Program* p : {&mesh_, &sprite_}) {
+    for (Program* p : {&litMesh_, &unlitMesh_, &sprite_}) {
+        glUseProgram(p->id);
         Locate(p->id, p->mvp, "uMvp");
         Locate(p->id, p->model, "uModel");
         Locate(p->id, p->color, "uColor");
         Locate(p->id, p->tex, "uTex");
         Locate(p->id, p->uvTransform, "uUvTransform");
-        Locate(p->id, p->lit, "uLit");
         Locate(p->id, p->lightDir, "uLightDir");
         Locate(p->id, p->lightColor, "uLightColor");
         Locate(p->id, p->ambient, "uAmbient");
         Locate(p->id, p->mode, "uMode");
+        glUniform1i(p->tex, 0);  // every picture is read from unit 0
     }
+    glUseProgram(0);
     return true;
 }
 
@@ -463,13 +487,15 @@ void GlRenderer::Draw(const Frame& frame) {
     glViewport(0, 0, frame.width, frame.height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    // Black where no camera draws; not needed when the first camera clears the whole drawable.
-    const CameraDraw* first = nullptr;
+    // The order cameras draw in: those under the overlays, then those over them.
+    std::vector<const CameraDraw*> order;
     for (const auto& camera : frame.cameras)
-        if (!camera.overOverlays) {
-            first = &camera;
-            break;
-        }
+        if (!camera.overOverlays) order.push_back(&camera);
+    const size_t underOverlays = order.size();
+    for (const auto& camera : frame.cameras)
+        if (camera.overOverlays) order.push_back(&camera);
+    // Black where no camera draws; not needed when the first camera clears the whole drawable.
+    const CameraDraw* first = underOverlays > 0 ? order[0] : nullptr;
     const bool covered = first && first->clear == ClearMode::SkyboxOrColor && first->rect.x <= 0 && first->rect.y <= 0 &&
                          static_cast<int>(first->rect.z * static_cast<float>(frame.width)) >= frame.width &&
                          static_cast<int>(first->rect.w * static_cast<float>(frame.height)) >= frame.height;
@@ -477,18 +503,20 @@ void GlRenderer::Draw(const Frame& frame) {
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    for (const auto& camera : frame.cameras)
-        if (!camera.overOverlays) DrawCamera(camera, frame);
+    // Whether a camera after each one draws over the depth left before it (it clears nothing).
+    std::vector<bool> depthReadLater(order.size(), false);
+    for (size_t i = order.size(); i-- > 1;)
+        depthReadLater[i - 1] = depthReadLater[i] || order[i]->clear == ClearMode::Nothing;
+    for (size_t i = 0; i < underOverlays; ++i) DrawCamera(*order[i], frame, depthReadLater[i]);
     glViewport(0, 0, frame.width, frame.height);
     glDisable(GL_SCISSOR_TEST);
     DrawOverlays(frame);
-    for (const auto& camera : frame.cameras)
-        if (camera.overOverlays) DrawCamera(camera, frame);
+    for (size_t i = underOverlays; i < order.size(); ++i) DrawCamera(*order[i], frame, depthReadLater[i]);
     glBindSampler(0, 0);  // leave unit 0 plain for the GUI pass
     Prune();
 }
 
-void GlRenderer::DrawCamera(const CameraDraw& camera, const Frame& frame) {
+void GlRenderer::DrawCamera(const CameraDraw& camera, const Frame& frame, bool depthReadLater) {
     const float W = static_cast<float>(frame.width), H = static_cast<float>(frame.height);
     const GLint x = static_cast<GLint>(camera.rect.x * W), y = static_cast<GLint>(camera.rect.y * H);
     const GLsizei w = static_cast<GLsizei>(camera.rect.z * W), h = static_cast<GLsizei>(camera.rect.w * H);
@@ -496,25 +524,12 @@ void GlRenderer::DrawCamera(const CameraDraw& camera, const Frame& frame) {
     glViewport(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);
-    glDepthMask(GL_TRUE);
-    if (camera.clear == ClearMode::SkyboxOrColor) {
-        glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, camera.clearColor.a);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else if (camera.clear == ClearMode::DepthOnly) {
-        glClear(GL_DEPTH_BUFFER_BIT);
-    }
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
     const glm::mat4 viewProj = camera.projection * camera.view;
     // Whether the camera shows the world mirrored (the view's flip of z to GL's convention does),
     // which turns what faces it from counter-clockwise to clockwise on screen.
     const bool mirrored = (glm::determinant(glm::mat3(camera.view)) < 0) !=
                           (camera.projection[0][0] * camera.projection[1][1] < 0);
 
-    glUseProgram(mesh_.id);
-    glUniform1i(mesh_.tex, 0);
-    glActiveTexture(GL_TEXTURE0);
-    glDisable(GL_BLEND);
     // Meshes outside the view are skipped; opaque ones draw nearest first so hidden pixels fail
     // the depth test early, transparent ones farthest first so they blend over what is behind.
     const Frustum frustum(viewProj);
@@ -527,11 +542,33 @@ void GlRenderer::DrawCamera(const CameraDraw& camera, const Frame& frame) {
         (IsTransparent(draw.material.shader) ? transparent : opaque).emplace_back(z, &draw);
     }
     std::stable_sort(opaque.begin(), opaque.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    const glm::vec2 viewport(static_cast<float>(w), static_cast<float>(h));
-    for (const auto& [z, draw] : opaque) DrawMesh(*draw, viewProj, mirrored, viewport, frame.light);
     // Farthest first: eye-space z is more negative further away.
     std::stable_sort(transparent.begin(), transparent.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
+
+    // Only opaque meshes write depth. Without them, and with no later camera reading what is left,
+    // the depth test would pass everywhere (whatever is drawn lies within the depth range, against
+    // a cleared far value), so depth is neither cleared nor tested.
+    const bool depth = camera.clear == ClearMode::Nothing || !opaque.empty() || depthReadLater;
+    GLbitfield clear = 0;
+    if (camera.clear != ClearMode::Nothing && depth) clear |= GL_DEPTH_BUFFER_BIT;
+    if (camera.clear == ClearMode::SkyboxOrColor) {
+        glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, camera.clearColor.a);
+        clear |= GL_COLOR_BUFFER_BIT;
+    }
+    glDepthMask(GL_TRUE);
+    if (clear) glClear(clear);
+    if (depth) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+
+    glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_BLEND);
+    const glm::vec2 viewport(static_cast<float>(w), static_cast<float>(h));
+    for (const auto& [z, draw] : opaque) DrawMesh(*draw, viewProj, mirrored, viewport, frame.light);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -550,31 +587,33 @@ void GlRenderer::DrawMesh(const MeshDraw& draw, const glm::mat4& viewProj, bool 
                           const Light& light) {
     GpuMesh* gpu = MeshFor(draw.mesh);
     if (!gpu) return;
-    glUseProgram(mesh_.id);
-    const glm::mat4 mvp = viewProj * draw.model;
-    glUniformMatrix4fv(mesh_.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
-    // Normals go through the inverse transpose so non-uniform scale keeps them perpendicular.
-    const glm::mat4 normalMatrix = glm::mat4(glm::transpose(glm::inverse(glm::mat3(draw.model))));
-    glUniformMatrix4fv(mesh_.model, 1, GL_FALSE, glm::value_ptr(normalMatrix));
     const auto& m = draw.material;
-    glUniform4f(mesh_.color, m.color.r, m.color.g, m.color.b, m.color.a);
-    glUniform4f(mesh_.uvTransform, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
     const bool lit = m.shader == ShaderKind::Diffuse || m.shader == ShaderKind::TransparentDiffuse;
-    glUniform1i(mesh_.lit, lit ? 1 : 0);
-    glUniform3fv(mesh_.lightDir, 1, glm::value_ptr(light.direction));
-    glUniform3fv(mesh_.lightColor, 1, glm::value_ptr(light.color));
-    glUniform3fv(mesh_.ambient, 1, glm::value_ptr(light.ambient));
+    const Program& program = lit ? litMesh_ : unlitMesh_;
+    glUseProgram(program.id);
+    const glm::mat4 mvp = viewProj * draw.model;
+    glUniformMatrix4fv(program.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
+    glUniform4f(program.color, m.color.r, m.color.g, m.color.b, m.color.a);
+    glUniform4f(program.uvTransform, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
+    if (lit) {
+        // Normals go through the inverse transpose so non-uniform scale keeps them perpendicular.
+        const glm::mat4 normalMatrix = glm::mat4(glm::transpose(glm::inverse(glm::mat3(draw.model))));
+        glUniformMatrix4fv(program.model, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        glUniform3fv(program.lightDir, 1, glm::value_ptr(light.direction));
+        glUniform3fv(program.lightColor, 1, glm::value_ptr(light.color));
+        glUniform3fv(program.ambient, 1, glm::value_ptr(light.ambient));
+    }
     const GLuint texture = TextureId(m.texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     // Sides facing away are not drawn: on a closed mesh they are hidden anyway, and rasterising
     // them costs a software renderer about as much as the pixels that are seen.
-    glFrontFace((glm::determinant(glm::mat3(draw.model)) < 0) != mirroredView ? GL_CW : GL_CCW);
+    glFrontFace(FrontIsClockwise(draw.model, mirroredView) ? GL_CW : GL_CCW);
     for (size_t i = 0; i < gpu->subs.size(); ++i) {
         if (draw.subMesh >= 0 && static_cast<size_t>(draw.subMesh) != i) continue;
         const auto& s = gpu->subs[i];
         const bool base = texture == white_ ||
-                          Magnifies(*draw.mesh, draw.mesh->subMeshes[i].indices, mvp,
-                                    m.textureScale * glm::vec2(m.texture->width, m.texture->height), viewport);
+                          ReadsFullSizeLevel(*draw.mesh, draw.mesh->subMeshes[i].indices, mvp,
+                                             m.textureScale * glm::vec2(m.texture->width, m.texture->height), viewport);
         glBindSampler(0, base ? repeatBase_ : repeat_);
         if (s.oneSided) glEnable(GL_CULL_FACE);
         else glDisable(GL_CULL_FACE);
@@ -602,7 +641,6 @@ void GlRenderer::DrawParticles(const ParticleBatch& batch, const CameraDraw& cam
     glUseProgram(sprite_.id);
     const glm::mat4 viewProj = camera.projection * camera.view;
     glUniformMatrix4fv(sprite_.mvp, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform1i(sprite_.tex, 0);
     const ShaderKind kind = batch.material.shader;
     glUniform1i(sprite_.mode, kind == ShaderKind::ParticleAdditive || kind == ShaderKind::ParticleAlpha ? 0 : 2);
     glActiveTexture(GL_TEXTURE0);
@@ -643,7 +681,6 @@ void GlRenderer::DrawOverlays(const Frame& frame) {
     const glm::mat4 ortho = glm::ortho(0.0f, static_cast<float>(frame.width), 0.0f, static_cast<float>(frame.height),
                                        -1.0f, 1.0f);
     glUniformMatrix4fv(sprite_.mvp, 1, GL_FALSE, glm::value_ptr(ortho));
-    glUniform1i(sprite_.tex, 0);
     glActiveTexture(GL_TEXTURE0);
     for (const OverlayDraw* o : order) {
         const glm::vec4 t = o->tint;
@@ -670,9 +707,10 @@ void GlRenderer::DrawOverlays(const Frame& frame) {
                 continue;
             glUniform1i(sprite_.mode, 0);
             const GLuint texture = TextureId(o->texture);
-            // A screen-aligned picture at no more than one texel per pixel magnifies everywhere.
-            const bool base = texture == white_ || (static_cast<float>(o->texture->width) <= std::abs(o->rect.z) &&
-                                                    static_cast<float>(o->texture->height) <= std::abs(o->rect.w));
+            // A screen-aligned picture spans the same texels per pixel everywhere.
+            const bool base = texture == white_ ||
+                              (static_cast<float>(o->texture->width) <= kFullSizeTexelsPerPixel * std::abs(o->rect.z) &&
+                               static_cast<float>(o->texture->height) <= kFullSizeTexelsPerPixel * std::abs(o->rect.w));
             glBindSampler(0, base ? clampBase_ : clamp_);
             glBindTexture(GL_TEXTURE_2D, texture);
             // An opaque picture at full strength (twice the tint's alpha of at least one) replaces

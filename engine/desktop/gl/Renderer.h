@@ -36,8 +36,8 @@ public:
 private:
     struct Program {
         GLuint id = 0;
-        GLint mvp = -1, model = -1, color = -1, tex = -1, uvTransform = -1, lit = -1, lightDir = -1, lightColor = -1,
-              ambient = -1, mode = -1;
+        GLint mvp = -1, model = -1, color = -1, tex = -1, uvTransform = -1, lightDir = -1, lightColor = -1, ambient = -1,
+              mode = -1;
     };
     struct GpuTexture {
         uint64_t version = 0;
@@ -71,7 +71,8 @@ private:
     GLuint AtlasTexture(const std::shared_ptr<FontFace>& font, int pixelSize);
     GpuMesh* MeshFor(const Mesh* mesh);
     static void Release(GpuMesh& mesh);
-    void DrawCamera(const CameraDraw& camera, const Frame& frame);
+    // `depthReadLater`: a camera drawn after this one keeps the depth it leaves.
+    void DrawCamera(const CameraDraw& camera, const Frame& frame, bool depthReadLater);
     void DrawMesh(const MeshDraw& draw, const glm::mat4& viewProj, bool mirroredView, glm::vec2 viewport,
                   const Light& light);
     void DrawParticles(const ParticleBatch& batch, const CameraDraw& camera);
@@ -79,13 +80,13 @@ private:
     void FlushDynamic(GLenum mode);
     void Prune();
 
-    Program mesh_, sprite_;
+    Program litMesh_, unlitMesh_, sprite_;
     GLuint white_ = 0;
     // Samplers: meshes tile their pictures, overlays and sprites do not. The plain ones filter
     // within the nearest mipmap level (on a software rasteriser blending two levels costs about a
     // fifth of a gameplay frame, for a difference hardly seen); the "base" ones read the full-size
-    // level only, for draws whose every pixel magnifies (where the result is the same and no level
-    // is chosen per pixel) and for the 1 x 1 white picture.
+    // level only, for draws whose every pixel lies where that is the nearest level (the result is
+    // the same, and no level is chosen per pixel) and for the 1 x 1 white picture.
     GLuint repeat_ = 0, clamp_ = 0, repeatBase_ = 0, clampBase_ = 0;
     GLuint dynVao_ = 0, dynVbo_ = 0;
     std::vector<DynamicVertex> dyn_;

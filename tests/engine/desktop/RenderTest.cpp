@@ -331,6 +331,45 @@ TEST_P(RenderTest, SidesFacingAwayFromTheCameraAreCulledUnlessTheSurfaceIsTwoSid
     }
 }
 
+TEST_P(RenderTest, ACameraClearingDepthHidesNothingOfItsOwnBehindWhatEarlierCamerasDrew) {
+    Open(640, 400);
+    const glm::ivec3 blue(0, 0, 255), pink(255, 128, 128);
+    AddCamera({0, 0, 0, 1}, 0)->cullingMask = 1 << 0;
+    // The first camera's white square stands nearest, at the centre of the view.
+    AddSquare({0, 0, -5}, {2, 2, 1}, &UnlitWhite());
+    // A camera clearing depth only, with a translucent square farther away: drawn over the white.
+    ll::Camera* glassCamera = AddCamera({0, 0, 0, 1}, 1);
+    glassCamera->clearFlags = ll::Camera::Clear::Depth;
+    glassCamera->cullingMask = 1 << 1;
+    ll::Material glass;
+    glass.shader = "Unlit/Transparent";
+    glass.mainTexture = white_.get();
+    glass.color = {1, 0, 0, 0.5f};
+    AddSquare({0, 0, 5}, {4, 4, 1}, &glass)->layer = 1;
+    // A camera clearing nothing, with an opaque square behind the first one's: the depth the
+    // second camera cleared lets it show.
+    ll::Camera* last = AddCamera({0, 0, 0, 1}, 2);
+    last->clearFlags = ll::Camera::Clear::Nothing;
+    last->cullingMask = 1 << 2;
+    ll::Material blueMaterial;
+    blueMaterial.shader = "Unlit/Texture";
+    blueMaterial.mainTexture = white_.get();
+    blueMaterial.color = {0, 0, 1, 1};
+    AddSquare({0.5f, 0, 5}, {1, 1, 1}, &blueMaterial)->layer = 2;
+    engine_->Step();
+    auto shot = Shoot();
+    // Left of the blue square: white under half-clear red.
+    EXPECT_THAT(Rgb(shot, {300, 200}), NearColour(pink, 3));
+    EXPECT_THAT(Rgb(shot, {335, 200}), NearColour(blue, 2));
+
+    // Without the last camera, the translucent square still draws over the white one.
+    last->SetEnabled(false);
+    engine_->Step();
+    shot = Shoot();
+    EXPECT_THAT(Rgb(shot, {335, 200}), NearColour(pink, 3));
+    EXPECT_THAT(Rgb(shot, {100, 200}), NearColour(glm::ivec3(0, 0, 0), 1));
+}
+
 INSTANTIATE_TEST_SUITE_P(Contexts, RenderTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Gles30" : "Gl33Core"; });
 
