@@ -70,12 +70,13 @@ std::vector<Glyph> Shape(hb_font_t* font, std::string_view utf8) {
     return glyphs;
 }
 
-// HarfBuzz fills a few process-wide tables (the default language, the shapers) on its first shaping.
-// It does so with atomics, but those sit in the uninstrumented library: a first shaping under
-// call_once gives every later one a plain order, which ThreadSanitizer can see.
-void FirstShaping(hb_font_t* font) {
+// The font's HarfBuzz shaper. HarfBuzz fills a few process-wide tables (the default language, the
+// shapers) on its first shaping, with atomics, but inside the uninstrumented library: a first
+// shaping under call_once gives every later one a plain order, which ThreadSanitizer can see.
+void AttachShaper(FontHandles& f) {
+    f.shaper = hb_ft_font_create_referenced(f.face);
     static std::once_flag once;
-    std::call_once(once, [font] { Shape(font, "a"); });
+    std::call_once(once, [&f] { Shape(f.shaper, "a"); });
 }
 
 // The fully qualified spelling of an emoji whose annotation dropped U+FE0F: the selector after each
@@ -115,8 +116,7 @@ std::unique_ptr<EmojiFont> EmojiFont::Open(const std::filesystem::path& file, st
         if (error) *error = file.string() + ": cannot select its bitmap size";
         return nullptr;
     }
-    f->shaper = hb_ft_font_create_referenced(f->face);
-    FirstShaping(f->shaper);
+    AttachShaper(*f);
     std::unique_ptr<EmojiFont> font(new EmojiFont());
     font->font_ = std::move(f);
     return font;
@@ -155,8 +155,7 @@ std::unique_ptr<TextFont> TextFont::Open(const std::filesystem::path& file, std:
         if (error) *error = file.string() + ": not an outline font";
         return nullptr;
     }
-    f->shaper = hb_ft_font_create_referenced(f->face);
-    FirstShaping(f->shaper);
+    AttachShaper(*f);
     std::unique_ptr<TextFont> font(new TextFont());
     font->font_ = std::move(f);
     return font;
