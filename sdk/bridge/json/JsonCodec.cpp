@@ -29,7 +29,8 @@ inline size_t SequenceLength(unsigned char c) {
     return 4;
 }
 
-void AppendUtf8(std::string& out, uint32_t cp) {
+template <class String>
+void AppendUtf8(String& out, uint32_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
     } else if (cp < 0x800) {
@@ -287,25 +288,28 @@ private:
     }
 
     // Consumes the character at p_ as the opening quote (whatever it is), then reads to the closing
-    // quote or the end of the input.
-    std::string ParseString() {
-        std::string s;
-        ParseStringInto(s);
-        return s;
-    }
-
-    // ParseString() into `s` (empty).
-    void ParseStringInto(std::string& s) {
+    // quote or the end of the input: a member name (std::string) or a string value (JsonString).
+    template <class String = JsonString>
+    String ParseString() {
         if (p_ != end_) SkipCodePoint();
-        // Most strings hold no escape: one scan, one copy.
+        // Most strings hold no escape: one scan, and the string made straight from the input.
         const char* first = p_;
         p_ = FindQuoteOrEscape(p_);
         if (p_ != end_ && *p_ == '"') {
-            s.assign(first, static_cast<size_t>(p_ - first));
+            const auto length = static_cast<size_t>(p_ - first);
             ++p_;
-            return;
+            return String(first, length);
         }
         p_ = first;
+        String s;
+        ParseEscapedInto(s);
+        return s;
+    }
+
+    // The rest of ParseString() from p_, past its opening quote, for a string that holds an escape
+    // (or has no closing quote).
+    template <class String>
+    void ParseEscapedInto(String& s) {
         while (p_ != end_) {
             const char* start = p_;
             p_ = FindQuoteOrEscape(p_);
@@ -352,7 +356,8 @@ private:
 
     // After "\u": exactly four characters as one UTF-16 code unit. A surrogate pair written as two
     // escapes becomes one code point; a surrogate without its partner becomes U+FFFD.
-    void ReadUnicodeEscape(std::string& s) {
+    template <class String>
+    void ReadUnicodeEscape(String& s) {
         const char* start = p_;
         for (int i = 0; i < 4; ++i) {
             if (p_ == end_) Overflow();
@@ -611,15 +616,14 @@ private:
                 }
                 // Past the first few, grow fourfold: a large object then moves its members at most once or twice.
                 if (members.size() == members.capacity()) members.reserve(4 * members.size());
-                JsonObject::Member& member = members.emplace_back();
-                ParseStringInto(member.first);
+                std::string name = ParseString<std::string>();
                 if (p_ != end_ && *p_ == ':') {
                     ++p_;
                 } else {
                     if (NextToken() != TOKEN::COLON) return nullptr;
                     ++p_;
                 }
-                member.second = ParseValue();
+                members.emplace_back(std::move(name), ParseValue());
             }
         }
     }

@@ -39,7 +39,7 @@ JsonValue::JsonValue(std::shared_ptr<const JsonOpaque> o) noexcept {
 
 JsonValue::JsonValue(const JsonValue& other) : kind_(other.kind_) {
     switch (kind_) {
-        case Kind::String: new (&s_) std::string(other.s_); break;
+        case Kind::String: new (&s_) JsonString(other.s_); break;
         case Kind::Array: new (&a_) std::shared_ptr<JsonArray>(other.a_); break;
         case Kind::Object: new (&o_) std::shared_ptr<JsonObject>(other.o_); break;
         case Kind::Map: new (&m_) std::shared_ptr<JsonMap>(other.m_); break;
@@ -54,7 +54,7 @@ JsonValue& JsonValue::operator=(const JsonValue& other) {
     return *this = std::move(copy);
 }
 
-JsonValue& JsonValue::operator=(JsonValue&& other) noexcept {
+JsonValue& JsonValue::MoveAssignOwning(JsonValue& other) noexcept {
     if (this == &other) return *this;
     // `other` may live inside the container this value holds: take it out before releasing ours.
     JsonValue old(std::move(*this));
@@ -67,7 +67,7 @@ JsonValue& JsonValue::operator=(JsonValue&& other) noexcept {
 
 void JsonValue::Destroy() noexcept {
     switch (kind_) {
-        case Kind::String: s_.~basic_string(); break;
+        case Kind::String: s_.~JsonString(); break;
         case Kind::Array:
         case Kind::Object:
         case Kind::Map: ReleaseContainer(); break;

@@ -81,6 +81,38 @@ public:
     virtual std::optional<Identity> BridgeIdentity() const { return std::nullopt; }
 };
 
+// A string value's characters. It has std::string's interface; past the 15 characters held in place,
+// its storage comes from the reading document's arena while the codec reads (one bump of a pointer
+// instead of a heap call) and from the heap otherwise, like the containers'. It converts implicitly
+// to std::string (a copy) and to std::string_view.
+class JsonString : public std::basic_string<char, std::char_traits<char>, json_detail::ContainerAllocator<char>> {
+    using Base = std::basic_string<char, std::char_traits<char>, json_detail::ContainerAllocator<char>>;
+
+public:
+    using Base::Base;
+    JsonString() noexcept = default;
+    explicit JsonString(std::string_view s) : Base(s.data(), s.size()) {}
+    explicit JsonString(const std::string& s) : Base(s.data(), s.size()) {}
+
+    operator std::string() const { return std::string(data(), size()); }
+    std::string_view view() const noexcept { return {data(), size()}; }
+
+    friend bool operator==(const JsonString& a, const JsonString& b) noexcept { return a.view() == b.view(); }
+    friend bool operator==(const JsonString& a, std::string_view b) noexcept { return a.view() == b; }
+    friend bool operator==(const JsonString& a, const std::string& b) noexcept { return a.view() == b; }
+    friend bool operator==(const JsonString& a, const char* b) noexcept { return a.view() == b; }
+
+    // Joined with other text, it gives a std::string.
+    friend std::string operator+(std::string a, const JsonString& b) { return a.append(b.data(), b.size()); }
+    friend std::string operator+(const char* a, const JsonString& b) { return std::string(a) + b; }
+    friend std::string operator+(const JsonString& a, std::string_view b) {
+        return std::string(a.data(), a.size()).append(b);
+    }
+    friend std::string operator+(const JsonString& a, const char* b) { return a + std::string_view(b); }
+    friend std::string operator+(const JsonString& a, const std::string& b) { return a + std::string_view(b); }
+    friend std::string operator+(const JsonString& a, const JsonString& b) { return a + b.view(); }
+};
+
 class JsonValue {
 public:
     enum class Kind : uint8_t { Null, Bool, Int, UInt, Float, Double, String, Array, Object, Map, Opaque };
@@ -106,10 +138,11 @@ public:
     JsonValue(float f) noexcept : kind_(Kind::Float) { f_ = f; }
     JsonValue(double d) noexcept : kind_(Kind::Double) { d_ = d; }
     // A single character is a one-character string.
-    JsonValue(char c) : JsonValue(std::string(1, c)) {}
-    JsonValue(const char* s) : JsonValue(std::string(s)) {}
-    JsonValue(std::string s) noexcept : kind_(Kind::String) { new (&s_) std::string(std::move(s)); }
-    JsonValue(std::string_view s) : JsonValue(std::string(s)) {}
+    JsonValue(char c) : JsonValue(JsonString(1, c)) {}
+    JsonValue(const char* s) : JsonValue(JsonString(s)) {}
+    JsonValue(JsonString s) noexcept : kind_(Kind::String) { new (&s_) JsonString(std::move(s)); }
+    JsonValue(const std::string& s) : JsonValue(JsonString(s)) {}
+    JsonValue(std::string_view s) : JsonValue(JsonString(s)) {}
     JsonValue(JsonArray a);
     JsonValue(JsonObject o);
     JsonValue(JsonMap m);
@@ -129,7 +162,15 @@ public:
         other.kind_ = Kind::Null;
     }
     JsonValue& operator=(const JsonValue& other);
-    JsonValue& operator=(JsonValue&& other) noexcept;
+    // A value that holds no string or container takes `other` in line.
+    JsonValue& operator=(JsonValue&& other) noexcept {
+        if (kind_ >= Kind::String || this == &other) return MoveAssignOwning(other);
+        kind_ = other.kind_;
+        if (kind_ < Kind::String) u_ = other.u_;
+        else MoveFrom(other);
+        other.kind_ = Kind::Null;
+        return *this;
+    }
     // Scalars are destroyed inline; strings and containers out of line.
     ~JsonValue() {
         if (kind_ >= Kind::String) Destroy();
@@ -154,8 +195,8 @@ public:
     uint64_t AsUInt() const;
     float AsFloat() const;
     double AsDouble() const;
-    const std::string& AsString() const;
-    std::string& AsString();
+    const JsonString& AsString() const;
+    JsonString& AsString();
     const JsonArray& AsArray() const;
     JsonArray& AsArray();
     const JsonObject& AsObject() const;
@@ -191,6 +232,8 @@ public:
 
 private:
     [[noreturn]] static void ThrowKind(const char* wanted);
+    // Move assignment when this value holds a string or a container (or `other` is this value).
+    JsonValue& MoveAssignOwning(JsonValue& other) noexcept;
     // Move-constructs the string or shared handle of `other` (kind_ already copied) and ends its
     // lifetime there; the caller marks `other` null.
     void MoveFrom(JsonValue& other) noexcept;
@@ -210,7 +253,7 @@ private:
         uint64_t u_ = 0;
         float f_;
         double d_;
-        std::string s_;
+        JsonString s_;
         std::shared_ptr<JsonArray> a_;
         std::shared_ptr<JsonObject> o_;
         std::shared_ptr<JsonMap> m_;
@@ -347,11 +390,11 @@ inline double JsonValue::AsDouble() const {
     if (kind_ == Kind::Double) return d_;
     ThrowKind("a double");
 }
-inline const std::string& JsonValue::AsString() const {
+inline const JsonString& JsonValue::AsString() const {
     if (kind_ == Kind::String) return s_;
     ThrowKind("a string");
 }
-inline std::string& JsonValue::AsString() {
+inline JsonString& JsonValue::AsString() {
     if (kind_ == Kind::String) return s_;
     ThrowKind("a string");
 }

@@ -100,7 +100,7 @@ T ConvertNumber(const JsonValue& value) {
     if (value.IsNumber()) return value.ToNumber<T>();
     if (value.IsBool()) return static_cast<T>(value.AsBool() ? 1 : 0);
     if (value.IsString()) {
-        const std::string& s = value.AsString();
+        const JsonString& s = value.AsString();
         T out{};
         auto r = std::from_chars(s.data(), s.data() + s.size(), out);
         if (r.ec == std::errc::result_out_of_range)

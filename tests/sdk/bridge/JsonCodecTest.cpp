@@ -375,12 +375,20 @@ TEST(JsonReaderStorage, ContainersOutliveTheirDocumentAndGrowOnTheHeap) {
     JsonValue inner;
     JsonArray moved;
     JsonObject copied;
+    JsonValue text;
+    std::string plain;
     {
-        JsonValue doc = Json::Deserialize(std::string(R"({"list":[1,"two",[3]],"obj":{"k":"v"},"other":[4,5]})"));
+        JsonValue doc = Json::Deserialize(std::string(
+            R"({"list":[1,"two",[3]],"obj":{"k":"v"},"other":[4,5],"text":"longer than the fifteen in place"})"));
         inner = doc.AsObject().At("list");
         moved = std::move(doc.AsObject().At("other").AsArray());
         copied = doc.AsObject().At("obj").AsObject();
+        text = doc.AsObject().At("text");
+        plain = doc.AsObject().At("text").AsString();
     }
+    text.AsString() += ", and grown after reading";
+    EXPECT_EQ(text.AsString(), "longer than the fifteen in place, and grown after reading");
+    EXPECT_EQ(plain, "longer than the fifteen in place");
     JsonArray& list = inner.AsArray();
     for (int i = 0; i < 100; ++i) list.push_back("grown " + std::to_string(i));
     EXPECT_EQ(list[2].AsArray()[0].AsInt(), 3);
@@ -394,7 +402,8 @@ TEST(JsonReaderStorage, ContainersOutliveTheirDocumentAndGrowOnTheHeap) {
 TEST(JsonReaderStorage, ADocumentMayBeFreedOnAnotherThread) {
     std::vector<JsonValue> parts;
     for (int i = 0; i < 50; ++i) {
-        JsonValue doc = Json::Deserialize(std::string(R"({"a":[1,2,{"b":"c"}],"d":{"e":[]}})"));
+        JsonValue doc = Json::Deserialize(
+            std::string(R"({"a":[1,2,{"b":"a text past fifteen characters"}],"d":{"e":[]}})"));
         parts.push_back(doc.AsObject().At(i % 2 ? "a" : "d"));
         parts.push_back(std::move(doc));
     }
@@ -405,7 +414,8 @@ TEST(JsonReaderStorage, ADocumentMayBeFreedOnAnotherThread) {
     }).join();
     std::string expected = "[";
     for (int i = 0; i < 50; ++i)
-        expected += std::string(i % 2 ? R"([1,2,{"b":"c"}])" : R"({"e":[]})") + R"(,{"a":[1,2,{"b":"c"}],"d":{"e":[]}},)";
+        expected += std::string(i % 2 ? R"([1,2,{"b":"a text past fifteen characters"}])" : R"({"e":[]})") +
+                    R"(,{"a":[1,2,{"b":"a text past fifteen characters"}],"d":{"e":[]}},)";
     expected.back() = ']';
     EXPECT_EQ(written, expected);
 }
