@@ -22,6 +22,8 @@ const char* ValueProblem(const Options& o) {
     if (!(std::isfinite(o.screenshotAt) && o.screenshotAt <= kMaxSeconds))
         return "--at: expected a number of seconds from 0 to 31622400 (a year)";
     if (!std::isfinite(o.dpi) || o.dpi > 10000) return "--dpi: expected a number from 1 to 10000";
+    if (!(std::isfinite(o.framesFrom) && o.framesFrom <= kMaxSeconds))
+        return "--from: expected a number of seconds from 0 to 31622400 (a year)";
     return nullptr;
 }
 
@@ -61,6 +63,20 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     cli.add_flag("--autoplay", o.autoplay, "A bot plays: taps through the menus and steers into the right letters");
     cli.add_option("--screenshot", o.screenshotPath, "Write a PNG of the frame at --at seconds");
     cli.add_option("--at", o.screenshotAt, "Time of the screenshot in seconds")->check(CLI::NonNegativeNumber);
+    auto* framesOut = cli.add_option(
+        "--frames-out", o.framesOutDir,
+        "Write frames as DIR/frame-NNNNNN.png (NNNNNN: the frame number) and list each with its time in "
+        "DIR/frames.tsv; needs a window, whose clock then steps 1/--fps a frame however long a frame takes");
+    auto* every = cli.add_option("--every", o.framesEvery, "With --frames-out: write every Nth frame (default 1)")
+                      ->check(CLI::Range(1, 1000000));
+    auto* from = cli.add_option("--from", o.framesFrom, "With --frames-out: start at this time in seconds (default 0)")
+                     ->check(CLI::NonNegativeNumber);
+    cli.add_option("--record-input", o.recordInputPath,
+                   "Write the touches, keys and tilt the run received as an --input script (every finger as the "
+                   "script's one pointer; the mouse is not written)");
+    std::string steer = "tilt";
+    cli.add_option("--steer", steer, "How the --autoplay bot steers: tilt (default) or touch (a finger held on a side)")
+        ->check(CLI::IsMember({"tilt", "touch"}));
     cli.add_option("--sdk-config", o.sdkConfigPath, "Configuration of the services emulator")->check(CLI::ExistingFile);
     cli.add_option("--wav", o.wavPath, "Write the sound mix to this WAV file");
     cli.add_option("--assets", o.assetDir, "Asset folder (default: the one the program was built with)");
@@ -71,6 +87,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         return cli.exit(e);
     }
     o.seedGiven = seed->count() > 0;
+    o.steerByTouch = steer == "touch";
     if (const char* problem = ValueProblem(o)) {
         std::fprintf(stderr, "%s\n", problem);
         return 2;
@@ -90,6 +107,15 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     if (!o.screenshotPath.empty() && o.headless) {
         std::fprintf(stderr,
                      "--screenshot needs a window: run without --headless (under Xvfb where there is no display)\n");
+        return 2;
+    }
+    if (!o.framesOutDir.empty() && o.headless) {
+        std::fprintf(stderr,
+                     "--frames-out needs a window: run without --headless (under Xvfb where there is no display)\n");
+        return 2;
+    }
+    if (framesOut->count() == 0 && (every->count() > 0 || from->count() > 0)) {
+        std::fprintf(stderr, "--every and --from go with --frames-out\n");
         return 2;
     }
     if (!o.screenshotPath.empty() && o.seconds && o.screenshotAt > *o.seconds) {

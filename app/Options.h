@@ -26,6 +26,11 @@ struct Options {
     bool autoplay = false;
     std::string screenshotPath;
     double screenshotAt = 0;
+    std::string framesOutDir;  // empty: no frame files
+    int framesEvery = 1;
+    double framesFrom = 0;
+    std::string recordInputPath;
+    bool steerByTouch = false;  // how the autoplay bot steers
     std::string sdkConfigPath;
     std::string wavPath;
     std::string assetDir;

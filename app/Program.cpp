@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <fstream>
 
+#include "app/FrameSequence.h"
+#include "app/InputRecorder.h"
 #include "app/StateOut.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Registration.h"
@@ -159,6 +161,8 @@ int RunProgram(const Options& o) {
             return 3;
         }
         backends.MoveInto(config);
+        // Frames written to files are a fixed step apart in game time, however long each takes to draw.
+        if (!o.framesOutDir.empty()) config.realClock = false;
     } else if (!o.wavPath.empty()) {
         std::string error;
         config.audio = ll::desktop::CreateWavAudio(o.wavPath, &error);
@@ -178,6 +182,7 @@ int RunProgram(const Options& o) {
     config.prefs = ll::SqlitePrefsStore::Open(prefsPath);
     RegisterEverything();
     SetGameplayAutoplay(o.autoplay);
+    SetGameplayAutoplayByTouch(o.steerByTouch);
     SetMenuAutoplay(o.autoplay);
     if (o.autoplay && o.startScene.empty()) {
         AutoplayChoice choice;
@@ -222,10 +227,38 @@ int RunProgram(const Options& o) {
         return 1;
     }
 
+    std::unique_ptr<FrameSequence> frames;
+    std::unique_ptr<InputRecorder> recorder;
+    {
+        std::string error;
+        if (!o.framesOutDir.empty() &&
+            !(frames = FrameSequence::Open(o.framesOutDir, o.framesEvery, o.framesFrom, error))) {
+            std::fprintf(stderr, "letterlanes: --frames-out: %s\n", error.c_str());
+            return 1;
+        }
+        if (!o.recordInputPath.empty() && !(recorder = InputRecorder::Open(o.recordInputPath, error))) {
+            std::fprintf(stderr, "letterlanes: --record-input: %s\n", error.c_str());
+            return 1;
+        }
+    }
+
     bool screenshotTaken = o.screenshotPath.empty();
     int status = 0;
     engine.Run(o.seconds.value_or(-1), o.frames.value_or(-1), [&] {
         if (services && o.headless) vantor::nativesdk::AdvanceClock(*services, engine.time());
+        if (recorder && !recorder->Record(engine)) {
+            std::fprintf(stderr, "letterlanes: cannot write the recorded input to %s\n", o.recordInputPath.c_str());
+            recorder.reset();
+            status = 1;
+        }
+        if (frames) {
+            std::string error;
+            if (!frames->Capture(engine, error)) {
+                std::fprintf(stderr, "letterlanes: --frames-out: %s\n", error.c_str());
+                frames.reset();
+                status = 1;
+            }
+        }
         if (services) vantor::nativesdk::ForwardLog(*services);
         if (screenshotTaken || engine.time() + 1e-9 < o.screenshotAt) return;
         std::string error;

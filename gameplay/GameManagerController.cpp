@@ -133,7 +133,8 @@ bool GameManagerController::LoadLevelFile() {
 
 void GameManagerController::Start() {
     GlobalManager& gm = GlobalManager::Main();
-    if (GameplayAutoplay() && !GetComponent<AutoplayBot>()) gameObject().AddComponent<AutoplayBot>();
+    if (GameplayAutoplay() && !GetComponent<AutoplayBot>())
+        gameObject().AddComponent<AutoplayBot>()->steerByTouch = GameplayAutoplayByTouch();
     const int mode = gm.currentGameMode;
 
     if (flashCardText)

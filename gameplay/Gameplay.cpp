@@ -16,6 +16,7 @@ namespace letterlanes {
 
 namespace {
 std::atomic<bool> g_autoplay{false};
+std::atomic<bool> g_autoplayByTouch{false};
 }  // namespace
 
 void RegisterGameplayComponents() {
@@ -51,5 +52,7 @@ void FillGameplayState(nlohmann::json& state) {
 
 void SetGameplayAutoplay(bool on) { g_autoplay = on; }
 bool GameplayAutoplay() { return g_autoplay; }
+void SetGameplayAutoplayByTouch(bool byTouch) { g_autoplayByTouch = byTouch; }
+bool GameplayAutoplayByTouch() { return g_autoplayByTouch; }
 
 }  // namespace letterlanes

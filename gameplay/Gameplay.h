@@ -16,5 +16,8 @@ void FillGameplayState(nlohmann::json& state);
 // steers the car into the right letters.
 void SetGameplayAutoplay(bool on);
 bool GameplayAutoplay();
+// Whether that bot steers by holding a finger on one side of the road instead of tilting.
+void SetGameplayAutoplayByTouch(bool byTouch);
+bool GameplayAutoplayByTouch();
 
 }  // namespace letterlanes
