@@ -14,9 +14,9 @@
 // top level only and shares the nested containers (a shallow copy). Destroying a value never recurses,
 // so arbitrarily deep values built in code are torn down safely.
 //
-// The containers of one document read by the codec share an arena that lives until the last of them
-// is freed (detail/ContainerAllocator.h): keeping one small piece keeps the document's container
-// storage, not its strings.
+// The containers and the longer strings of one document read by the codec share an arena that lives
+// until the last of them is freed (detail/ContainerAllocator.h): keeping one small piece keeps the
+// whole document's storage.
 //
 // Strings are UTF-8. Not thread-safe: a value is used by one thread at a time.
 #include <cmath>

@@ -1,7 +1,8 @@
 #pragma once
-// The allocator of JsonArray and JsonObject storage and of their shared handles.
+// The allocator of JsonArray and JsonObject storage, of their shared handles and of JsonString
+// characters.
 //
-// While the reader builds a document (ReadingScope), every container allocation on that thread comes
+// While the reader builds a document (ReadingScope), every such allocation on that thread comes
 // from one arena: a few large blocks instead of two heap allocations per container, and one free of
 // those blocks instead of thousands. At any other time allocations come from the heap. Each piece
 // carries an 8-byte header naming its arena (or none), so any allocator frees any piece: the arena
