@@ -207,6 +207,38 @@ bool ReadsFullSizeLevel(const Mesh& mesh, const std::vector<uint32_t>& indices, 
     return true;
 }
 
+using DepthList = std::vector<std::pair<float, const MeshDraw*>>;
+
+// Whether `candidate` (the farthest opaque mesh) is a backdrop: unlit, and every part of it farther
+// from the camera than every part of anything else the camera draws, so whatever else covers a
+// pixel covers its backdrop too (in eye space; depth follows the eye's z for either projection).
+bool IsBackdrop(const MeshDraw& candidate, const DepthList& opaque, const DepthList& transparent,
+                const CameraDraw& camera) {
+    if (candidate.material.shader != ShaderKind::Unlit || !candidate.mesh) return false;
+    const Mesh& mesh = *candidate.mesh;
+    const glm::mat4 toEye = camera.view * candidate.model;
+    float nearest = INFINITY;
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 p((corner & 1) ? mesh.boundsMax.x : mesh.boundsMin.x,
+                          (corner & 2) ? mesh.boundsMax.y : mesh.boundsMin.y,
+                          (corner & 4) ? mesh.boundsMax.z : mesh.boundsMin.z);
+        nearest = std::min(nearest, -(toEye * glm::vec4(p, 1.0f)).z);
+    }
+    if (!(nearest > 0) || glm::length(mesh.boundsMax - mesh.boundsMin) <= 0) return false;
+    float farthest = -INFINITY;
+    for (const DepthList* list : {&opaque, &transparent})
+        for (const auto& [z, draw] : *list) {
+            if (draw == &candidate) continue;
+            const Sphere bounds = WorldBounds(*draw->mesh, draw->model);
+            if (bounds.radius <= 0) return false;  // extent unknown
+            farthest = std::max(farthest, -(camera.view * glm::vec4(bounds.centre, 1.0f)).z + bounds.radius);
+        }
+    for (const auto& batch : camera.particles)
+        for (const auto& p : batch.particles)
+            farthest = std::max(farthest, -(camera.view * glm::vec4(p.position, 1.0f)).z + p.size);
+    return farthest < nearest;
+}
+
 // Whether the side of a one-sided mesh that shows is wound clockwise on screen.
 bool FrontIsClockwise(const glm::mat4& model, bool mirroredView) {
     return (glm::determinant(glm::mat3(model)) < 0) != mirroredView;
@@ -288,6 +320,8 @@ void GlRenderer::ForgetResources() {
     atlases_.clear();
     for (auto& [key, m] : meshes_) Release(m);
     meshes_.clear();
+    for (auto& b : backdrops_) Release(b);
+    backdrops_.clear();
 }
 
 bool GlRenderer::BuildPrograms(std::string* error) {
@@ -507,16 +541,19 @@ void GlRenderer::Draw(const Frame& frame) {
     std::vector<bool> depthReadLater(order.size(), false);
     for (size_t i = order.size(); i-- > 1;)
         depthReadLater[i - 1] = depthReadLater[i] || order[i]->clear == ClearMode::Nothing;
-    for (size_t i = 0; i < underOverlays; ++i) DrawCamera(*order[i], frame, depthReadLater[i]);
+    backdropCopies_ = 0;
+    for (size_t i = order.size(); i < backdrops_.size(); ++i) Release(backdrops_[i]);
+    backdrops_.resize(order.size());
+    for (size_t i = 0; i < underOverlays; ++i) DrawCamera(*order[i], frame, depthReadLater[i], i);
     glViewport(0, 0, frame.width, frame.height);
     glDisable(GL_SCISSOR_TEST);
     DrawOverlays(frame);
-    for (size_t i = underOverlays; i < order.size(); ++i) DrawCamera(*order[i], frame, depthReadLater[i]);
+    for (size_t i = underOverlays; i < order.size(); ++i) DrawCamera(*order[i], frame, depthReadLater[i], i);
     glBindSampler(0, 0);  // leave unit 0 plain for the GUI pass
     Prune();
 }
 
-void GlRenderer::DrawCamera(const CameraDraw& camera, const Frame& frame, bool depthReadLater) {
+void GlRenderer::DrawCamera(const CameraDraw& camera, const Frame& frame, bool depthReadLater, size_t slot) {
     const float W = static_cast<float>(frame.width), H = static_cast<float>(frame.height);
     const GLint x = static_cast<GLint>(camera.rect.x * W), y = static_cast<GLint>(camera.rect.y * H);
     const GLsizei w = static_cast<GLsizei>(camera.rect.z * W), h = static_cast<GLsizei>(camera.rect.w * H);
@@ -550,9 +587,22 @@ void GlRenderer::DrawCamera(const CameraDraw& camera, const Frame& frame, bool d
     // the depth test would pass everywhere (whatever is drawn lies within the depth range, against
     // a cleared far value), so depth is neither cleared nor tested.
     const bool depth = camera.clear == ClearMode::Nothing || !opaque.empty() || depthReadLater;
+    // The kept picture of a backdrop stands for the background colour and the backdrop's own depth,
+    // which nothing in front of it reads (and no later camera, which must then clear its own).
+    const MeshDraw* backdrop = nullptr;
+    if (camera.clear == ClearMode::SkyboxOrColor && !depthReadLater && !opaque.empty() &&
+        IsBackdrop(*opaque.back().second, opaque, transparent, camera))
+        backdrop = opaque.back().second;
+    const bool copied = backdrop &&
+                        CopyBackdrop(backdrops_[slot], *backdrop, camera, viewProj, mirrored, {x, y, w, h}, frame.light);
+    if (!backdrop) Release(backdrops_[slot]);
+    if (copied) {
+        opaque.pop_back();
+        ++backdropCopies_;
+    }
     GLbitfield clear = 0;
     if (camera.clear != ClearMode::Nothing && depth) clear |= GL_DEPTH_BUFFER_BIT;
-    if (camera.clear == ClearMode::SkyboxOrColor) {
+    if (camera.clear == ClearMode::SkyboxOrColor && !copied) {
         glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, camera.clearColor.a);
         clear |= GL_COLOR_BUFFER_BIT;
     }
@@ -581,6 +631,123 @@ void GlRenderer::DrawCamera(const CameraDraw& camera, const Frame& frame, bool d
     for (const auto& batch : camera.particles) DrawParticles(batch, camera);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+// Whether two views of a backdrop give the same picture: the same mesh and material over the same
+// background, with the corners of its bounds no more than 1/256 of a pixel apart on screen (and
+// their distances within 1e-5 of each other). A view settling by ever smaller turns (a camera
+// easing towards its angle) keeps its picture.
+bool GlRenderer::SameBackdrop(const BackdropKey& a, const BackdropKey& b) {
+    const MaterialDraw &ma = a.material, &mb = b.material;
+    if (a.mesh != b.mesh || a.meshVersion != b.meshVersion || a.subMesh != b.subMesh || ma.shader != mb.shader ||
+        ma.color != mb.color || ma.texture != mb.texture || ma.textureScale != mb.textureScale ||
+        ma.textureOffset != mb.textureOffset || a.textureVersion != b.textureVersion ||
+        a.textureStorage != b.textureStorage || a.clearColor != b.clearColor || a.width != b.width ||
+        a.height != b.height || !a.mesh)
+        return false;
+    const glm::vec2 halfSize(static_cast<float>(a.width) * 0.5f, static_cast<float>(a.height) * 0.5f);
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec4 p((corner & 1) ? a.mesh->boundsMax.x : a.mesh->boundsMin.x,
+                          (corner & 2) ? a.mesh->boundsMax.y : a.mesh->boundsMin.y,
+                          (corner & 4) ? a.mesh->boundsMax.z : a.mesh->boundsMin.z, 1.0f);
+        const glm::vec4 ca = a.mvp * p, cb = b.mvp * p;
+        if (ca.w <= 0 || cb.w <= 0) return false;
+        const glm::vec2 sa = glm::vec2(ca) / ca.w * halfSize, sb = glm::vec2(cb) / cb.w * halfSize;
+        if (glm::any(glm::greaterThan(glm::abs(sa - sb), glm::vec2(1.0f / 256))) || std::abs(ca.w - cb.w) > 1e-5f * ca.w)
+            return false;
+    }
+    return true;
+}
+
+void GlRenderer::Release(Backdrop& backdrop) {
+    if (backdrop.fbo) glDeleteFramebuffers(1, &backdrop.fbo);
+    if (backdrop.color) glDeleteTextures(1, &backdrop.color);
+    if (backdrop.depth) glDeleteRenderbuffers(1, &backdrop.depth);
+    backdrop = {};
+}
+
+bool GlRenderer::CopyBackdrop(Backdrop& backdrop, const MeshDraw& draw, const CameraDraw& camera,
+                              const glm::mat4& viewProj, bool mirroredView, glm::ivec4 viewport, const Light& light) {
+    BackdropKey key;
+    key.mesh = draw.mesh;
+    key.meshVersion = draw.mesh->version;
+    key.subMesh = draw.subMesh;
+    key.material = draw.material;
+    if (const Texture* t = draw.material.texture) {
+        key.textureVersion = t->version;
+        key.textureStorage = t->pixels.data();
+    }
+    key.mvp = viewProj * draw.model;
+    key.clearColor = camera.clearColor;
+    key.width = viewport.z;
+    key.height = viewport.w;
+    if (!backdrop.ready || !SameBackdrop(backdrop.kept, key)) {
+        // A moving view would make a picture every frame, each dearer than drawing the backdrop
+        // where it shows: only a view that held still since the previous frame gets one.
+        const bool still = SameBackdrop(backdrop.previous, key);
+        backdrop.previous = key;
+        if (!still) {
+            backdrop.ready = false;
+            return false;
+        }
+        if (backdrop.fbo && (backdrop.width != key.width || backdrop.height != key.height)) {
+            const BackdropKey previous = backdrop.previous;
+            Release(backdrop);
+            backdrop.previous = previous;
+        }
+        if (!backdrop.fbo) {
+            glGenFramebuffers(1, &backdrop.fbo);
+            glGenTextures(1, &backdrop.color);
+            glGenRenderbuffers(1, &backdrop.depth);
+            // Laid out as the window's pixels are on desktop GL (blue first), so the copy into
+            // the window moves memory without converting it.
+            glBindTexture(GL_TEXTURE_2D, backdrop.color);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, key.width, key.height, 0, gl::IsGles() ? GL_RGBA : GL_BGRA,
+                         GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glBindRenderbuffer(GL_RENDERBUFFER, backdrop.depth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, key.width, key.height);
+            glBindRenderbuffer(GL_RENDERBUFFER, 0);
+            glBindFramebuffer(GL_FRAMEBUFFER, backdrop.fbo);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, backdrop.color, 0);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, backdrop.depth);
+            const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            backdrop.width = key.width;
+            backdrop.height = key.height;
+            if (!complete) {
+                Release(backdrop);
+                return false;
+            }
+        }
+        // The picture is drawn as the window would have it: the same viewport size, so the same
+        // pixels, only without the offset of the camera's rectangle.
+        glBindFramebuffer(GL_FRAMEBUFFER, backdrop.fbo);
+        glViewport(0, 0, key.width, key.height);
+        glScissor(0, 0, key.width, key.height);
+        glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, camera.clearColor.a);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_BLEND);
+        DrawMesh(draw, viewProj, mirroredView, glm::vec2(key.width, key.height), light);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(viewport.x, viewport.y, viewport.z, viewport.w);
+        glScissor(viewport.x, viewport.y, viewport.z, viewport.w);
+        backdrop.kept = key;
+        backdrop.ready = true;
+    }
+    // Unscissored (the copy covers the viewport only), so the driver may copy memory instead of drawing.
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, backdrop.fbo);
+    glBlitFramebuffer(0, 0, key.width, key.height, viewport.x, viewport.y, viewport.x + viewport.z,
+                      viewport.y + viewport.w, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glEnable(GL_SCISSOR_TEST);
+    ++drawCalls_;
+    return true;
 }
 
 void GlRenderer::DrawMesh(const MeshDraw& draw, const glm::mat4& viewProj, bool mirroredView, glm::vec2 viewport,

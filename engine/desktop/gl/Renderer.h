@@ -32,6 +32,8 @@ public:
     size_t cachedTextures() const { return textures_.size(); }
     size_t cachedMeshes() const { return meshes_.size(); }
     size_t drawCalls() const { return drawCalls_; }
+    // How many backdrops the last frame copied from a kept picture instead of drawing.
+    size_t backdropCopies() const { return backdropCopies_; }
 
 private:
     struct Program {
@@ -59,6 +61,28 @@ private:
         uint64_t lastUsed = 0;
         std::vector<GpuSubMesh> subs;
     };
+    // A backdrop is the farthest opaque mesh of a camera when it is unlit and everything else the
+    // camera draws lies wholly in front of it (a sky). While the view holds still its picture is
+    // kept, over the camera's background colour, and copied in instead of drawn: on a software
+    // rasteriser the sky is the costliest draw of a gameplay frame. What the picture was made from:
+    struct BackdropKey {
+        const Mesh* mesh = nullptr;
+        uint64_t meshVersion = 0;
+        int subMesh = -1;
+        MaterialDraw material;
+        uint64_t textureVersion = 0;
+        const void* textureStorage = nullptr;
+        glm::mat4 mvp{0.0f};
+        glm::vec4 clearColor{0.0f};
+        int width = 0, height = 0;
+    };
+    struct Backdrop {
+        BackdropKey kept;      // what the picture shows, once `ready`
+        BackdropKey previous;  // the backdrop as the previous frame had it
+        bool ready = false;
+        GLuint fbo = 0, color = 0, depth = 0;
+        int width = 0, height = 0;
+    };
     struct DynamicVertex {
         float x, y, z, u, v, r, g, b, a;
     };
@@ -71,8 +95,16 @@ private:
     GLuint AtlasTexture(const std::shared_ptr<FontFace>& font, int pixelSize);
     GpuMesh* MeshFor(const Mesh* mesh);
     static void Release(GpuMesh& mesh);
-    // `depthReadLater`: a camera drawn after this one keeps the depth it leaves.
-    void DrawCamera(const CameraDraw& camera, const Frame& frame, bool depthReadLater);
+    // `depthReadLater`: a camera drawn after this one keeps the depth it leaves. `slot`: the
+    // camera's place in the drawing order.
+    void DrawCamera(const CameraDraw& camera, const Frame& frame, bool depthReadLater, size_t slot);
+    // Copies the kept picture of `draw` into the camera's viewport when it shows the same view,
+    // making it first when the view has held still since the previous frame; false when the
+    // backdrop is to be drawn as any other mesh.
+    bool CopyBackdrop(Backdrop& backdrop, const MeshDraw& draw, const CameraDraw& camera, const glm::mat4& viewProj,
+                      bool mirroredView, glm::ivec4 viewport, const Light& light);
+    static bool SameBackdrop(const BackdropKey& a, const BackdropKey& b);
+    static void Release(Backdrop& backdrop);
     void DrawMesh(const MeshDraw& draw, const glm::mat4& viewProj, bool mirroredView, glm::vec2 viewport,
                   const Light& light);
     void DrawParticles(const ParticleBatch& batch, const CameraDraw& camera);
@@ -98,7 +130,9 @@ private:
         std::unordered_map<int, GpuTexture> sizes;
     };
     std::unordered_map<const FontFace*, AtlasKey> atlases_;
+    std::vector<Backdrop> backdrops_;  // by the camera's place in the drawing order
     size_t drawCalls_ = 0;
+    size_t backdropCopies_ = 0;
     bool ready_ = false;
 };
 

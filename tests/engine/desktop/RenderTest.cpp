@@ -370,6 +370,51 @@ TEST_P(RenderTest, ACameraClearingDepthHidesNothingOfItsOwnBehindWhatEarlierCame
     EXPECT_THAT(Rgb(shot, {100, 200}), NearColour(glm::ivec3(0, 0, 0), 1));
 }
 
+TEST_P(RenderTest, AStillSkyIsCopiedFromItsKeptPictureAndShowsAsIfDrawn) {
+    Open(640, 400);
+    const glm::ivec3 clearColour(0, 0, 0), sky(0, 0, 255), white(255, 255, 255);
+    ll::Camera* camera = AddCamera({0, 0, 0, 1});
+    ll::Material skyMaterial;
+    skyMaterial.shader = "Unlit/Texture";
+    skyMaterial.mainTexture = white_.get();
+    skyMaterial.color = {0, 0, 1, 1};
+    // The sky fills the left half of the view, far behind a white square at the centre.
+    AddSquare({-20, 0, 30}, {40, 60, 1}, &skyMaterial);
+    AddSquare({0, 0, 0}, {2, 2, 1}, &UnlitWhite());
+    auto expectPicture = [&](int dx) {
+        const auto shot = Shoot();
+        EXPECT_THAT(Rgb(shot, {100 + dx, 200}), NearColour(sky, 1));
+        EXPECT_THAT(Rgb(shot, {540 + dx, 200}), NearColour(clearColour, 1));
+        EXPECT_THAT(Rgb(shot, {310 + dx, 200}), NearColour(white, 1));
+        EXPECT_THAT(Rgb(shot, {330 + dx, 200}), NearColour(white, 1));
+    };
+    // Drawn on the first frame; kept once the view has held still for a frame, then copied.
+    engine_->Step();
+    EXPECT_EQ(video_->renderer().backdropCopies(), 0u);
+    for (int i = 0; i < 2; ++i) engine_->Step();
+    EXPECT_EQ(video_->renderer().backdropCopies(), 1u);
+    expectPicture(0);
+    // A moving view draws it again, at its new place.
+    camera->transform().localPosition = {-1, 0, -10};
+    engine_->Step();
+    EXPECT_EQ(video_->renderer().backdropCopies(), 0u);
+    expectPicture(23);  // 1 m at 10 m with a 60 degree view 400 pixels high: 23 pixels
+    engine_->Step();
+    engine_->Step();
+    EXPECT_EQ(video_->renderer().backdropCopies(), 1u);
+    expectPicture(23);
+    // Something behind the sky must show through nothing: the sky is drawn as any mesh again.
+    ll::Material red;
+    red.shader = "Unlit/Texture";
+    red.mainTexture = white_.get();
+    red.color = {1, 0, 0, 1};
+    AddSquare({0, 0, 40}, {200, 200, 1}, &red);
+    for (int i = 0; i < 3; ++i) engine_->Step();
+    EXPECT_EQ(video_->renderer().backdropCopies(), 0u);
+    EXPECT_THAT(Rgb(Shoot(), {123, 200}), NearColour(sky, 1));
+    EXPECT_THAT(Rgb(Shoot(), {563, 200}), NearColour(glm::ivec3(255, 0, 0), 1));
+}
+
 INSTANTIATE_TEST_SUITE_P(Contexts, RenderTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Gles30" : "Gl33Core"; });
 
