@@ -13,6 +13,7 @@ from PIL import Image, ImageDraw, ImageFont
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import words  # noqa: E402
+from alpha_bleed import bleed  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 EMOJI_FONT = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf"
@@ -56,7 +57,7 @@ def card(font, key, seq):
     x, y = (SIZE - pic.width) // 2, (SIZE - pic.height) // 2
     im.alpha_composite(shadow, (x + 4, y + 6))
     im.alpha_composite(pic, (x, y))
-    return im
+    return bleed(im)
 
 
 def main():

@@ -13,6 +13,8 @@ import random
 
 from PIL import Image, ImageDraw, ImageFilter
 
+from alpha_bleed import bleed
+
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 A = ROOT / "assets"
 S = 4  # drawn at four times the size and reduced, for smooth edges
@@ -457,7 +459,7 @@ def material(path, color=(1, 1, 1, 1), texture=None, shader="Diffuse"):
 def save(img, path):
     p = A / (path + ".png")
     p.parent.mkdir(parents=True, exist_ok=True)
-    img.save(p, optimize=True)
+    bleed(img).save(p, optimize=True)
 
 
 def main():

@@ -8,6 +8,8 @@ import pathlib
 
 from PIL import Image, ImageDraw, ImageFont
 
+from alpha_bleed import bleed
+
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 OUT = ROOT / "assets" / "Images" / "Interfaces"
 FONT = "/usr/share/fonts/truetype/andika/Andika-Bold.ttf"
@@ -45,7 +47,7 @@ def emoji(seq, size):
 def save(im, name):
     p = OUT / f"{name}.png"
     p.parent.mkdir(parents=True, exist_ok=True)
-    im.save(p, optimize=True)
+    bleed(im).save(p, optimize=True)
 
 
 def big(w, h):
