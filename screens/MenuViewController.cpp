@@ -68,11 +68,18 @@ float MenuViewController::InterfaceRatio() {
 }
 
 void MenuViewController::ScaleInterface() {
+    SqueezeInterface();
+    // Fitted after the squeeze, which their world size depends on.
+    if (fitButtonsToFinger) FitToFinger();
+}
+
+void MenuViewController::SqueezeInterface() {
     const float r = InterfaceRatio();
     for (ll::GameObject* o : scaleObject)
         if (o) o->transform().localScale = {r, 1, 1};
-    if (!fitButtonsToFinger) return;
-    // Fitted after the squeeze, which their world size depends on.
+}
+
+void MenuViewController::FitToFinger() {
     ScreenButtons pressable;
     ListPressable(pressable);
     for (const ScreenButtons::Entry& e : pressable.buttons())

@@ -54,9 +54,7 @@ public:
 
     ParentGate* parentGate = nullptr;          // scene field "ParentGate"
     std::vector<ll::GameObject*> scaleObject;  // squeezed horizontally on wide screens
-    // Buttons grow to a finger's size on phones. A layout too dense to grow in place (the word-list
-    // editor's keyboard: ten keys a row need 552 dp, the 4:3 layout of a 360 dp phone is 480 dp
-    // wide) turns it off until it has a phone layout of its own.
+    // Buttons grow to a finger's size on phones (FitTouchTarget).
     bool fitButtonsToFinger = true;
 
     // Touch kit first, then the screen: subclasses override ScreenUpdate.
@@ -71,7 +69,12 @@ public:
 
     // (H * 4/3) / W: 1 on a 4:3 screen, 0.75 on 16:9.
     static float InterfaceRatio();
+    // SqueezeInterface, then FitToFinger where the scene fits its buttons.
     void ScaleInterface();
+    // Squeezes the scaleObject list to the screen's ratio.
+    void SqueezeInterface();
+    // Grows every pressable button (and the gate's keys) to a finger's size where it is smaller.
+    void FitToFinger();
 
     // Shows `lock` (when there is one) and disables `button`, or hides the lock and enables it.
     static void SetLocked(ll::GameObject* button, ll::GameObject* lock, bool locked);

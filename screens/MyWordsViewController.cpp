@@ -4,6 +4,7 @@
 
 #include "mywords/MyWords.h"
 #include "screens/ParentGate.h"
+#include "screens/TouchTargets.h"
 #include "shell/GlobalManager.h"
 #include "touchkit/UIButton.h"
 
@@ -31,6 +32,44 @@ std::array<MyWord, kListLength> Slots(const WordList& list, int emptyMode) {
     return slots;
 }
 
+// The phone layout, in dp: x from the screen's centre line, y down from its top edge (the rows) or up
+// from its bottom edge (the keyboard). Every button is at least 50 dp a side and 10 dp from the next.
+constexpr float kRowLeft = -292;  // the rows span 584 dp, inside the narrowest phone's 640
+constexpr float kButtonDp = 50;
+constexpr float kKeyWidth = 52, kKeyHeight = 54, kKeyPitch = 60, kKeyRowPitch = 64;
+// Under the list pane the message stands on the background's road (its bottom 14 %), above the lane
+// marks, in a colour that reads on it.
+constexpr float kMessageOnRoadY = 0.105f;  // a fraction of the screen's height
+constexpr ll::Color kMessageOnRoad{1, 0.93f, 0.55f, 1};
+constexpr std::string_view kKeyRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+constexpr float kKeyRowLeft[] = {-270, -240, -240};  // the first key's centre in each row
+
+float Dp(float pixels) { return pixels * 160.0f / ll::Screen::dpi(); }
+float ScreenWidthDp() { return Dp(static_cast<float>(ll::Screen::width())); }
+float ScreenHeightDp() { return Dp(static_cast<float>(ll::Screen::height())); }
+
+// Places a child of the squeezed interface at a centre (x from the centre line, y from the bottom
+// edge) and, when given, a size, all in dp.
+void Place(ll::GameObject* o, float x, float y, float w = 0, float h = 0) {
+    if (!o) return;
+    const float W = ScreenWidthDp(), H = ScreenHeightDp();
+    ll::Transform& t = o->transform();
+    const ll::Transform* parent = t.parent();
+    const ll::Vec3 origin = parent ? parent->position() : ll::Vec3(0);
+    const ll::Vec3 scale = parent ? parent->lossyScale() : ll::Vec3(1);
+    t.localPosition = {(0.5f + x / W - origin.x) / scale.x, (y / H - origin.y) / scale.y, t.localPosition.z};
+    if (w > 0 && h > 0) t.localScale = {w / W / scale.x, h / H / scale.y, t.localScale.z};
+}
+void Place(ll::GUIText* label, float x, float y) {
+    if (label) Place(&label->gameObject(), x, y);
+}
+void Show(ll::GameObject* o, bool shown) {
+    if (o) o->SetActive(shown);
+}
+void Show(ll::GUIText* label, bool shown) {
+    if (label) label->gameObject().SetActive(shown);
+}
+
 std::string Trimmed(const std::string& s) {
     const size_t end = s.find_last_not_of(' ');
     return end == std::string::npos ? std::string{} : s.substr(0, end + 1);
@@ -49,15 +88,23 @@ std::string_view WordModeName(int mode) {
 
 void MyWordsViewController::Start() {
     GlobalManager::Main().PlayTitleBgm();
-    ScaleInterface();
+    SqueezeInterface();
+    phone_ = NeedsPhoneLayout();
+    if (messageText) messageColor_ = messageText->color;
+    if (phone_) {
+        LayOutForPhone();
+        // The page's own buttons are sized for a finger already; this grows the Android keys.
+        if (fitButtonsToFinger) FitToFinger();
+    }
     // Text keeps its size relative to the screen, as the pictures around it do.
     const float scale = static_cast<float>(ll::Screen::height()) / kDesignHeight;
     std::vector<ll::GUIText*> labels = slotText;
     labels.insert(labels.end(), slotModeText.begin(), slotModeText.end());
-    labels.insert(labels.end(), {wordModeText, listModeText, messageText});
+    labels.insert(labels.end(), {wordModeText, listModeText, messageText, typedText, doneText});
     for (ll::GUIText* t : labels)
         if (t && t->fontSize > 0) t->fontSize = std::max(8, static_cast<int>(std::lround(t->fontSize * scale)));
     OpenList(0);
+    ShowKeyboard(false);
     Say(mywords::MyWords::Main().store().AnyFilled() ? "" : "Type a word on the keys, then tap Save");
     started_ = true;
 }
@@ -67,37 +114,131 @@ void MyWordsViewController::ScreenUpdate() {
     if (const std::string& typed = ll::Input::inputString(); !typed.empty()) TypeText(typed);
     if (ll::Input::GetKeyDown(ll::KeyCode::Backspace)) DeleteLetter();
     if (ll::Input::GetKeyDown(ll::KeyCode::Return)) SelectSlot((slot_ + 1) % kListLength);
-    if (ll::Input::GetKeyDown(ll::KeyCode::Escape)) Back();
+    if (ll::Input::GetKeyDown(ll::KeyCode::Escape)) {
+        if (keyboardShown_) ShowKeyboard(false);
+        else Back();
+    }
+}
+
+bool MyWordsViewController::Pressed(const ll::GameObject* button, const UITouch& touch) const {
+    return button && button->activeInHierarchy() && Hit(button, touch);
 }
 
 void MyWordsViewController::OnTouchEnded(const UITouch& touch) {
     if (GateOpened()) return;
     GlobalManager& gm = GlobalManager::Main();
-    if (Hit(backButton, touch)) return Back();
-    if (Hit(saveButton, touch)) {
+    if (Pressed(doneButton, touch)) {
+        gm.PlaySfx("Sfx/button_mode");
+        return ShowKeyboard(false);
+    }
+    if (Pressed(backButton, touch)) return Back();
+    if (Pressed(saveButton, touch)) {
         gm.PlaySfx("Sfx/button_level");
         Save();
         return;
     }
     for (size_t i = 0; i < listButton.size(); ++i)
-        if (Hit(listButton[i], touch)) {
+        if (Pressed(listButton[i], touch)) {
             gm.PlaySfx("Sfx/button_mode");
             return OpenList(static_cast<int>(i));
         }
     for (size_t i = 0; i < slotButton.size(); ++i)
-        if (Hit(slotButton[i], touch)) return SelectSlot(static_cast<int>(i));
-    if (Hit(wordModeButton, touch)) return CycleWordMode();
-    if (Hit(listModeButton, touch)) return CycleListMode();
+        if (Pressed(slotButton[i], touch)) {
+            SelectSlot(static_cast<int>(i));
+            return ShowKeyboard(true);
+        }
+    if (Pressed(wordModeButton, touch)) return CycleWordMode();
+    if (Pressed(listModeButton, touch)) return CycleListMode();
     for (size_t i = 0; i < letterKey.size() && i < 26; ++i)
-        if (Hit(letterKey[i], touch)) {
+        if (Pressed(letterKey[i], touch)) {
             const char c = static_cast<char>('a' + i);
             if (TypeChar(c)) gm.PlaySfx(std::string("Voice/") + c);
             lastEdit_ = ll::Time::timeAsDouble();
             pendingDrop_ = -1;
             return Refresh();
         }
-    if (Hit(spaceKey, touch)) return TypeText(" ");
-    if (Hit(deleteKey, touch)) return DeleteLetter();
+    if (Pressed(spaceKey, touch)) return TypeText(" ");
+    if (Pressed(deleteKey, touch)) return DeleteLetter();
+}
+
+// The tablet layout as drawn, squeezed to the screen: does any of its buttons fall under a finger?
+bool MyWordsViewController::NeedsPhoneLayout() const {
+    if (ll::Screen::dpi() <= 0) return false;
+    ScreenButtons buttons;
+    ListButtons(buttons);
+    for (const ScreenButtons::Entry& e : buttons.buttons()) {
+        const UIButton* b = e.object ? e.object->GetComponent<UIButton>() : nullptr;
+        if (!b || !e.object->activeSelf()) continue;
+        const ll::Rect r = b->getRect();
+        if (Dp(r.width) < kLeastTouchDp || Dp(r.height) < kLeastTouchDp) return true;
+    }
+    return false;
+}
+
+void MyWordsViewController::LayOutForPhone() {
+    const float H = ScreenHeightDp();
+    // The list pane, row by row from the top.
+    Place(backButton, kRowLeft + 28, H - 32, 56, kButtonDp);
+    Place(titleImage, 0, H - 32, 200, 56);
+    Place(saveButton, -kRowLeft - 60, H - 32, 120, kButtonDp);
+    for (size_t i = 0; i < listButton.size(); ++i)
+        Place(listButton[i], kRowLeft + 28 + 66 * static_cast<float>(i), H - 94, 56, kButtonDp);
+    Place(listHighlight, kRowLeft + 28, H - 94, 70, 62);
+    for (size_t i = 0; i < slotButton.size(); ++i) {
+        const float x = kRowLeft + 54 + 119 * static_cast<float>(i % 5), y = H - (i < 5 ? 158 : 224);
+        Place(slotButton[i], x, y, 108, 56);
+        if (i < slotText.size()) Place(slotText[i], x, y + 7);
+        if (i < slotModeText.size()) Place(slotModeText[i], x, y - 16);
+    }
+    Place(wordModeButton, -148.5f, H - 288, 287, kButtonDp);
+    Place(wordModeText, -148.5f, H - 286);
+    Place(listModeButton, 148.5f, H - 288, 287, kButtonDp);
+    Place(listModeText, 148.5f, H - 286);
+
+    // The keyboard pane: the word and Done on top, the keys from the wrist strip up.
+    Place(typedText, -60, H - 30);
+    Place(doneButton, -kRowLeft - 80, H - 32, 160, kButtonDp);
+    Place(doneText, -kRowLeft - 80, H - 31);
+    const float spaceRow = UIButton::kWristStrip * H + 36;
+    for (size_t row = 0; row < std::size(kKeyRows); ++row)
+        for (size_t i = 0; i < kKeyRows[row].size(); ++i) {
+            const size_t letter = static_cast<size_t>(kKeyRows[row][i] - 'a');
+            if (letter < letterKey.size())
+                Place(letterKey[letter], kKeyRowLeft[row] + kKeyPitch * static_cast<float>(i),
+                      spaceRow + kKeyRowPitch * static_cast<float>(3 - row), kKeyWidth, kKeyHeight);
+        }
+    Place(deleteKey, 212, spaceRow + kKeyRowPitch, 112, kKeyHeight);
+    Place(spaceKey, 0, spaceRow, 232, kKeyHeight);
+}
+
+void MyWordsViewController::ShowKeyboard(bool shown) {
+    keyboardShown_ = phone_ && shown;
+    const bool keys = !phone_ || keyboardShown_, list = !keyboardShown_;
+    for (ll::GameObject* o : {backButton, saveButton, titleImage, listHighlight, wordModeButton, listModeButton})
+        Show(o, list);
+    for (ll::GameObject* o : listButton) Show(o, list);
+    for (ll::GameObject* o : slotButton) Show(o, list);
+    for (ll::GUIText* t : slotText) Show(t, list);
+    for (ll::GUIText* t : slotModeText) Show(t, list);
+    Show(wordModeText, list);
+    Show(listModeText, list);
+    for (ll::GameObject* o : letterKey) Show(o, keys);
+    Show(spaceKey, keys);
+    Show(deleteKey, keys);
+    Show(doneButton, keyboardShown_);
+    Show(doneText, keyboardShown_);
+    Show(typedText, keyboardShown_);
+    if (phone_) {
+        const float H = ScreenHeightDp();
+        Place(messageText, 0, keyboardShown_ ? H - 64 : kMessageOnRoadY * H);
+        if (messageText) messageText->color = keyboardShown_ ? messageColor_ : kMessageOnRoad;
+    }
+    Refresh();
+}
+
+std::string_view MyWordsViewController::pane() const {
+    if (!phone_) return "page";
+    return keyboardShown_ ? "keyboard" : "list";
 }
 
 void MyWordsViewController::OpenList(int list) {
@@ -263,6 +404,7 @@ void MyWordsViewController::Refresh() {
         if (auto* image = listButton[i] ? listButton[i]->GetComponent<ll::GUITexture>() : nullptr)
             image->color.a = store.IsFilled(static_cast<int>(i)) || static_cast<int>(i) == list_ ? 0.5f : 0.22f;
     const MyWord& current = draft_[static_cast<size_t>(slot_)];
+    if (typedText) typedText->text = current.text + "|";
     if (wordModeText)
         wordModeText->text = "Word " + std::to_string(slot_ + 1) + ": " + std::string(WordModeName(current.mode));
     if (listModeText) {
@@ -279,7 +421,9 @@ void MyWordsViewController::Refresh() {
 
 ll::GameObject* MyWordsViewController::AutoplayTarget() const {
     if (!started_) return nullptr;
-    if (dirty()) return ll::Time::timeAsDouble() - lastEdit_ >= kAutoplayIdle ? saveButton : nullptr;
+    const bool idle = ll::Time::timeAsDouble() - lastEdit_ >= kAutoplayIdle;
+    if (keyboardShown_) return idle ? doneButton : nullptr;
+    if (dirty()) return idle ? saveButton : nullptr;
     return mywords::MyWords::Main().store().AnyFilled() ? backButton : nullptr;
 }
 
@@ -294,6 +438,7 @@ void MyWordsViewController::ListButtons(ScreenButtons& out) const {
         out.Add(std::string("key_") + static_cast<char>('a' + i), letterKey[i]);
     out.Add("key_space", spaceKey);
     out.Add("key_delete", deleteKey);
+    out.Add("doneButton", doneButton);
 }
 
 void MyWordsViewController::FillState(nlohmann::json& screen) const {
@@ -304,8 +449,9 @@ void MyWordsViewController::FillState(nlohmann::json& screen) const {
     };
     nlohmann::json lists = nlohmann::json::array();
     for (int i = 0; i < kListCount; ++i) lists.push_back(words(mywords::MyWords::Main().store().List(i)));
-    screen["myWords"] = {{"list", list_},       {"slot", slot_},          {"dirty", dirty()},
-                         {"message", message_}, {"draft", words(draft_)}, {"lists", std::move(lists)}};
+    screen["myWords"] = {{"pane", pane()},           {"list", list_},       {"slot", slot_},
+                         {"dirty", dirty()},         {"message", message_}, {"draft", words(draft_)},
+                         {"lists", std::move(lists)}};
 }
 
 void MyWordsViewController::Describe(ll::Describer<MyWordsViewController>& d) {
@@ -325,6 +471,10 @@ void MyWordsViewController::Describe(ll::Describer<MyWordsViewController>& d) {
     d.Field("letterKey", &MyWordsViewController::letterKey);
     d.Field("spaceKey", &MyWordsViewController::spaceKey);
     d.Field("deleteKey", &MyWordsViewController::deleteKey);
+    d.Field("titleImage", &MyWordsViewController::titleImage);
+    d.Field("typedText", &MyWordsViewController::typedText);
+    d.Field("doneButton", &MyWordsViewController::doneButton);
+    d.Field("doneText", &MyWordsViewController::doneText);
     d.Field("slotTexture", &MyWordsViewController::slotTexture);
     d.Field("slotSelectedTexture", &MyWordsViewController::slotSelectedTexture);
 }

@@ -9,6 +9,12 @@
 // outside a-z, digits and signs, a seventeenth letter, an eleventh word. Save checks the whole list
 // (a word too short, a word twice) and stores it only when every word passes; empty slots are
 // dropped. Leaving, or switching lists, with unsaved changes asks for a second tap first.
+//
+// That one page is the tablet layout. Where its buttons would come out under a finger's 48 dp (a
+// phone, 360 to 430 dp tall) the page is laid out again in dp over the whole screen, as two panes:
+// the list pane (back, title, save, the tabs, the slots, the mode buttons), and the keyboard pane a
+// tapped slot opens (the word typed, large, with Done, and the letter keys ten a row); Done, return
+// or the back key go back to the list pane.
 #include <array>
 #include <string>
 #include <vector>
@@ -38,6 +44,11 @@ public:
     std::vector<ll::GameObject*> letterKey;  // a to z
     ll::GameObject* spaceKey = nullptr;
     ll::GameObject* deleteKey = nullptr;
+    ll::GameObject* titleImage = nullptr;
+    // The keyboard pane's own parts, hidden in the tablet layout.
+    ll::GUIText* typedText = nullptr;
+    ll::GameObject* doneButton = nullptr;
+    ll::GUIText* doneText = nullptr;
     ll::Texture* slotTexture = nullptr;
     ll::Texture* slotSelectedTexture = nullptr;
 
@@ -53,6 +64,8 @@ public:
     void DeleteLetter();
     void CycleWordMode();
     void CycleListMode();
+    // Phone layout: the keyboard pane, or back to the list pane.
+    void ShowKeyboard(bool shown);
     bool Save();
     void Back();
 
@@ -60,11 +73,14 @@ public:
     int selectedSlot() const { return slot_; }
     bool dirty() const;
     const std::string& message() const { return message_; }
+    bool phoneLayout() const { return phone_; }
+    // "page" (the tablet layout), "list" or "keyboard" (the phone layout's panes).
+    std::string_view pane() const;
     // The open list as edited: the ten slots' text and mode.
     const std::array<mywords::MyWord, mywords::kListLength>& draft() const { return draft_; }
 
     void ListButtons(ScreenButtons& out) const override;
-    // "myWords": {"list", "slot", "dirty", "message", "draft": [{"text", "mode"}] (ten slots),
+    // "myWords": {"pane", "list", "slot", "dirty", "message", "draft": [{"text", "mode"}] (ten slots),
     //             "lists": [[{"text", "mode"}...] x 9] (as stored)}
     void FillState(nlohmann::json& screen) const override;
     // Autoplay saves an edited list once typing has paused, then leaves once a list is stored.
@@ -78,6 +94,10 @@ private:
     bool MayDropChanges(int request);
     void Refresh();
     bool TypeChar(char c);
+    bool NeedsPhoneLayout() const;
+    void LayOutForPhone();
+    // The button under the touch, among the ones showing.
+    bool Pressed(const ll::GameObject* button, const UITouch& touch) const;
 
     std::array<mywords::MyWord, mywords::kListLength> draft_{};
     int list_ = 0;
@@ -86,6 +106,9 @@ private:
     int pendingDrop_ = -1;  // the request (a list, or -2 for back) already warned about
     double lastEdit_ = -1;
     bool started_ = false;
+    bool phone_ = false;
+    bool keyboardShown_ = false;
+    ll::Color messageColor_;  // as the scene draws it
 };
 
 // Short names of the word modes, for the page: "One by one", "Rows of three", "Memory word".

@@ -54,8 +54,8 @@ TEST_F(ProgramTest, EveryScreensTouchTargetsAreLargeAndApart) {
     struct Case {
         const char* label;
         std::string args;
-        std::string input;   // a script of taps and keys before the state is written
-        bool phones = true;  // false: audited on tablets only
+        std::string input;           // a script of taps and keys before the state is written
+        std::string phonePane = "";  // the word-list editor's pane a phone must show
     };
     // The title's more-games tap opens the gate; its back key asks before quitting.
     const Case cases[] = {
@@ -69,12 +69,12 @@ TEST_F(ProgramTest, EveryScreensTouchTargetsAreLargeAndApart) {
         {"levels", "--start-scene LevelSelection --mode 0 --level 1", ""},
         {"level complete", "--start-scene LevelComplete --mode 0 --level 3", ""},
         {"privacy", "--start-scene Privacy", ""},
-        // The word-list editor has no phone layout yet: its keyboard cannot grow to a finger's size in place.
-        {"my words", "--start-scene MyWords", "", false},
+        // On a phone the word-list editor shows its list pane; the tap on the first slot opens its keyboard.
+        {"my words", "--start-scene MyWords", "", "list"},
+        {"my words typing", "--start-scene MyWords", "1 tap 0.16 0.605\n", "keyboard"},
     };
     for (const Device& d : kDevices)
         for (const Case& k : cases) {
-            if (!k.phones && d.dpi * 600 > 160 * d.height) continue;  // under 600 dp tall: a phone
             const std::string size = std::to_string(d.width) + "x" + std::to_string(d.height);
             SCOPED_TRACE(std::string(k.label) + " at " + size + ", " + std::to_string(int(d.dpi)) + " dpi");
             std::string input;
@@ -95,6 +95,10 @@ TEST_F(ProgramTest, EveryScreensTouchTargetsAreLargeAndApart) {
             }
             if (std::string(k.label) == "title asking to quit") {
                 EXPECT_TRUE(state["screen"].at("quitConfirmation").get<bool>());
+            }
+            if (!k.phonePane.empty()) {
+                const bool phone = d.dpi * 600 > 160 * d.height;  // under 600 dp tall
+                EXPECT_EQ(state["screen"]["myWords"].at("pane"), phone ? k.phonePane : "page");
             }
             auto dp = [&](double px) { return px * 160.0 / d.dpi; };
             for (const auto& group : groups)

@@ -20,6 +20,7 @@ using mywords::WordList;
 
 class MyWordsTest : public ScreenTest {
 protected:
+    using ScreenTest::ScreenTest;
     // Voices and cards of the test's words are made in a folder of its own.
     void SetUp() override {
         cache_ = std::filesystem::temp_directory_path() / ("ll-mywords-" + std::to_string(::getpid()));
@@ -180,6 +181,70 @@ TEST_F(MyWordsTest, AutoplaySavesAnEditedListThenLeaves) {
     EXPECT_FALSE(e.dirty());
     RunFor(3);
     EXPECT_EQ(GlobalManager::Main().currentScene, Scene::Parent);
+}
+
+// A phone (640 x 360 dp): the list pane, and the keyboard pane a tapped slot opens.
+class MyWordsPhoneTest : public MyWordsTest {
+protected:
+    MyWordsPhoneTest() : MyWordsTest(1280, 720, 320) {}
+    std::string Pane() { return State()["screen"]["myWords"]["pane"]; }
+};
+
+TEST_F(MyWordsPhoneTest, ASlotOpensTheKeyboardPaneAndDoneOrBackReturnsToTheList) {
+    MyWordsViewController& e = Editor();
+    ASSERT_TRUE(e.phoneLayout());
+    EXPECT_EQ(Pane(), "list");
+    EXPECT_FALSE(e.letterKey[0]->activeInHierarchy());
+    EXPECT_TRUE(e.slotButton[2]->activeInHierarchy());
+
+    Tap(e.slotButton[2]);
+    EXPECT_EQ(Pane(), "keyboard");
+    EXPECT_EQ(e.selectedSlot(), 2);
+    EXPECT_FALSE(e.saveButton->activeInHierarchy());
+    TapKeys("cat");
+    TypeOnKeyboard("S");  // the physical keyboard types here too
+    Tap(e.deleteKey);
+    EXPECT_EQ(e.typedText->text, "cat|");
+    // The keys stand over the whole width: q at the left edge, p at the right, both on screen.
+    const ll::Vec2 q = Centre(*e.letterKey['q' - 'a']), p = Centre(*e.letterKey['p' - 'a']);
+    EXPECT_LT(q.x, 1280 * 0.1f);
+    EXPECT_GT(p.x, 1280 * 0.9f);
+    Tap(e.doneButton);
+    EXPECT_EQ(Pane(), "list");
+    EXPECT_EQ(e.draft()[2].text, "cat");
+
+    // Typing in the list pane goes into the selected slot; the back key leaves the keyboard pane first.
+    TypeOnKeyboard("s");
+    EXPECT_EQ(e.draft()[2].text, "cats");
+    Tap(e.slotButton[3]);
+    PressKey(ll::KeyCode::Escape);
+    EXPECT_EQ(Pane(), "list");
+    EXPECT_EQ(engine.sceneName(), "MyWords");
+    Tap(e.saveButton);
+    EXPECT_EQ(mywords::WordsOf(myWords().store().List(0)), (std::vector<std::string>{"cats"}));
+}
+
+TEST_F(MyWordsPhoneTest, AutoplayLeavesTheKeyboardPaneThenSaves) {
+    SetMenuAutoplay(true);
+    MyWordsViewController& e = Editor();
+    Tap(e.slotButton[0]);
+    TypeOnKeyboard("owl");
+    RunFor(3.5);
+    EXPECT_EQ(Pane(), "list");  // Done first: the save button is on the list pane
+    RunFor(2.5);
+    EXPECT_EQ(mywords::WordsOf(myWords().store().List(0)), (std::vector<std::string>{"owl"}));
+    RunFor(3);
+    EXPECT_EQ(GlobalManager::Main().currentScene, Scene::Parent);
+}
+
+TEST_F(MyWordsTest, ATabletShowsTheOnePage) {
+    MyWordsViewController& e = Editor();
+    EXPECT_EQ(State()["screen"]["myWords"]["pane"], "page");
+    Tap(e.slotButton[1]);
+    EXPECT_EQ(State()["screen"]["myWords"]["pane"], "page");
+    EXPECT_TRUE(e.letterKey[0]->activeInHierarchy());
+    EXPECT_TRUE(e.saveButton->activeInHierarchy());
+    EXPECT_FALSE(e.doneButton->activeInHierarchy());
 }
 
 TEST_F(MyWordsTest, TheEditorIsBehindTheParentAreasGate) {

@@ -20,7 +20,7 @@
 
 namespace letterlanes::testing {
 
-inline ll::EngineConfig ScreenConfig(int width, int height) {
+inline ll::EngineConfig ScreenConfig(int width, int height, float dpi = 160) {
     ll::RegisterEngineComponents();
     RegisterShellComponents();
     RegisterTouchKitComponents();
@@ -31,12 +31,13 @@ inline ll::EngineConfig ScreenConfig(int width, int height) {
     config.assetDir = LL_TEST_ASSET_DIR;
     config.screen.width = width;
     config.screen.height = height;
+    config.screen.dpi = dpi;
     return config;
 }
 
 class ScreenTest : public ::testing::Test {
 protected:
-    explicit ScreenTest(int width = 1280, int height = 800) : engine(ScreenConfig(width, height)) {}
+    explicit ScreenTest(int width = 1280, int height = 800, float dpi = 160) : engine(ScreenConfig(width, height, dpi)) {}
 
     // Builds the start-up scene (the sound player) and goes to `scene` as the screens do;
     // `before` runs once the manager exists, before the request.
