@@ -105,7 +105,9 @@ void MyWordsViewController::Start() {
         if (t && t->fontSize > 0) t->fontSize = std::max(8, static_cast<int>(std::lround(t->fontSize * scale)));
     OpenList(0);
     ShowKeyboard(false);
-    Say(mywords::MyWords::Main().store().AnyFilled() ? "" : "Type a word on the keys, then tap Save");
+    // On a phone the keys are behind a tapped box, so the first hint says to tap one.
+    const char* hint = phone_ ? "Tap a box to type a word, then tap Save" : "Type a word on the keys, then tap Save";
+    Say(mywords::MyWords::Main().store().AnyFilled() ? "" : hint);
     started_ = true;
 }
 

@@ -196,6 +196,7 @@ TEST_F(MyWordsPhoneTest, ASlotOpensTheKeyboardPaneAndDoneOrBackReturnsToTheList)
     EXPECT_EQ(Pane(), "list");
     EXPECT_FALSE(e.letterKey[0]->activeInHierarchy());
     EXPECT_TRUE(e.slotButton[2]->activeInHierarchy());
+    EXPECT_EQ(e.message(), "Tap a box to type a word, then tap Save");  // the keys are not on this pane
 
     Tap(e.slotButton[2]);
     EXPECT_EQ(Pane(), "keyboard");
