@@ -49,7 +49,7 @@ constexpr double kStretch = 1.0 / 0.9;
 constexpr double kMinSpeech = 0.30;
 constexpr double kMaxExtra = 0.9 / 0.6;
 // Part of every cached name: a change to how clips are made gets new files, never an old clip.
-constexpr std::string_view kRecipe = "1";
+constexpr std::string_view kRecipe = "2";  // 2: levelled by the speech over the phones
 
 std::mutex gMaking;  // the synthesiser is not thread-safe, and one word is made once
 std::atomic<unsigned> gTemporaries{0};

@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "ProgramRunner.h"
+#include "mywords/voice/WordVoice.h"
 
 namespace {
 
@@ -167,8 +168,8 @@ TEST_F(MyWordsProgramTest, AListTypedInTheEditorIsPlayedToLevelComplete) {
         const size_t at = log.find(needle);
         ASSERT_NE(at, std::string::npos) << word << " was never spoken";
         const double time = std::stod(log.substr(at + needle.size()));
-        const Wav clip = ReadWav(Path("prefs.sqlite").substr(0, Path("prefs.sqlite").rfind('/')) +
-                                 "/mywords-cache/slt-1-" + word + ".wav");
+        // The clip the game cached (found by the voice's own lookup, which only returns it).
+        const Wav clip = ReadWav(ll::mywords::WordVoiceFile(word, dir_ / "mywords-cache").string());
         ASSERT_GT(clip.rate, 0) << word;
         // Other moments (letters spoken, chimes) may look alike, but never as closely.
         EXPECT_GT(HeardAt(game, clip, time), 0.95) << word << " at " << time;
