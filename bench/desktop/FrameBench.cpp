@@ -14,6 +14,8 @@
 // --frames N draws N frames instead of running for a time, the same work on any machine (for counting
 // instructions under a profiler while other work loads the machine).
 //   ll_bench_desktop [--game [SCENE]] [--seconds S | --frames N] [--size WxH] [--assets DIR] [--screenshot FILE [--at S]]
+//                   [--frame-times FILE]   (each frame's game time, wall ms, draw calls, backdrop copies and
+//                   the rows they wrote, tab-separated)
 #include <epoxy/gl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -163,7 +165,7 @@ int main(int argc, char** argv) {
     bool game = false;
     std::string gameScene = "Gameplay";
     double shotAt = 0;
-    std::string assetDir = LL_BENCH_ASSET_DIR, screenshot;
+    std::string assetDir = LL_BENCH_ASSET_DIR, screenshot, frameTimes;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--seconds" && i + 1 < argc) seconds = std::atof(argv[++i]);
@@ -172,6 +174,7 @@ int main(int argc, char** argv) {
         else if (a == "--assets" && i + 1 < argc) assetDir = argv[++i];
         else if (a == "--screenshot" && i + 1 < argc) screenshot = argv[++i];
         else if (a == "--at" && i + 1 < argc) shotAt = std::atof(argv[++i]);
+        else if (a == "--frame-times" && i + 1 < argc) frameTimes = argv[++i];
         else if (a == "--game") {
             game = true;
             if (i + 1 < argc && argv[i + 1][0] != '-') gameScene = argv[++i];
@@ -179,7 +182,7 @@ int main(int argc, char** argv) {
             std::fprintf(
                 stderr,
                 "usage: ll_bench_desktop [--game [SCENE]] [--seconds S | --frames N] [--size WxH] [--assets DIR] "
-                "[--screenshot FILE [--at S]]\n");
+                "[--screenshot FILE [--at S]] [--frame-times FILE]\n");
             return 2;
         }
     }
@@ -259,6 +262,11 @@ int main(int argc, char** argv) {
 
     ll::GameObject* drum = game ? nullptr : engine.Find("Scene");
     std::vector<double> frameMs;
+    struct FrameNote {
+        double gameTime;
+        size_t drawCalls, backdropCopies, backdropRows;
+    };
+    std::vector<FrameNote> notes;
     const auto start = Clock::now();
     const double cpuStart = CpuSeconds();
     auto last = start;
@@ -269,6 +277,9 @@ int main(int argc, char** argv) {
         engine.Step();
         const auto now = Clock::now();
         frameMs.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+        if (!frameTimes.empty())
+            notes.push_back({engine.time(), video->renderer().drawCalls(), video->renderer().backdropCopies(),
+                             video->renderer().backdropRows()});
         shoot();
         last = Clock::now();
         elapsed = std::chrono::duration<double>(last - start).count();
@@ -301,6 +312,14 @@ int main(int argc, char** argv) {
     if (!game)
         std::printf("%-48s %7.3f s    <= 0.5 s   %s\n", "bench start to first drawn frame", firstFrameAge,
                     firstFrameAge <= 0.5 ? "met" : "MISSED");
+    if (!frameTimes.empty()) {
+        std::ofstream out(frameTimes);
+        out << "game_time_s\tframe_ms\tdraw_calls\tbackdrop_copies\tbackdrop_rows\n";
+        for (size_t i = 0; i < notes.size(); ++i)
+            out << notes[i].gameTime << '\t' << frameMs[i] << '\t' << notes[i].drawCalls << '\t'
+                << notes[i].backdropCopies << '\t' << notes[i].backdropRows << '\n';
+        if (!out) std::fprintf(stderr, "ll_bench_desktop: cannot write %s\n", frameTimes.c_str());
+    }
     cleanUp();
     return 0;
 }

@@ -350,6 +350,11 @@ bool GlRenderer::BuildPrograms(std::string* error) {
 
 bool GlRenderer::Init(std::string* error) {
     if (!BuildPrograms(error)) return false;
+    // Corners snap to a grid of 2^-bits pixels (at least 4 bits, by the GL specifications), which
+    // moves an edge by less than one step; the rest is room for rounding.
+    GLint subpixelBits = 4;
+    glGetIntegerv(GL_SUBPIXEL_BITS, &subpixelBits);
+    edgeSnap_ = std::ldexp(1.0f, -std::clamp(subpixelBits, 4, 12)) + 1.0f / 1024;
     glGenTextures(1, &white_);
     glBindTexture(GL_TEXTURE_2D, white_);
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -488,6 +493,7 @@ GlRenderer::GpuMesh* GlRenderer::MeshFor(const Mesh* mesh) {
             if (i < n) indices.push_back(i);
         indices.resize(indices.size() - indices.size() % 3);
         g.oneSided = WindByNormals(*mesh, indices) && !sub.doubleSided;
+        g.indices = indices;
         glGenVertexArrays(1, &g.vao);
         glBindVertexArray(g.vao);
         // Sub-meshes share one vertex buffer; the first owns it.
@@ -542,6 +548,7 @@ void GlRenderer::Draw(const Frame& frame) {
     for (size_t i = order.size(); i-- > 1;)
         depthReadLater[i - 1] = depthReadLater[i] || order[i]->clear == ClearMode::Nothing;
     backdropCopies_ = 0;
+    backdropRows_ = 0;
     for (size_t i = order.size(); i < backdrops_.size(); ++i) Release(backdrops_[i]);
     backdrops_.resize(order.size());
     for (size_t i = 0; i < underOverlays; ++i) DrawCamera(*order[i], frame, depthReadLater[i], i);
@@ -593,13 +600,13 @@ void GlRenderer::DrawCamera(const CameraDraw& camera, const Frame& frame, bool d
     if (camera.clear == ClearMode::SkyboxOrColor && !depthReadLater && !opaque.empty() &&
         IsBackdrop(*opaque.back().second, opaque, transparent, camera))
         backdrop = opaque.back().second;
-    const bool copied = backdrop &&
-                        CopyBackdrop(backdrops_[slot], *backdrop, camera, viewProj, mirrored, {x, y, w, h}, frame.light);
+    std::vector<const MeshDraw*> inFront;
+    if (backdrop)
+        for (size_t i = 0; i + 1 < opaque.size(); ++i) inFront.push_back(opaque[i].second);
+    const bool copied = backdrop && CopyBackdrop(backdrops_[slot], *backdrop, camera, viewProj, mirrored, {x, y, w, h},
+                                                 frame.light, inFront);
     if (!backdrop) Release(backdrops_[slot]);
-    if (copied) {
-        opaque.pop_back();
-        ++backdropCopies_;
-    }
+    if (copied) opaque.pop_back();
     GLbitfield clear = 0;
     if (camera.clear != ClearMode::Nothing && depth) clear |= GL_DEPTH_BUFFER_BIT;
     if (camera.clear == ClearMode::SkyboxOrColor && !copied) {
@@ -667,7 +674,8 @@ void GlRenderer::Release(Backdrop& backdrop) {
 }
 
 bool GlRenderer::CopyBackdrop(Backdrop& backdrop, const MeshDraw& draw, const CameraDraw& camera,
-                              const glm::mat4& viewProj, bool mirroredView, glm::ivec4 viewport, const Light& light) {
+                              const glm::mat4& viewProj, bool mirroredView, glm::ivec4 viewport, const Light& light,
+                              const std::vector<const MeshDraw*>& inFront) {
     BackdropKey key;
     key.mesh = draw.mesh;
     key.meshVersion = draw.mesh->version;
@@ -739,15 +747,72 @@ bool GlRenderer::CopyBackdrop(Backdrop& backdrop, const MeshDraw& draw, const Ca
         backdrop.kept = key;
         backdrop.ready = true;
     }
+    // The rows the meshes in front cover wholly would be copied only to be drawn over: on a
+    // gameplay frame, the lower part of the screen.
+    const CoveredRows covered = RowsCoveredBy(inFront, viewProj, mirroredView, {key.width, key.height});
+    const int from = covered.bottom, to = key.height - covered.top;
+    ++backdropCopies_;
+    if (from >= to) return true;
     // Unscissored (the copy covers the viewport only), so the driver may copy memory instead of drawing.
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, backdrop.fbo);
-    glBlitFramebuffer(0, 0, key.width, key.height, viewport.x, viewport.y, viewport.x + viewport.z,
-                      viewport.y + viewport.w, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, from, key.width, to, viewport.x, viewport.y + from, viewport.x + viewport.z, viewport.y + to,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glEnable(GL_SCISSOR_TEST);
     ++drawCalls_;
+    backdropRows_ += static_cast<size_t>(to - from);
     return true;
+}
+
+CoveredRows GlRenderer::RowsCoveredBy(const std::vector<const MeshDraw*>& draws, const glm::mat4& viewProj,
+                                      bool mirroredView, glm::ivec2 size) {
+    // Past this many triangles the count would cost more than the rows it saves copying.
+    constexpr size_t kMaxTriangles = 20000;
+    // Small triangles are left out (fewer triangles only cover fewer rows): each row costs the
+    // count a slice of every triangle crossing it, and a finely cut part such as a kerb would
+    // put hundreds there. Slivers, which the driver may also see facing the other way once their
+    // corners are snapped, go with them.
+    constexpr float kMinDoubleArea = 128.0f;
+    coverTriangles_.clear();
+    size_t budget = kMaxTriangles;
+    const glm::vec2 half = glm::vec2(size) * 0.5f;
+    for (const MeshDraw* draw : draws) {
+        GpuMesh* gpu = MeshFor(draw->mesh);
+        if (!gpu) continue;
+        const glm::mat4 mvp = viewProj * draw->model;
+        const bool clockwise = FrontIsClockwise(draw->model, mirroredView);
+        bool projected = false;
+        for (size_t i = 0; i < gpu->subs.size(); ++i) {
+            if (draw->subMesh >= 0 && static_cast<size_t>(draw->subMesh) != i) continue;
+            const GpuSubMesh& sub = gpu->subs[i];
+            if (sub.indices.size() / 3 > budget) return {};
+            budget -= sub.indices.size() / 3;
+            if (!projected) {
+                clipCorners_.clear();
+                for (const glm::vec3& p : draw->mesh->positions) clipCorners_.push_back(mvp * glm::vec4(p, 1.0f));
+                projected = true;
+            }
+            for (size_t t = 0; t + 2 < sub.indices.size(); t += 3) {
+                ScreenTriangle triangle;
+                bool inside = true;
+                for (int k = 0; k < 3 && inside; ++k) {
+                    const glm::vec4& c = clipCorners_[sub.indices[t + static_cast<size_t>(k)]];
+                    // Wholly between the near and far planes, so the driver clips none of it away.
+                    inside = c.w > 0 && c.z >= -c.w && c.z <= c.w;
+                    triangle.corners[k] = (glm::vec2(c) / c.w + 1.0f) * half;
+                }
+                if (!inside) continue;
+                const glm::vec2 e1 = triangle.corners[1] - triangle.corners[0],
+                                e2 = triangle.corners[2] - triangle.corners[0];
+                const float doubleArea = e1.x * e2.y - e1.y * e2.x;  // positive when counter-clockwise
+                if (std::abs(doubleArea) < kMinDoubleArea) continue;
+                if (sub.oneSided && (doubleArea < 0) != clockwise) continue;  // culled
+                coverTriangles_.push_back(triangle);
+            }
+        }
+    }
+    return FindCoveredRows(coverTriangles_, size.x, size.y, edgeSnap_);
 }
 
 void GlRenderer::DrawMesh(const MeshDraw& draw, const glm::mat4& viewProj, bool mirroredView, glm::vec2 viewport,

@@ -11,6 +11,7 @@
 #include "engine/desktop/assets/ImageData.h"
 #include "engine/desktop/gl/Frame.h"
 #include "engine/desktop/gl/Gl.h"
+#include "engine/desktop/gl/RowCoverage.h"
 
 namespace ll::desktop {
 
@@ -34,6 +35,8 @@ public:
     size_t drawCalls() const { return drawCalls_; }
     // How many backdrops the last frame copied from a kept picture instead of drawing.
     size_t backdropCopies() const { return backdropCopies_; }
+    // How many pixel rows those copies wrote (rows the opaque meshes cover wholly are left out).
+    size_t backdropRows() const { return backdropRows_; }
 
 private:
     struct Program {
@@ -52,7 +55,8 @@ private:
     struct GpuSubMesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei count = 0;
-        bool oneSided = false;  // wound by its normals: the side facing away is culled
+        bool oneSided = false;          // wound by its normals: the side facing away is culled
+        std::vector<uint32_t> indices;  // as uploaded, for finding the rows a mesh covers
     };
     struct GpuMesh {
         uint64_t version = 0;
@@ -101,8 +105,14 @@ private:
     // Copies the kept picture of `draw` into the camera's viewport when it shows the same view,
     // making it first when the view has held still since the previous frame; false when the
     // backdrop is to be drawn as any other mesh.
+    // `inFront`: the camera's other opaque meshes, which overwrite the rows they cover wholly.
     bool CopyBackdrop(Backdrop& backdrop, const MeshDraw& draw, const CameraDraw& camera, const glm::mat4& viewProj,
-                      bool mirroredView, glm::ivec4 viewport, const Light& light);
+                      bool mirroredView, glm::ivec4 viewport, const Light& light,
+                      const std::vector<const MeshDraw*>& inFront);
+    // The rows of a viewport of `size` that the triangles `draws` draw cover wholly; none when
+    // they are too many to be worth the count.
+    CoveredRows RowsCoveredBy(const std::vector<const MeshDraw*>& draws, const glm::mat4& viewProj, bool mirroredView,
+                              glm::ivec2 size);
     static bool SameBackdrop(const BackdropKey& a, const BackdropKey& b);
     static void Release(Backdrop& backdrop);
     void DrawMesh(const MeshDraw& draw, const glm::mat4& viewProj, bool mirroredView, glm::vec2 viewport,
@@ -133,6 +143,10 @@ private:
     std::vector<Backdrop> backdrops_;  // by the camera's place in the drawing order
     size_t drawCalls_ = 0;
     size_t backdropCopies_ = 0;
+    size_t backdropRows_ = 0;
+    float edgeSnap_ = 1.0f / 16;                  // how far the driver may move an edge, in pixels (see Init)
+    std::vector<glm::vec4> clipCorners_;          // scratch for RowsCoveredBy
+    std::vector<ScreenTriangle> coverTriangles_;  // likewise
     bool ready_ = false;
 };
 

@@ -415,6 +415,67 @@ TEST_P(RenderTest, AStillSkyIsCopiedFromItsKeptPictureAndShowsAsIfDrawn) {
     EXPECT_THAT(Rgb(Shoot(), {563, 200}), NearColour(glm::ivec3(255, 0, 0), 1));
 }
 
+TEST_P(RenderTest, AKeptSkyIsCopiedOnlyIntoTheRowsTheSceneLeavesOpen) {
+    Open(640, 400);
+    const glm::ivec3 sky(0, 0, 255), white(255, 255, 255);
+    AddCamera({0, 0, 0, 1});
+    ll::Material skyMaterial;
+    skyMaterial.shader = "Unlit/Texture";
+    skyMaterial.mainTexture = white_.get();
+    skyMaterial.color = {0, 0, 1, 1};
+    AddSquare({0, 0, 30}, {200, 200, 1}, &skyMaterial);
+    // Ground over the lower half of the view, past its sides and bottom.
+    ll::MeshRenderer* ground = AddSquare({0, -4, 0}, {30, 8, 1}, &UnlitWhite());
+    for (int i = 0; i < 3; ++i) engine_->Step();
+    EXPECT_EQ(video_->renderer().backdropCopies(), 1u);
+    EXPECT_NEAR(static_cast<double>(video_->renderer().backdropRows()), 200.0, 1.0);
+    auto shot = Shoot();  // bottom row first
+    EXPECT_THAT(Rgb(shot, {320, 250}), NearColour(sky, 1));
+    EXPECT_THAT(Rgb(shot, {320, 150}), NearColour(white, 1));
+    EXPECT_THAT(Rgb(shot, {5, 5}), NearColour(white, 1));
+
+    // The ground sinks by 2 m, 69 rows, while the view holds still: the rows it leaves show the
+    // sky again, not the ground left over from the frame before.
+    ground->gameObject().transform().localPosition = {0, -6, 0};
+    engine_->Step();
+    EXPECT_EQ(video_->renderer().backdropCopies(), 1u);
+    EXPECT_NEAR(static_cast<double>(video_->renderer().backdropRows()), 269.0, 1.0);
+    shot = Shoot();
+    EXPECT_THAT(Rgb(shot, {320, 131}), NearColour(sky, 1));  // the ground's edge is at 130.7
+    EXPECT_THAT(Rgb(shot, {320, 130}), NearColour(white, 1));
+
+    // Ground in two parts with a gap between: no row counts as covered.
+    ground->gameObject().SetActive(false);
+    const ll::MeshRenderer* parts[] = {AddSquare({-8, -4, 0}, {14, 8, 1}, &UnlitWhite()),
+                                       AddSquare({8.2f, -4, 0}, {14, 8, 1}, &UnlitWhite())};
+    engine_->Step();
+    EXPECT_EQ(video_->renderer().backdropRows(), 400u);
+    shot = Shoot();
+    EXPECT_THAT(Rgb(shot, {325, 100}), NearColour(sky, 1));
+    EXPECT_THAT(Rgb(shot, {200, 100}), NearColour(white, 1));
+
+    // Ground that does not draw covers nothing: facing away (culled), or nearer than the near
+    // plane (clipped). Each follows a frame whose lower half was white, which must not stay.
+    for (auto* part : parts) part->gameObject().SetActive(false);
+    struct Hidden {
+        const char* what;
+        ll::Vec3 at, scale, turn;
+    };
+    for (const Hidden& h : {Hidden{"facing away", {0, -4, 0}, {30, 8, 1}, {0, 180, 0}},
+                            Hidden{"too near", {0, -0.07f, -9.75f}, {1.2f, 0.15f, 1}, {0, 0, 0}}}) {
+        ll::MeshRenderer* plain = AddSquare({0, -4, 0}, {30, 8, 1}, &UnlitWhite());
+        engine_->Step();
+        ASSERT_THAT(Rgb(Shoot(), {320, 100}), NearColour(white, 1)) << h.what;
+        plain->gameObject().SetActive(false);
+        ll::MeshRenderer* hidden = AddSquare(h.at, h.scale, &UnlitWhite());
+        hidden->gameObject().transform().SetLocalEulerAngles(h.turn);
+        engine_->Step();
+        EXPECT_EQ(video_->renderer().backdropRows(), 400u) << h.what;
+        EXPECT_THAT(Rgb(Shoot(), {320, 100}), NearColour(sky, 1)) << h.what;
+        hidden->gameObject().SetActive(false);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Contexts, RenderTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Gles30" : "Gl33Core"; });
 
