@@ -574,12 +574,14 @@ void GlRenderer::DrawCamera(const CameraDraw& camera, const Frame& frame, bool d
     const bool mirrored = (glm::determinant(glm::mat3(camera.view)) < 0) !=
                           (camera.projection[0][0] * camera.projection[1][1] < 0);
 
-    // Meshes outside the view are skipped; opaque ones draw nearest first so hidden pixels fail
-    // the depth test early, transparent ones farthest first so they blend over what is behind.
+    // Meshes outside the view are skipped, and so are transparent ones at no strength (pictures
+    // faded out, still in the scene), which would blend each pixel back to what it was. Opaque
+    // ones draw nearest first so hidden pixels fail the depth test early, transparent ones
+    // farthest first so they blend over what is behind.
     const Frustum frustum(viewProj);
     std::vector<std::pair<float, const MeshDraw*>> opaque, transparent;
     for (const auto& draw : camera.meshes) {
-        if (!draw.mesh) continue;
+        if (!draw.mesh || (IsTransparent(draw.material.shader) && draw.material.color.a <= 0)) continue;
         const Sphere bounds = WorldBounds(*draw.mesh, draw.model);
         if (bounds.radius > 0 && !frustum.Touches(bounds)) continue;
         const float z = (camera.view * glm::vec4(bounds.centre, 1.0f)).z;
@@ -916,6 +918,7 @@ void GlRenderer::DrawOverlays(const Frame& frame) {
     glActiveTexture(GL_TEXTURE0);
     for (const OverlayDraw* o : order) {
         const glm::vec4 t = o->tint;
+        if (t.a <= 0) continue;  // blends every pixel back to what it was
         if (o->font) {
             glEnable(GL_BLEND);
             glBindSampler(0, clampBase_);  // the atlas has no mipmaps

@@ -415,6 +415,38 @@ TEST_P(RenderTest, AStillSkyIsCopiedFromItsKeptPictureAndShowsAsIfDrawn) {
     EXPECT_THAT(Rgb(Shoot(), {563, 200}), NearColour(glm::ivec3(255, 0, 0), 1));
 }
 
+TEST_P(RenderTest, PicturesFadedToNothingAreNotDrawn) {
+    Open(640, 400);
+    const glm::ivec3 black(0, 0, 0);
+    AddCamera({0, 0, 0, 1});
+    ll::Material glass;
+    glass.shader = "Unlit/Transparent";
+    glass.mainTexture = white_.get();
+    glass.color = {1, 0, 0, 0};
+    AddSquare({0, 0, 0}, {4, 4, 1}, &glass);
+    auto* overlay = Create("Faded", {0.25f, 0.5f, 1}, {0.2f, 0.2f, 1})->AddComponent<ll::GUITexture>();
+    overlay->texture = white_.get();
+    overlay->color = {0.5f, 0.5f, 0.5f, 0};
+    auto* text = Create("FadedText", {0.75f, 0.5f, 2})->AddComponent<ll::GUIText>();
+    text->text = "HELLO";
+    text->fontSize = 48;
+    text->color = {1, 1, 1, 0};
+    engine_->Step();
+    EXPECT_EQ(video_->renderer().drawCalls(), 0u);
+    auto shot = Shoot();
+    for (glm::ivec2 p : {glm::ivec2(320, 200), glm::ivec2(160, 200)}) EXPECT_THAT(Rgb(shot, p), NearColour(black, 0));
+
+    // The least strength draws each of them again.
+    glass.color.a = 0.5f;
+    overlay->color.a = 0.25f;  // twice the tint: half strength
+    text->color.a = 0.5f;
+    engine_->Step();
+    EXPECT_EQ(video_->renderer().drawCalls(), 3u);
+    shot = Shoot();
+    EXPECT_THAT(Rgb(shot, {320, 200}), NearColour(glm::ivec3(128, 0, 0), 2));
+    EXPECT_THAT(Rgb(shot, {160, 200}), NearColour(glm::ivec3(128, 128, 128), 2));
+}
+
 TEST_P(RenderTest, AKeptSkyIsCopiedOnlyIntoTheRowsTheSceneLeavesOpen) {
     Open(640, 400);
     const glm::ivec3 sky(0, 0, 255), white(255, 255, 255);
