@@ -355,6 +355,10 @@ bool GlRenderer::Init(std::string* error) {
     GLint subpixelBits = 4;
     glGetIntegerv(GL_SUBPIXEL_BITS, &subpixelBits);
     edgeSnap_ = std::ldexp(1.0f, -std::clamp(subpixelBits, 4, 12)) + 1.0f / 1024;
+    // With several samples a pixel, coverage is decided off its centre: no row is left uncopied.
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    skipCoveredRows_ = samples <= 1;
     glGenTextures(1, &white_);
     glBindTexture(GL_TEXTURE_2D, white_);
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -751,7 +755,8 @@ bool GlRenderer::CopyBackdrop(Backdrop& backdrop, const MeshDraw& draw, const Ca
     }
     // The rows the meshes in front cover wholly would be copied only to be drawn over: on a
     // gameplay frame, the lower part of the screen.
-    const CoveredRows covered = RowsCoveredBy(inFront, viewProj, mirroredView, {key.width, key.height});
+    const CoveredRows covered = skipCoveredRows_ ? RowsCoveredBy(inFront, viewProj, mirroredView, {key.width, key.height})
+                                                 : CoveredRows{};
     const int from = covered.bottom, to = key.height - covered.top;
     ++backdropCopies_;
     if (from >= to) return true;

@@ -145,6 +145,7 @@ private:
     size_t backdropCopies_ = 0;
     size_t backdropRows_ = 0;
     float edgeSnap_ = 1.0f / 16;                  // how far the driver may move an edge, in pixels (see Init)
+    bool skipCoveredRows_ = false;                // a single-sampled drawable (see Init)
     std::vector<glm::vec4> clipCorners_;          // scratch for RowsCoveredBy
     std::vector<ScreenTriangle> coverTriangles_;  // likewise
     bool ready_ = false;
