@@ -606,11 +606,8 @@ void GlRenderer::DrawCamera(const CameraDraw& camera, const Frame& frame, bool d
     if (camera.clear == ClearMode::SkyboxOrColor && !depthReadLater && !opaque.empty() &&
         IsBackdrop(*opaque.back().second, opaque, transparent, camera))
         backdrop = opaque.back().second;
-    std::vector<const MeshDraw*> inFront;
-    if (backdrop)
-        for (size_t i = 0; i + 1 < opaque.size(); ++i) inFront.push_back(opaque[i].second);
     const bool copied = backdrop && CopyBackdrop(backdrops_[slot], *backdrop, camera, viewProj, mirrored, {x, y, w, h},
-                                                 frame.light, inFront);
+                                                 frame.light, {opaque.data(), opaque.size() - 1});
     if (!backdrop) Release(backdrops_[slot]);
     if (copied) opaque.pop_back();
     GLbitfield clear = 0;
@@ -681,7 +678,7 @@ void GlRenderer::Release(Backdrop& backdrop) {
 
 bool GlRenderer::CopyBackdrop(Backdrop& backdrop, const MeshDraw& draw, const CameraDraw& camera,
                               const glm::mat4& viewProj, bool mirroredView, glm::ivec4 viewport, const Light& light,
-                              const std::vector<const MeshDraw*>& inFront) {
+                              std::span<const std::pair<float, const MeshDraw*>> inFront) {
     BackdropKey key;
     key.mesh = draw.mesh;
     key.meshVersion = draw.mesh->version;
@@ -772,7 +769,7 @@ bool GlRenderer::CopyBackdrop(Backdrop& backdrop, const MeshDraw& draw, const Ca
     return true;
 }
 
-CoveredRows GlRenderer::RowsCoveredBy(const std::vector<const MeshDraw*>& draws, const glm::mat4& viewProj,
+CoveredRows GlRenderer::RowsCoveredBy(std::span<const std::pair<float, const MeshDraw*>> draws, const glm::mat4& viewProj,
                                       bool mirroredView, glm::ivec2 size) {
     // Past this many triangles the count would cost more than the rows it saves copying.
     constexpr size_t kMaxTriangles = 20000;
@@ -784,7 +781,7 @@ CoveredRows GlRenderer::RowsCoveredBy(const std::vector<const MeshDraw*>& draws,
     coverTriangles_.clear();
     size_t budget = kMaxTriangles;
     const glm::vec2 half = glm::vec2(size) * 0.5f;
-    for (const MeshDraw* draw : draws) {
+    for (const auto& [depth, draw] : draws) {
         GpuMesh* gpu = MeshFor(draw->mesh);
         if (!gpu) continue;
         const glm::mat4 mvp = viewProj * draw->model;

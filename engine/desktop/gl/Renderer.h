@@ -4,8 +4,10 @@
 // version, size or storage changes; copies not drawn for a few seconds' worth of frames are released.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/desktop/assets/ImageData.h"
@@ -108,11 +110,11 @@ private:
     // `inFront`: the camera's other opaque meshes, which overwrite the rows they cover wholly.
     bool CopyBackdrop(Backdrop& backdrop, const MeshDraw& draw, const CameraDraw& camera, const glm::mat4& viewProj,
                       bool mirroredView, glm::ivec4 viewport, const Light& light,
-                      const std::vector<const MeshDraw*>& inFront);
+                      std::span<const std::pair<float, const MeshDraw*>> inFront);
     // The rows of a viewport of `size` that the triangles `draws` draw cover wholly; none when
     // they are too many to be worth the count.
-    CoveredRows RowsCoveredBy(const std::vector<const MeshDraw*>& draws, const glm::mat4& viewProj, bool mirroredView,
-                              glm::ivec2 size);
+    CoveredRows RowsCoveredBy(std::span<const std::pair<float, const MeshDraw*>> draws, const glm::mat4& viewProj,
+                              bool mirroredView, glm::ivec2 size);
     static bool SameBackdrop(const BackdropKey& a, const BackdropKey& b);
     static void Release(Backdrop& backdrop);
     void DrawMesh(const MeshDraw& draw, const glm::mat4& viewProj, bool mirroredView, glm::vec2 viewport,

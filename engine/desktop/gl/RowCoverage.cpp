@@ -9,8 +9,8 @@ namespace {
 
 // An edge that is not level, from its lower corner (the left one of two at the same height).
 struct Edge {
-    float x0, y0, dxdy, yLow, yHigh;
-    float margin;  // how far the edge may move, measured along a row
+    float x0, yLow, dxdy, yHigh;  // (x0, yLow) is the lower corner
+    float margin;                 // how far the edge may move, measured along a row
 };
 
 struct Prepared {
@@ -29,7 +29,7 @@ Prepared Prepare(const ScreenTriangle& t, float snap) {
         // One order for both triangles sharing the edge, so both compute the same x from the same numbers.
         if (b.y < a.y) std::swap(a, b);
         const float dxdy = (b.x - a.x) / (b.y - a.y);
-        p.edges[p.count++] = {a.x, a.y, dxdy, a.y, b.y, snap * (1.0f + std::abs(dxdy))};
+        p.edges[p.count++] = {a.x, a.y, dxdy, b.y, snap * (1.0f + std::abs(dxdy))};
     }
     return p;
 }
@@ -60,7 +60,7 @@ bool SliceAt(const Prepared& t, float y, Slice& slice) {
     for (int k = 0; k < t.count; ++k) {
         const Edge& e = t.edges[k];
         if (y < e.yLow || y > e.yHigh) continue;
-        const float x = e.x0 + (y - e.y0) * e.dxdy;
+        const float x = e.x0 + (y - e.yLow) * e.dxdy;
         if (x < slice.left || (x == slice.left && e.margin > slice.leftMargin)) {
             slice.left = x;
             slice.leftMargin = e.margin;
@@ -113,8 +113,6 @@ CoveredRows FindCoveredRows(const std::vector<ScreenTriangle>& triangles, int wi
     std::vector<Prepared> prepared;
     prepared.reserve(triangles.size());
     for (const auto& t : triangles) prepared.push_back(Prepare(t, snap));
-    std::vector<size_t> order(prepared.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::vector<size_t> active;
     std::vector<Slice> slices;
     std::vector<float> rights;
@@ -145,32 +143,33 @@ CoveredRows FindCoveredRows(const std::vector<ScreenTriangle>& triangles, int wi
         InsertionSort(rights, [](float a, float b) { return a < b; });
         return CoversRow(slices, rights, width);
     };
-    auto drop = [&](auto gone) { std::erase_if(active, [&](size_t i) { return gone(prepared[i]); }); };
-
-    // Upward from the bottom row: triangles join as their lowest corner is passed and leave once
-    // their highest lies below.
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return prepared[a].low < prepared[b].low; });
-    size_t next = 0;
-    for (int row = 0; row < height; ++row) {
-        const float y = static_cast<float>(row) + 0.5f;
-        while (next < order.size() && prepared[order[next]].low <= y) active.push_back(order[next++]);
-        drop([y](const Prepared& t) { return t.high < y; });
-        if (!covered(row)) break;
-        rows.bottom = row + 1;
-    }
-    if (rows.bottom == height) return rows;
-
-    // Downward from the top row, likewise.
-    active.clear();
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return prepared[a].high > prepared[b].high; });
-    next = 0;
-    for (int row = height - 1; row >= rows.bottom; --row) {
-        const float y = static_cast<float>(row) + 0.5f;
-        while (next < order.size() && prepared[order[next]].high >= y) active.push_back(order[next++]);
-        drop([y](const Prepared& t) { return t.low > y; });
-        if (!covered(row)) break;
-        ++rows.top;
-    }
+    // Counts the rows covered from `first` on, `step` at a time, until one is not or `end` is
+    // reached. `order` sorts the triangles as the sweep meets them; a triangle joins once
+    // `reached` and leaves once `passed`.
+    auto sweep = [&](int first, int end, int step, auto order, auto reached, auto passed) {
+        std::vector<size_t> queue(prepared.size());
+        for (size_t i = 0; i < queue.size(); ++i) queue[i] = i;
+        std::sort(queue.begin(), queue.end(), [&](size_t a, size_t b) { return order(prepared[a], prepared[b]); });
+        active.clear();
+        size_t next = 0;
+        int count = 0;
+        for (int row = first; row != end; row += step) {
+            const float y = static_cast<float>(row) + 0.5f;
+            while (next < queue.size() && reached(prepared[queue[next]], y)) active.push_back(queue[next++]);
+            std::erase_if(active, [&](size_t i) { return passed(prepared[i], y); });
+            if (!covered(row)) break;
+            ++count;
+        }
+        return count;
+    };
+    // Upward from the bottom row, meeting triangles by their lowest corner; then downward from the
+    // top row to the rows already counted, meeting them by their highest.
+    rows.bottom = sweep(
+        0, height, 1, [](const Prepared& a, const Prepared& b) { return a.low < b.low; },
+        [](const Prepared& t, float y) { return t.low <= y; }, [](const Prepared& t, float y) { return t.high < y; });
+    rows.top = sweep(
+        height - 1, rows.bottom - 1, -1, [](const Prepared& a, const Prepared& b) { return a.high > b.high; },
+        [](const Prepared& t, float y) { return t.high >= y; }, [](const Prepared& t, float y) { return t.low > y; });
     return rows;
 }
 

@@ -68,6 +68,15 @@ protected:
         return {c.r, c.g, c.b};
     }
 
+    // A material of one colour: `shader` over the white picture.
+    ll::Material Plain(const char* shader, ll::Color colour) const {
+        ll::Material m;
+        m.shader = shader;
+        m.mainTexture = white_.get();
+        m.color = colour;
+        return m;
+    }
+
     // A material drawing plain white whatever the light.
     ll::Material& UnlitWhite() {
         unlit_.shader = "Unlit/Texture";
@@ -341,20 +350,14 @@ TEST_P(RenderTest, ACameraClearingDepthHidesNothingOfItsOwnBehindWhatEarlierCame
     ll::Camera* glassCamera = AddCamera({0, 0, 0, 1}, 1);
     glassCamera->clearFlags = ll::Camera::Clear::Depth;
     glassCamera->cullingMask = 1 << 1;
-    ll::Material glass;
-    glass.shader = "Unlit/Transparent";
-    glass.mainTexture = white_.get();
-    glass.color = {1, 0, 0, 0.5f};
+    ll::Material glass = Plain("Unlit/Transparent", {1, 0, 0, 0.5f});
     AddSquare({0, 0, 5}, {4, 4, 1}, &glass)->layer = 1;
     // A camera clearing nothing, with an opaque square behind the first one's: the depth the
     // second camera cleared lets it show.
     ll::Camera* last = AddCamera({0, 0, 0, 1}, 2);
     last->clearFlags = ll::Camera::Clear::Nothing;
     last->cullingMask = 1 << 2;
-    ll::Material blueMaterial;
-    blueMaterial.shader = "Unlit/Texture";
-    blueMaterial.mainTexture = white_.get();
-    blueMaterial.color = {0, 0, 1, 1};
+    ll::Material blueMaterial = Plain("Unlit/Texture", {0, 0, 1, 1});
     AddSquare({0.5f, 0, 5}, {1, 1, 1}, &blueMaterial)->layer = 2;
     engine_->Step();
     auto shot = Shoot();
@@ -374,10 +377,7 @@ TEST_P(RenderTest, AStillSkyIsCopiedFromItsKeptPictureAndShowsAsIfDrawn) {
     Open(640, 400);
     const glm::ivec3 clearColour(0, 0, 0), sky(0, 0, 255), white(255, 255, 255);
     ll::Camera* camera = AddCamera({0, 0, 0, 1});
-    ll::Material skyMaterial;
-    skyMaterial.shader = "Unlit/Texture";
-    skyMaterial.mainTexture = white_.get();
-    skyMaterial.color = {0, 0, 1, 1};
+    ll::Material skyMaterial = Plain("Unlit/Texture", {0, 0, 1, 1});
     // The sky fills the left half of the view, far behind a white square at the centre.
     AddSquare({-20, 0, 30}, {40, 60, 1}, &skyMaterial);
     AddSquare({0, 0, 0}, {2, 2, 1}, &UnlitWhite());
@@ -404,10 +404,7 @@ TEST_P(RenderTest, AStillSkyIsCopiedFromItsKeptPictureAndShowsAsIfDrawn) {
     EXPECT_EQ(video_->renderer().backdropCopies(), 1u);
     expectPicture(23);
     // Something behind the sky must show through nothing: the sky is drawn as any mesh again.
-    ll::Material red;
-    red.shader = "Unlit/Texture";
-    red.mainTexture = white_.get();
-    red.color = {1, 0, 0, 1};
+    ll::Material red = Plain("Unlit/Texture", {1, 0, 0, 1});
     AddSquare({0, 0, 40}, {200, 200, 1}, &red);
     for (int i = 0; i < 3; ++i) engine_->Step();
     EXPECT_EQ(video_->renderer().backdropCopies(), 0u);
@@ -419,10 +416,7 @@ TEST_P(RenderTest, PicturesFadedToNothingAreNotDrawn) {
     Open(640, 400);
     const glm::ivec3 black(0, 0, 0);
     AddCamera({0, 0, 0, 1});
-    ll::Material glass;
-    glass.shader = "Unlit/Transparent";
-    glass.mainTexture = white_.get();
-    glass.color = {1, 0, 0, 0};
+    ll::Material glass = Plain("Unlit/Transparent", {1, 0, 0, 0});
     AddSquare({0, 0, 0}, {4, 4, 1}, &glass);
     auto* overlay = Create("Faded", {0.25f, 0.5f, 1}, {0.2f, 0.2f, 1})->AddComponent<ll::GUITexture>();
     overlay->texture = white_.get();
@@ -451,10 +445,7 @@ TEST_P(RenderTest, AKeptSkyIsCopiedOnlyIntoTheRowsTheSceneLeavesOpen) {
     Open(640, 400);
     const glm::ivec3 sky(0, 0, 255), white(255, 255, 255);
     AddCamera({0, 0, 0, 1});
-    ll::Material skyMaterial;
-    skyMaterial.shader = "Unlit/Texture";
-    skyMaterial.mainTexture = white_.get();
-    skyMaterial.color = {0, 0, 1, 1};
+    ll::Material skyMaterial = Plain("Unlit/Texture", {0, 0, 1, 1});
     AddSquare({0, 0, 30}, {200, 200, 1}, &skyMaterial);
     // Ground over the lower half of the view, past its sides and bottom.
     ll::MeshRenderer* ground = AddSquare({0, -4, 0}, {30, 8, 1}, &UnlitWhite());
