@@ -350,7 +350,7 @@ bool GlRenderer::BuildPrograms(std::string* error) {
 
 bool GlRenderer::Init(std::string* error) {
     if (!BuildPrograms(error)) return false;
-    // Corners snap to a grid of 2^-bits pixels (at least 4 bits, by the GL specifications), which
+    // Corners snap to a grid of 2^-bits pixels (at least 4 bits, as GL and GL ES require), which
     // moves an edge by less than one step; the rest is room for rounding.
     GLint subpixelBits = 4;
     glGetIntegerv(GL_SUBPIXEL_BITS, &subpixelBits);
