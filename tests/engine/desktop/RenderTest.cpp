@@ -412,6 +412,39 @@ TEST_P(RenderTest, AStillSkyIsCopiedFromItsKeptPictureAndShowsAsIfDrawn) {
     EXPECT_THAT(Rgb(Shoot(), {563, 200}), NearColour(glm::ivec3(255, 0, 0), 1));
 }
 
+TEST_P(RenderTest, AKeptSkyInACamerasRectangleShowsAsTheSkyDrawnEachFrame) {
+    Open(640, 400);
+    const glm::ivec3 sky(0, 0, 255), white(255, 255, 255), clearColour(0, 255, 0);
+    // A viewport 320 x 200 at (160, 100), over a sky in its upper part and ground across its
+    // lower quarter: the kept rows between go in the right order to the right place.
+    AddCamera({0, 1, 0, 1})->rect = {0.25f, 0.25f, 0.5f, 0.5f};
+    ll::Material skyMaterial = Plain("Unlit/Texture", {0, 0, 1, 1});
+    AddSquare({0, 10, 30}, {200, 30, 1}, &skyMaterial);
+    AddSquare({0, -4.5f, 0}, {30, 3, 1}, &UnlitWhite());
+    AddSquare({2, 1, 0}, {1, 1, 1}, &UnlitWhite());
+    for (int i = 0; i < 3; ++i) engine_->Step();
+    EXPECT_EQ(video_->renderer().backdropCopies(), 1u);
+    const size_t rows = video_->renderer().backdropRows();
+    EXPECT_GT(rows, 140u);
+    EXPECT_LT(rows, 160u);
+    const auto kept = Shoot();  // bottom row first
+    EXPECT_THAT(Rgb(kept, {320, 290}), NearColour(sky, 1));
+    EXPECT_THAT(Rgb(kept, {320, 170}), NearColour(clearColour, 1));
+    EXPECT_THAT(Rgb(kept, {320, 110}), NearColour(white, 1));
+    EXPECT_THAT(Rgb(kept, {100, 290}), NearColour(glm::ivec3(0, 0, 0), 1));
+
+    // The same sky drawn every frame (a see-through material at full strength is never kept).
+    skyMaterial.shader = "Unlit/Transparent";
+    engine_->Step();
+    EXPECT_EQ(video_->renderer().backdropCopies(), 0u);
+    const auto drawn = Shoot();
+    int differing = 0;
+    for (int y = 0; y < drawn.height; ++y)
+        for (int x = 0; x < drawn.width; ++x)
+            if (glm::any(glm::greaterThan(glm::abs(Rgb(drawn, {x, y}) - Rgb(kept, {x, y})), glm::ivec3(1)))) ++differing;
+    EXPECT_EQ(differing, 0);
+}
+
 TEST_P(RenderTest, PicturesFadedToNothingAreNotDrawn) {
     Open(640, 400);
     const glm::ivec3 black(0, 0, 0);
