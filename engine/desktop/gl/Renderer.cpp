@@ -355,10 +355,11 @@ bool GlRenderer::Init(std::string* error) {
     GLint subpixelBits = 4;
     glGetIntegerv(GL_SUBPIXEL_BITS, &subpixelBits);
     edgeSnap_ = std::ldexp(1.0f, -std::clamp(subpixelBits, 4, 12)) + 1.0f / 1024;
-    // With several samples a pixel, coverage is decided off its centre: no row is left uncopied.
+    // With several samples a pixel, copying the window's pixels out would blend each pixel's
+    // samples into one (and coverage is decided off the pixel's centre): no picture is kept.
     GLint samples = 0;
     glGetIntegerv(GL_SAMPLES, &samples);
-    skipCoveredRows_ = samples <= 1;
+    keepBackdrops_ = samples <= 1;
     glGenTextures(1, &white_);
     glBindTexture(GL_TEXTURE_2D, white_);
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -603,7 +604,7 @@ void GlRenderer::DrawCamera(const CameraDraw& camera, const Frame& frame, bool d
     // The kept picture of a backdrop stands for the background colour and the backdrop's own depth,
     // which nothing in front of it reads (and no later camera, which must then clear its own).
     const MeshDraw* backdrop = nullptr;
-    if (camera.clear == ClearMode::SkyboxOrColor && !depthReadLater && !opaque.empty() &&
+    if (keepBackdrops_ && camera.clear == ClearMode::SkyboxOrColor && !depthReadLater && !opaque.empty() &&
         IsBackdrop(*opaque.back().second, opaque, transparent, camera))
         backdrop = opaque.back().second;
     const bool copied = backdrop && CopyBackdrop(backdrops_[slot], *backdrop, camera, viewProj, mirrored, {x, y, w, h},
@@ -618,6 +619,9 @@ void GlRenderer::DrawCamera(const CameraDraw& camera, const Frame& frame, bool d
     }
     glDepthMask(GL_TRUE);
     if (clear) glClear(clear);
+    // Under a kept sky (copied in as memory by this thread) the clear goes to the rasteriser at
+    // once, to clear depth while this thread sends the meshes rather than after it has sent them.
+    if (copied && clear) glFlush();
     if (depth) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -672,7 +676,6 @@ bool GlRenderer::SameBackdrop(const BackdropKey& a, const BackdropKey& b) {
 void GlRenderer::Release(Backdrop& backdrop) {
     if (backdrop.fbo) glDeleteFramebuffers(1, &backdrop.fbo);
     if (backdrop.color) glDeleteTextures(1, &backdrop.color);
-    if (backdrop.depth) glDeleteRenderbuffers(1, &backdrop.depth);
     backdrop = {};
 }
 
@@ -709,20 +712,15 @@ bool GlRenderer::CopyBackdrop(Backdrop& backdrop, const MeshDraw& draw, const Ca
         if (!backdrop.fbo) {
             glGenFramebuffers(1, &backdrop.fbo);
             glGenTextures(1, &backdrop.color);
-            glGenRenderbuffers(1, &backdrop.depth);
-            // Laid out as the window's pixels are on desktop GL (blue first), so the copy into
-            // the window moves memory without converting it.
+            // Unsized and given in the window's own order (blue first on desktop GL), so that the
+            // driver can store it as the window's pixels are and copy between the two as memory.
             glBindTexture(GL_TEXTURE_2D, backdrop.color);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, key.width, key.height, 0, gl::IsGles() ? GL_RGBA : GL_BGRA,
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, key.width, key.height, 0, gl::IsGles() ? GL_RGBA : GL_BGRA,
                          GL_UNSIGNED_BYTE, nullptr);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-            glBindRenderbuffer(GL_RENDERBUFFER, backdrop.depth);
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, key.width, key.height);
-            glBindRenderbuffer(GL_RENDERBUFFER, 0);
             glBindFramebuffer(GL_FRAMEBUFFER, backdrop.fbo);
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, backdrop.color, 0);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, backdrop.depth);
             const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             backdrop.width = key.width;
@@ -732,11 +730,10 @@ bool GlRenderer::CopyBackdrop(Backdrop& backdrop, const MeshDraw& draw, const Ca
                 return false;
             }
         }
-        // The picture is drawn as the window would have it: the same viewport size, so the same
-        // pixels, only without the offset of the camera's rectangle.
-        glBindFramebuffer(GL_FRAMEBUFFER, backdrop.fbo);
-        glViewport(0, 0, key.width, key.height);
-        glScissor(0, 0, key.width, key.height);
+        // This frame draws the backdrop where it belongs, as any frame would, and keeps what it
+        // drew. The rows are kept top row first: a window's pixels run from its top row, a
+        // framebuffer's from its bottom one, and the copies between them move memory only when
+        // both run the same way.
         glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, camera.clearColor.a);
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -744,24 +741,28 @@ bool GlRenderer::CopyBackdrop(Backdrop& backdrop, const MeshDraw& draw, const Ca
         glDepthFunc(GL_LEQUAL);
         glDisable(GL_BLEND);
         DrawMesh(draw, viewProj, mirroredView, glm::vec2(key.width, key.height), light);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(viewport.x, viewport.y, viewport.z, viewport.w);
-        glScissor(viewport.x, viewport.y, viewport.z, viewport.w);
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, backdrop.fbo);
+        glBlitFramebuffer(viewport.x, viewport.y, viewport.x + viewport.z, viewport.y + viewport.w, 0, key.height,
+                          key.width, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glEnable(GL_SCISSOR_TEST);
         backdrop.kept = key;
         backdrop.ready = true;
+        return true;
     }
     // The rows the meshes in front cover wholly would be copied only to be drawn over: on a
     // gameplay frame, the lower part of the screen.
-    const CoveredRows covered = skipCoveredRows_ ? RowsCoveredBy(inFront, viewProj, mirroredView, {key.width, key.height})
-                                                 : CoveredRows{};
+    const CoveredRows covered = RowsCoveredBy(inFront, viewProj, mirroredView, {key.width, key.height});
     const int from = covered.bottom, to = key.height - covered.top;
     ++backdropCopies_;
     if (from >= to) return true;
-    // Unscissored (the copy covers the viewport only), so the driver may copy memory instead of drawing.
+    // Unscissored (the copy covers the viewport only), so the driver may copy memory instead of
+    // drawing; the kept rows run top down, so the copy turns them over.
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, backdrop.fbo);
-    glBlitFramebuffer(0, from, key.width, to, viewport.x, viewport.y + from, viewport.x + viewport.z, viewport.y + to,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, key.height - from, key.width, key.height - to, viewport.x, viewport.y + from,
+                      viewport.x + viewport.z, viewport.y + to, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glEnable(GL_SCISSOR_TEST);
     ++drawCalls_;

@@ -70,7 +70,9 @@ private:
     // A backdrop is the farthest opaque mesh of a camera when it is unlit and everything else the
     // camera draws lies wholly in front of it (a sky). While the view holds still its picture is
     // kept, over the camera's background colour, and copied in instead of drawn: on a software
-    // rasteriser the sky is the costliest draw of a gameplay frame. What the picture was made from:
+    // rasteriser the sky is the costliest draw of a gameplay frame. The picture is what the window
+    // showed on a frame that drew the backdrop, so a copy gives the very pixels a drawing would.
+    // What the picture was made from:
     struct BackdropKey {
         const Mesh* mesh = nullptr;
         uint64_t meshVersion = 0;
@@ -86,7 +88,7 @@ private:
         BackdropKey kept;      // what the picture shows, once `ready`
         BackdropKey previous;  // the backdrop as the previous frame had it
         bool ready = false;
-        GLuint fbo = 0, color = 0, depth = 0;
+        GLuint fbo = 0, color = 0;  // the picture, top row first (as the window's memory runs)
         int width = 0, height = 0;
     };
     struct DynamicVertex {
@@ -147,7 +149,7 @@ private:
     size_t backdropCopies_ = 0;
     size_t backdropRows_ = 0;
     float edgeSnap_ = 1.0f / 16;                  // how far the driver may move an edge, in pixels (see Init)
-    bool skipCoveredRows_ = false;                // a single-sampled drawable (see Init)
+    bool keepBackdrops_ = false;                  // a single-sampled drawable (see Init)
     std::vector<glm::vec4> clipCorners_;          // scratch for RowsCoveredBy
     std::vector<ScreenTriangle> coverTriangles_;  // likewise
     bool ready_ = false;

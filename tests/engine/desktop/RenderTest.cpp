@@ -433,7 +433,8 @@ TEST_P(RenderTest, AKeptSkyInACamerasRectangleShowsAsTheSkyDrawnEachFrame) {
     EXPECT_THAT(Rgb(kept, {320, 110}), NearColour(white, 1));
     EXPECT_THAT(Rgb(kept, {100, 290}), NearColour(glm::ivec3(0, 0, 0), 1));
 
-    // The same sky drawn every frame (a see-through material at full strength is never kept).
+    // The same sky drawn every frame (a see-through material at full strength is never kept):
+    // the kept picture is what a frame drew, so not one pixel differs.
     skyMaterial.shader = "Unlit/Transparent";
     engine_->Step();
     EXPECT_EQ(video_->renderer().backdropCopies(), 0u);
@@ -441,8 +442,30 @@ TEST_P(RenderTest, AKeptSkyInACamerasRectangleShowsAsTheSkyDrawnEachFrame) {
     int differing = 0;
     for (int y = 0; y < drawn.height; ++y)
         for (int x = 0; x < drawn.width; ++x)
-            if (glm::any(glm::greaterThan(glm::abs(Rgb(drawn, {x, y}) - Rgb(kept, {x, y})), glm::ivec3(1)))) ++differing;
+            if (Rgb(drawn, {x, y}) != Rgb(kept, {x, y})) ++differing;
     EXPECT_EQ(differing, 0);
+}
+
+TEST_P(RenderTest, UnderAKeptSkyEachFrameStartsFromClearedDepth) {
+    Open(640, 400);
+    const glm::ivec3 sky(0, 0, 255), red(255, 0, 0), green(0, 255, 0);
+    AddCamera({0, 0, 0, 1});
+    ll::Material skyMaterial = Plain("Unlit/Texture", {0, 0, 1, 1});
+    AddSquare({0, 0, 30}, {200, 200, 1}, &skyMaterial);
+    ll::Material redMaterial = Plain("Unlit/Texture", {1, 0, 0, 1}), greenMaterial = Plain("Unlit/Texture", {0, 1, 0, 1});
+    ll::MeshRenderer* nearer = AddSquare({0, 0, 0}, {2, 2, 1}, &redMaterial);
+    for (int i = 0; i < 3; ++i) engine_->Step();
+    ASSERT_EQ(video_->renderer().backdropCopies(), 1u);
+    EXPECT_THAT(Rgb(Shoot(), {320, 200}), NearColour(red, 1));
+    // Where the nearer square was, one farther back (and as large on screen) shows: the depth the
+    // nearer one left the frame before hides nothing.
+    nearer->gameObject().SetActive(false);
+    AddSquare({0, 0, 10}, {4, 4, 1}, &greenMaterial);
+    engine_->Step();
+    EXPECT_EQ(video_->renderer().backdropCopies(), 1u);
+    const auto shot = Shoot();
+    EXPECT_THAT(Rgb(shot, {320, 200}), NearColour(green, 1));
+    EXPECT_THAT(Rgb(shot, {100, 200}), NearColour(sky, 1));
 }
 
 TEST_P(RenderTest, PicturesFadedToNothingAreNotDrawn) {
