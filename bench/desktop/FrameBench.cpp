@@ -14,8 +14,8 @@
 // --frames N draws N frames instead of running for a time, the same work on any machine (for counting
 // instructions under a profiler while other work loads the machine).
 //   ll_bench_desktop [--game [SCENE]] [--seconds S | --frames N] [--size WxH] [--assets DIR] [--screenshot FILE [--at S]]
-//                   [--frame-times FILE]   (each frame's game time, wall ms, draw calls, backdrop copies and
-//                   the rows they wrote, tab-separated)
+//                   [--frame-times FILE]   (each frame's game time, wall ms, draw calls, backdrop copies, the
+//                   rows they wrote and the blended draws held to where their pictures show, tab-separated)
 #include <epoxy/gl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -264,7 +264,7 @@ int main(int argc, char** argv) {
     std::vector<double> frameMs;
     struct FrameNote {
         double gameTime;
-        size_t drawCalls, backdropCopies, backdropRows;
+        size_t drawCalls, backdropCopies, backdropRows, trimmedDraws;
     };
     std::vector<FrameNote> notes;
     const auto start = Clock::now();
@@ -279,7 +279,7 @@ int main(int argc, char** argv) {
         frameMs.push_back(std::chrono::duration<double, std::milli>(now - last).count());
         if (!frameTimes.empty())
             notes.push_back({engine.time(), video->renderer().drawCalls(), video->renderer().backdropCopies(),
-                             video->renderer().backdropRows()});
+                             video->renderer().backdropRows(), video->renderer().trimmedDraws()});
         shoot();
         last = Clock::now();
         elapsed = std::chrono::duration<double>(last - start).count();
@@ -314,10 +314,10 @@ int main(int argc, char** argv) {
                     firstFrameAge <= 0.5 ? "met" : "MISSED");
     if (!frameTimes.empty()) {
         std::ofstream out(frameTimes);
-        out << "game_time_s\tframe_ms\tdraw_calls\tbackdrop_copies\tbackdrop_rows\n";
+        out << "game_time_s\tframe_ms\tdraw_calls\tbackdrop_copies\tbackdrop_rows\ttrimmed_draws\n";
         for (size_t i = 0; i < notes.size(); ++i)
             out << notes[i].gameTime << '\t' << frameMs[i] << '\t' << notes[i].drawCalls << '\t'
-                << notes[i].backdropCopies << '\t' << notes[i].backdropRows << '\n';
+                << notes[i].backdropCopies << '\t' << notes[i].backdropRows << '\t' << notes[i].trimmedDraws << '\n';
         if (!out) std::fprintf(stderr, "ll_bench_desktop: cannot write %s\n", frameTimes.c_str());
     }
     cleanUp();

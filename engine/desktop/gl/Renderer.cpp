@@ -425,6 +425,7 @@ GLuint GlRenderer::TextureId(const Texture* texture) {
         slot.height = texture->height;
         slot.opaque = true;
         for (size_t i = 3; i < texture->pixels.size() && slot.opaque; i += 4) slot.opaque = texture->pixels[i] == 255;
+        slot.shown = ShownTexels(texture->pixels, texture->width, texture->height);
     }
     return slot.id;
 }
@@ -553,6 +554,7 @@ void GlRenderer::Draw(const Frame& frame) {
     for (size_t i = order.size(); i-- > 1;)
         depthReadLater[i - 1] = depthReadLater[i] || order[i]->clear == ClearMode::Nothing;
     backdropCopies_ = 0;
+    trimmedDraws_ = 0;
     backdropRows_ = 0;
     for (size_t i = order.size(); i < backdrops_.size(); ++i) Release(backdrops_[i]);
     backdrops_.resize(order.size());
@@ -639,7 +641,7 @@ void GlRenderer::DrawCamera(const CameraDraw& camera, const Frame& frame, bool d
     for (const auto& [z, draw] : transparent) {
         if (draw->material.shader == ShaderKind::ParticleAdditive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
         else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        DrawMesh(*draw, viewProj, mirrored, viewport, frame.light);
+        DrawMesh(*draw, viewProj, mirrored, viewport, frame.light, glm::ivec4(x, y, w, h));
     }
     glDisable(GL_CULL_FACE);
     for (const auto& batch : camera.particles) DrawParticles(batch, camera);
@@ -821,7 +823,7 @@ CoveredRows GlRenderer::RowsCoveredBy(std::span<const std::pair<float, const Mes
 }
 
 void GlRenderer::DrawMesh(const MeshDraw& draw, const glm::mat4& viewProj, bool mirroredView, glm::vec2 viewport,
-                          const Light& light) {
+                          const Light& light, const std::optional<glm::ivec4>& seeThrough) {
     GpuMesh* gpu = MeshFor(draw.mesh);
     if (!gpu) return;
     const auto& m = draw.material;
@@ -852,13 +854,37 @@ void GlRenderer::DrawMesh(const MeshDraw& draw, const glm::mat4& viewProj, bool 
                           ReadsFullSizeLevel(*draw.mesh, draw.mesh->subMeshes[i].indices, mvp,
                                              m.textureScale * glm::vec2(m.texture->width, m.texture->height), viewport);
         glBindSampler(0, base ? repeatBase_ : repeat_);
+        // Blended, from the full-size level: only where the picture's visible texels reach.
+        const bool trim = seeThrough && base && texture != white_;
+        if (trim) {
+            const auto& indices = draw.mesh->subMeshes[i].indices;
+            drawnCorners_.clear();
+            for (uint32_t index : indices)
+                drawnCorners_.push_back({mvp * glm::vec4(draw.mesh->positions[index], 1.0f),
+                                         draw.mesh->uvs[index] * m.textureScale + m.textureOffset});
+            if (!ScissorToShown(m.texture, drawnCorners_, true, *seeThrough)) continue;
+        }
         if (s.oneSided) glEnable(GL_CULL_FACE);
         else glDisable(GL_CULL_FACE);
         glBindVertexArray(s.vao);
         glDrawElements(GL_TRIANGLES, s.count, GL_UNSIGNED_INT, nullptr);
         ++drawCalls_;
+        if (trim) glScissor(seeThrough->x, seeThrough->y, seeThrough->z, seeThrough->w);
     }
     glBindVertexArray(0);
+}
+
+bool GlRenderer::ScissorToShown(const Texture* texture, std::span<const DrawnCorner> corners, bool repeats,
+                                glm::ivec4 within) {
+    std::optional<PixelBox> box;
+    if (auto it = textures_.find(texture); it != textures_.end())
+        box = PixelsShowing(corners, {it->second.width, it->second.height}, it->second.shown, repeats, within);
+    if (box) ++trimmedDraws_;
+    if (box && box->empty()) return false;
+    glEnable(GL_SCISSOR_TEST);
+    if (box) glScissor(box->x, box->y, box->width, box->height);
+    else glScissor(within.x, within.y, within.z, within.w);
+    return true;
 }
 
 void GlRenderer::FlushDynamic(GLenum mode) {
@@ -953,9 +979,19 @@ void GlRenderer::DrawOverlays(const Frame& frame) {
             glBindTexture(GL_TEXTURE_2D, texture);
             // An opaque picture at full strength (twice the tint's alpha of at least one) replaces
             // what is behind it: blending would read every pixel back to give the same result.
-            if (Opaque(o->texture) && 2.0f * t.a >= 1.0f) glDisable(GL_BLEND);
-            else glEnable(GL_BLEND);
+            const bool blend = !(Opaque(o->texture) && 2.0f * t.a >= 1.0f);
+            if (blend) glEnable(GL_BLEND);
+            else glDisable(GL_BLEND);
             const float x0 = o->rect.x, y0 = o->rect.y, x1 = x0 + o->rect.z, y1 = y0 + o->rect.w;
+            if (blend && base && texture != white_) {
+                const float W = static_cast<float>(frame.width), H = static_cast<float>(frame.height);
+                auto corner = [&](float x, float y, float u, float v) {
+                    return DrawnCorner{{x / W * 2.0f - 1.0f, y / H * 2.0f - 1.0f, 0.0f, 1.0f}, {u, v}};
+                };
+                const DrawnCorner corners[6] = {corner(x0, y0, 0, 0), corner(x1, y0, 1, 0), corner(x1, y1, 1, 1),
+                                                corner(x0, y0, 0, 0), corner(x1, y1, 1, 1), corner(x0, y1, 0, 1)};
+                if (!ScissorToShown(o->texture, corners, false, {0, 0, frame.width, frame.height})) continue;
+            }
             const DynamicVertex v[4] = {{x0, y0, 0, 0, 0, t.r, t.g, t.b, t.a},
                                         {x1, y0, 0, 1, 0, t.r, t.g, t.b, t.a},
                                         {x1, y1, 0, 1, 1, t.r, t.g, t.b, t.a},
@@ -963,6 +999,7 @@ void GlRenderer::DrawOverlays(const Frame& frame) {
             for (int k : {0, 1, 2, 0, 2, 3}) dyn_.push_back(v[k]);
         }
         FlushDynamic(GL_TRIANGLES);
+        glDisable(GL_SCISSOR_TEST);
     }
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);

@@ -4,6 +4,7 @@
 // version, size or storage changes; copies not drawn for a few seconds' worth of frames are released.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -14,6 +15,7 @@
 #include "engine/desktop/gl/Frame.h"
 #include "engine/desktop/gl/Gl.h"
 #include "engine/desktop/gl/RowCoverage.h"
+#include "engine/desktop/gl/ShownPart.h"
 
 namespace ll::desktop {
 
@@ -39,6 +41,9 @@ public:
     size_t backdropCopies() const { return backdropCopies_; }
     // How many pixel rows those copies wrote (rows the opaque meshes cover wholly are left out).
     size_t backdropRows() const { return backdropRows_; }
+    // How many blended draws the last frame held to the part of the screen their pictures' visible
+    // texels reach (or left out, reaching none).
+    size_t trimmedDraws() const { return trimmedDraws_; }
 
 private:
     struct Program {
@@ -53,6 +58,7 @@ private:
         uint64_t lastUsed = 0;
         GLuint id = 0;
         bool opaque = false;  // every texel's alpha is 255
+        TexelBox shown;       // the texels whose alpha is above 0
     };
     struct GpuSubMesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
@@ -119,8 +125,14 @@ private:
                               bool mirroredView, glm::ivec2 size);
     static bool SameBackdrop(const BackdropKey& a, const BackdropKey& b);
     static void Release(Backdrop& backdrop);
+    // `seeThrough`: for a blended draw, the camera's rectangle (window pixels x, y, width, height),
+    // within which it is scissored to where its picture shows.
     void DrawMesh(const MeshDraw& draw, const glm::mat4& viewProj, bool mirroredView, glm::vec2 viewport,
-                  const Light& light);
+                  const Light& light, const std::optional<glm::ivec4>& seeThrough = std::nullopt);
+    // For a blended draw of `corners` reading `texture` from its full-size level within `within`:
+    // false when no pixel can change (nothing to draw); otherwise sets the scissor (enabled) to
+    // the pixels that can, or to `within` when that cannot be told.
+    bool ScissorToShown(const Texture* texture, std::span<const DrawnCorner> corners, bool repeats, glm::ivec4 within);
     void DrawParticles(const ParticleBatch& batch, const CameraDraw& camera);
     void DrawOverlays(const Frame& frame);
     void FlushDynamic(GLenum mode);
@@ -148,6 +160,8 @@ private:
     size_t drawCalls_ = 0;
     size_t backdropCopies_ = 0;
     size_t backdropRows_ = 0;
+    size_t trimmedDraws_ = 0;
+    std::vector<DrawnCorner> drawnCorners_;       // scratch for ScissorToShown
     float edgeSnap_ = 1.0f / 16;                  // how far the driver may move an edge, in pixels (see Init)
     bool keepBackdrops_ = false;                  // a single-sampled drawable (see Init)
     std::vector<glm::vec4> clipCorners_;          // scratch for RowsCoveredBy

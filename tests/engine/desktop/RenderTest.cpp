@@ -497,6 +497,66 @@ TEST_P(RenderTest, PicturesFadedToNothingAreNotDrawn) {
     EXPECT_THAT(Rgb(shot, {160, 200}), NearColour(glm::ivec3(128, 128, 128), 2));
 }
 
+TEST_P(RenderTest, SeeThroughPicturesAreDrawnOnlyWhereTheirTexelsShowAndLookTheSame) {
+    Open(640, 400);
+    AddCamera({0.2f, 0.4f, 0.6f, 1});
+    // 16 x 16 texels, clear but for opaque red in columns 5 to 9 of rows 2 to 5 (rows from v = 0).
+    std::vector<glm::u8vec4> texels(256, glm::u8vec4(0, 0, 0, 0));
+    for (int y = 2; y <= 5; ++y)
+        for (int x = 5; x <= 9; ++x) texels[static_cast<size_t>(y * 16 + x)] = {255, 0, 0, 255};
+    auto boxed = Solid(texels, 16, 16);
+    // The same with the faintest texel in the last corner: its visible texels reach every edge,
+    // so nothing can be left out of drawing it.
+    texels[255] = {0, 0, 0, 1};
+    auto whole = Solid(texels, 16, 16);
+    auto clear = Solid(std::vector<glm::u8vec4>(256, glm::u8vec4(255, 255, 255, 0)), 16, 16);
+
+    ll::Material glass = Plain("Unlit/Transparent", {1, 1, 1, 1}), clearGlass = Plain("Unlit/Transparent", {1, 1, 1, 1});
+    glass.mainTexture = boxed.get();
+    clearGlass.mainTexture = clear.get();
+    AddSquare({-2, 0, 0}, {4, 4, 1}, &glass);  // about 8.7 pixels a texel
+    AddSquare({-2, 0, -1}, {4, 4, 1}, &clearGlass);
+    // Drawn after the square's picture, away from it, and not held to a part itself (its picture
+    // has more texels than pixels, so it reads smaller levels): no scissor of the picture's holds it.
+    auto fine = Solid(std::vector<glm::u8vec4>(64 * 64, glm::u8vec4(255, 255, 255, 255)), 64, 64);
+    ll::Material veil = Plain("Unlit/Transparent", {1, 1, 1, 0.5f});
+    veil.mainTexture = fine.get();
+    AddSquare({1, -1.2f, -0.5f}, {1, 1, 1}, &veil);
+    auto* card = Create("Card", {0.75f, 0.5f, 1}, {0.25f, 0.4f, 1})->AddComponent<ll::GUITexture>();
+    card->texture = boxed.get();  // 10 pixels a texel
+    card->color = {0.5f, 0.5f, 0.5f, 1};
+    engine_->Step();
+    EXPECT_EQ(video_->renderer().trimmedDraws(), 3u);
+    EXPECT_EQ(video_->renderer().drawCalls(), 3u) << "the wholly clear picture is not drawn";
+    const auto trimmed = Shoot();
+    EXPECT_THAT(Rgb(trimmed, Project({1, -1.2f}, 640, 400)), NearColour(glm::ivec3(153, 179, 204), 2));
+
+    glass.mainTexture = whole.get();
+    card->texture = whole.get();
+    engine_->Step();
+    const auto drawnWhole = Shoot();
+    // Every pixel matches but near the corners where the faint texel is read (the square tiles
+    // its picture, so all four of its corners; the card's top right one).
+    const glm::ivec2 squareLow = Project({-4, -2}, 640, 400), squareHigh = Project({0, 2}, 640, 400);
+    const std::vector<glm::ivec2> corners = {
+        squareLow, squareHigh, {squareLow.x, squareHigh.y}, {squareHigh.x, squareLow.y}, {560, 280}};
+    int compared = 0, differing = 0;
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 640; ++x) {
+            bool nearCorner = false;
+            for (glm::ivec2 c : corners) nearCorner = nearCorner || (std::abs(x - c.x) < 16 && std::abs(y - c.y) < 16);
+            if (nearCorner) continue;
+            ++compared;
+            if (Rgb(trimmed, {x, y}) != Rgb(drawnWhole, {x, y})) ++differing;
+        }
+    EXPECT_GT(compared, 250000);
+    EXPECT_EQ(differing, 0);
+    // The red shows where its texels are: the square's in its lower left, the card's likewise.
+    EXPECT_THAT(Rgb(trimmed, Project({-4 + 4 * 7.5f / 16, -2 + 4 * 3.5f / 16}, 640, 400)),
+                NearColour(glm::ivec3(255, 0, 0), 1));
+    EXPECT_THAT(Rgb(trimmed, {400 + 75, 120 + 35}), NearColour(glm::ivec3(255, 0, 0), 1));
+}
+
 TEST_P(RenderTest, AKeptSkyIsCopiedOnlyIntoTheRowsTheSceneLeavesOpen) {
     Open(640, 400);
     const glm::ivec3 sky(0, 0, 255), white(255, 255, 255);
