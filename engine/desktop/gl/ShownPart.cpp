@@ -77,8 +77,10 @@ std::optional<PixelBox> PixelsShowing(std::span<const DrawnCorner> corners, glm:
         }
         for (const Corner& c : polygon) {
             if (!(c.clip.w > 1e-6f) || !std::isfinite(c.clip.x) || !std::isfinite(c.clip.y)) return std::nullopt;
-            const float x = static_cast<float>(viewport.x) + (c.clip.x / c.clip.w * 0.5f + 0.5f) * static_cast<float>(viewport.z);
-            const float y = static_cast<float>(viewport.y) + (c.clip.y / c.clip.w * 0.5f + 0.5f) * static_cast<float>(viewport.w);
+            const float x = static_cast<float>(viewport.x) +
+                            (c.clip.x / c.clip.w * 0.5f + 0.5f) * static_cast<float>(viewport.z);
+            const float y = static_cast<float>(viewport.y) +
+                            (c.clip.y / c.clip.w * 0.5f + 0.5f) * static_cast<float>(viewport.w);
             minX = std::min(minX, x);
             maxX = std::max(maxX, x);
             minY = std::min(minY, y);
