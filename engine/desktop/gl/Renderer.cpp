@@ -983,19 +983,18 @@ void GlRenderer::DrawOverlays(const Frame& frame) {
             if (blend) glEnable(GL_BLEND);
             else glDisable(GL_BLEND);
             const float x0 = o->rect.x, y0 = o->rect.y, x1 = x0 + o->rect.z, y1 = y0 + o->rect.w;
-            if (blend && base && texture != white_) {
-                const float W = static_cast<float>(frame.width), H = static_cast<float>(frame.height);
-                auto corner = [&](float x, float y, float u, float v) {
-                    return DrawnCorner{{x / W * 2.0f - 1.0f, y / H * 2.0f - 1.0f, 0.0f, 1.0f}, {u, v}};
-                };
-                const DrawnCorner corners[6] = {corner(x0, y0, 0, 0), corner(x1, y0, 1, 0), corner(x1, y1, 1, 1),
-                                                corner(x0, y0, 0, 0), corner(x1, y1, 1, 1), corner(x0, y1, 0, 1)};
-                if (!ScissorToShown(o->texture, corners, false, {0, 0, frame.width, frame.height})) continue;
-            }
             const DynamicVertex v[4] = {{x0, y0, 0, 0, 0, t.r, t.g, t.b, t.a},
                                         {x1, y0, 0, 1, 0, t.r, t.g, t.b, t.a},
                                         {x1, y1, 0, 1, 1, t.r, t.g, t.b, t.a},
                                         {x0, y1, 0, 0, 1, t.r, t.g, t.b, t.a}};
+            if (blend && base && texture != white_) {
+                const float W = static_cast<float>(frame.width), H = static_cast<float>(frame.height);
+                DrawnCorner corners[6];
+                size_t n = 0;
+                for (int k : {0, 1, 2, 0, 2, 3})
+                    corners[n++] = {{v[k].x / W * 2.0f - 1.0f, v[k].y / H * 2.0f - 1.0f, 0.0f, 1.0f}, {v[k].u, v[k].v}};
+                if (!ScissorToShown(o->texture, corners, false, {0, 0, frame.width, frame.height})) continue;
+            }
             for (int k : {0, 1, 2, 0, 2, 3}) dyn_.push_back(v[k]);
         }
         FlushDynamic(GL_TRIANGLES);

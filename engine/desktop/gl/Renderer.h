@@ -161,7 +161,7 @@ private:
     size_t backdropCopies_ = 0;
     size_t backdropRows_ = 0;
     size_t trimmedDraws_ = 0;
-    std::vector<DrawnCorner> drawnCorners_;       // scratch for ScissorToShown
+    std::vector<DrawnCorner> drawnCorners_;       // scratch for a mesh's corners (DrawMesh)
     float edgeSnap_ = 1.0f / 16;                  // how far the driver may move an edge, in pixels (see Init)
     bool keepBackdrops_ = false;                  // a single-sampled drawable (see Init)
     std::vector<glm::vec4> clipCorners_;          // scratch for RowsCoveredBy
