@@ -27,6 +27,11 @@ struct CoveredRows {
 // `triangles` are those that draw (facing the camera where culled, wholly between the near and
 // far planes) and write every pixel they cover (opaque, no discard). `snap`: how far, in pixels,
 // the rasteriser's snapping of corners to its sub-pixel grid and rounding may move an edge.
-CoveredRows FindCoveredRows(const std::vector<ScreenTriangle>& triangles, int width, int height, float snap);
+// A row is covered when a chain of slices, each starting inside the stretch covered before it or
+// on an edge shared with it, runs from before the first pixel centre to past the last. Between
+// the corners of the chain's triangles its ends move linearly, so a chain that holds on two rows
+// holds on those between: `everyRow` checks every row in full instead (slower; tests compare the two).
+CoveredRows FindCoveredRows(const std::vector<ScreenTriangle>& triangles, int width, int height, float snap,
+                            bool everyRow = false);
 
 }  // namespace ll::desktop

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -110,10 +112,39 @@ TEST(RowCoverageTest, CountsTheWholeRowsCoveredFromEachEdge) {
         c.triangles.push_back({{{-5, 49.295f}, {205, 60}, {-5, 60}}});
         cases.push_back(c);
     }
+    {
+        // The third quad starts 0.002 short of the shared edge: too near the stretch's end to
+        // join it, so it proves nothing, and the pixels it draws are drawn anyway.
+        Case c{"a slice that cannot join, beside two quads sharing an edge", {}, 60, 0};
+        AddQuad(c.triangles, -5, -5, 100.501f, 60.2f);
+        AddQuad(c.triangles, 100.499f, -5, 100.8f, 60.2f);
+        AddQuad(c.triangles, 100.501f, -5, 205, 60.2f);
+        cases.push_back(c);
+    }
+    {
+        // On row 0 the right quad starts on the middle one's edge, which the left quad, reaching
+        // furthest, overlaps. Going up, the left quad's end draws back from under the middle one's
+        // start until a gap opens: the proof carried up from row 0 must stop there too.
+        Case c{"a chain whose middle link comes apart", {}, 23, 0};
+        c.triangles.push_back({{{-5, -5}, {102.8367f, -5}, {79.5f, 65}}});
+        c.triangles.push_back({{{-5, -5}, {79.5f, 65}, {-5, 65}}});
+        c.triangles.push_back({{{90, -5}, {101, -5}, {101, 65}}});
+        c.triangles.push_back({{{90, -5}, {101, 65}, {100.9f, 65}}});
+        AddQuad(c.triangles, 101, -5, 205, 65);
+        cases.push_back(c);
+    }
+    {
+        Case c{"triangles wholly beside the viewport cover nothing", {}, 0, 0};
+        AddQuad(c.triangles, -50, -5, -1, 50);
+        AddQuad(c.triangles, 201, -5, 250, 50);
+        cases.push_back(c);
+    }
     for (const auto& c : cases) {
-        const CoveredRows rows = FindCoveredRows(c.triangles, kWidth, kHeight, kSnap);
-        EXPECT_EQ(rows.bottom, c.bottom) << c.what;
-        EXPECT_EQ(rows.top, c.top) << c.what;
+        for (const bool everyRow : {false, true}) {
+            const CoveredRows rows = FindCoveredRows(c.triangles, kWidth, kHeight, kSnap, everyRow);
+            EXPECT_EQ(rows.bottom, c.bottom) << c.what << (everyRow ? ", every row checked" : "");
+            EXPECT_EQ(rows.top, c.top) << c.what << (everyRow ? ", every row checked" : "");
+        }
     }
 }
 
@@ -129,3 +160,67 @@ TEST(RowCoverageTest, CoarserSnappingCountsFewerRowsNeverMore) {
 }
 
 }  // namespace
+
+// A row's proof is carried on to the rows after it, as far as its triangles keep their edges: the
+// count must be the one found by checking every row. Scenes like a turning drum's (bands of
+// slanted quads sharing their edges, split across the row, some reaching far past the viewport),
+// under loose triangles, and near-misses between bands, at two snap sizes; a third of the corners
+// lie on a row's centre line, where a triangle's slice changes edges.
+TEST(RowCoverageTest, CarryingARowsProofOnCountsWhatCheckingEveryRowCounts) {
+    std::mt19937 random(20261224);
+    auto uniform = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(random); };
+    int rowsSeen = 0;
+    for (int scene = 0; scene < 400; ++scene) {
+        std::vector<ScreenTriangle> triangles;
+        // Bands from the bottom up, each a row of quads whose shared sides slant; adjacent bands
+        // share their level edges, or leave a hair of a gap.
+        const int pieces = 1 + scene % 4;
+        float y = uniform(-10, 2);
+        std::vector<float> xs(static_cast<size_t>(pieces + 1));
+        auto spread = [&] {
+            xs.front() = uniform(-400, 1);
+            xs.back() = uniform(static_cast<float>(kWidth) - 1, static_cast<float>(kWidth) + 400);
+            for (size_t k = 1; k + 1 < xs.size(); ++k)
+                xs[k] = xs.front() + (xs.back() - xs.front()) * static_cast<float>(k) / static_cast<float>(pieces) +
+                        uniform(-20, 20);
+        };
+        spread();
+        while (y < static_cast<float>(kHeight) + 5) {
+            float top = y + uniform(0.3f, 25);
+            if (random() % 3 == 0) top = std::floor(top) + 0.5f;  // corners on a row's centre line
+            std::vector<float> upper = xs;
+            for (float& x : upper) x += uniform(-15, 15);
+            for (size_t k = 0; k + 1 < xs.size(); ++k) {
+                const glm::vec2 a{xs[k], y}, b{xs[k + 1], y}, c{upper[k + 1], top}, d{upper[k], top};
+                if (random() % 2) {
+                    triangles.push_back({{a, b, c}});
+                    triangles.push_back({{a, c, d}});
+                } else {
+                    triangles.push_back({{a, b, d}});
+                    triangles.push_back({{b, c, d}});
+                }
+            }
+            xs = upper;
+            y = top;
+            if (random() % 8 == 0) {  // a new band, not sharing the edge below
+                y += uniform(-0.01f, 0.01f);
+                spread();
+            }
+        }
+        for (int loose = static_cast<int>(random() % 30); loose > 0; --loose) {
+            const glm::vec2 p{uniform(-50, 250), uniform(-10, 110)};
+            const float size = uniform(1, 80);
+            triangles.push_back({{p, p + glm::vec2(uniform(-size, size), uniform(-size, size)),
+                                  p + glm::vec2(uniform(-size, size), uniform(-size, size))}});
+        }
+        for (const float snap : {kSnap, 1.0f / 16}) {
+            const CoveredRows carried = FindCoveredRows(triangles, kWidth, kHeight, snap);
+            const CoveredRows checked = FindCoveredRows(triangles, kWidth, kHeight, snap, true);
+            ASSERT_EQ(carried.bottom, checked.bottom) << "scene " << scene << ", snap " << snap;
+            ASSERT_EQ(carried.top, checked.top) << "scene " << scene << ", snap " << snap;
+            rowsSeen += checked.bottom + checked.top;
+        }
+    }
+    // The scenes must cover rows for the comparison to mean anything.
+    EXPECT_GT(rowsSeen, 400 * 2 * 20);
+}
