@@ -2,7 +2,7 @@
 // frame, in a real window (1280 x 800 unless --size says otherwise).
 //
 // By default the scene is the game's own gameplay scene file with only the engine's drawing
-// components kept (cameras, meshes with their materials, overlays, texts, particles), plus a row of
+// components kept (cameras, meshes with their materials, occluders, overlays, texts, particles), plus a row of
 // letters on the road and the instruction pictures always shown; the road drum turns every frame.
 // With --game it is the game itself: the gameplay scene of mode 0, level 1 with every component,
 // the bot steering; --game SCENE opens another of the game's scenes the same way (Title, Garage,
@@ -15,7 +15,8 @@
 // instructions under a profiler while other work loads the machine).
 //   ll_bench_desktop [--game [SCENE]] [--seconds S | --frames N] [--size WxH] [--assets DIR] [--screenshot FILE [--at S]]
 //                   [--frame-times FILE]   (each frame's game time, wall ms, draw calls, backdrop copies, the
-//                   rows they wrote and the blended draws held to where their pictures show, tab-separated)
+//                   rows they wrote, the blended draws held to where their pictures show and the mesh draws
+//                   left out behind an occluder, tab-separated)
 #include <epoxy/gl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -122,7 +123,8 @@ double Quantile(std::vector<double> samples, double q) {
 Json BenchScene(const fs::path& assetDir) {
     std::ifstream in(assetDir / "Scenes" / "Gameplay.scene.json");
     Json scene = Json::parse(in);
-    const std::set<std::string> keep{"Camera", "MeshFilter", "MeshRenderer", "GUITexture", "GUIText", "ParticleEmitter"};
+    const std::set<std::string> keep{"Camera",     "MeshFilter", "MeshRenderer",   "CylinderOccluder",
+                                     "GUITexture", "GUIText",    "ParticleEmitter"};
     for (auto& o : scene["objects"]) Filter(o, keep, assetDir);
     // Ten letters ahead of the car, in three lanes, as a word in play has.
     Json letters = Json::array();
@@ -264,7 +266,7 @@ int main(int argc, char** argv) {
     std::vector<double> frameMs;
     struct FrameNote {
         double gameTime;
-        size_t drawCalls, backdropCopies, backdropRows, trimmedDraws;
+        size_t drawCalls, backdropCopies, backdropRows, trimmedDraws, occludedDraws;
     };
     std::vector<FrameNote> notes;
     const auto start = Clock::now();
@@ -279,7 +281,8 @@ int main(int argc, char** argv) {
         frameMs.push_back(std::chrono::duration<double, std::milli>(now - last).count());
         if (!frameTimes.empty())
             notes.push_back({engine.time(), video->renderer().drawCalls(), video->renderer().backdropCopies(),
-                             video->renderer().backdropRows(), video->renderer().trimmedDraws()});
+                             video->renderer().backdropRows(), video->renderer().trimmedDraws(),
+                             video->renderer().occludedDraws()});
         shoot();
         last = Clock::now();
         elapsed = std::chrono::duration<double>(last - start).count();
@@ -314,10 +317,11 @@ int main(int argc, char** argv) {
                     firstFrameAge <= 0.5 ? "met" : "MISSED");
     if (!frameTimes.empty()) {
         std::ofstream out(frameTimes);
-        out << "game_time_s\tframe_ms\tdraw_calls\tbackdrop_copies\tbackdrop_rows\ttrimmed_draws\n";
+        out << "game_time_s\tframe_ms\tdraw_calls\tbackdrop_copies\tbackdrop_rows\ttrimmed_draws\toccluded_draws\n";
         for (size_t i = 0; i < notes.size(); ++i)
             out << notes[i].gameTime << '\t' << frameMs[i] << '\t' << notes[i].drawCalls << '\t'
-                << notes[i].backdropCopies << '\t' << notes[i].backdropRows << '\t' << notes[i].trimmedDraws << '\n';
+                << notes[i].backdropCopies << '\t' << notes[i].backdropRows << '\t' << notes[i].trimmedDraws << '\t'
+                << notes[i].occludedDraws << '\n';
         if (!out) std::fprintf(stderr, "ll_bench_desktop: cannot write %s\n", frameTimes.c_str());
     }
     cleanUp();

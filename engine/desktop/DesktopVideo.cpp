@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cfloat>
 #include <cstdio>
+#include <optional>
+
+#include <glm/geometric.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/particles/ParticleEmitter.h"
@@ -41,6 +44,51 @@ ClearMode ToClear(Camera::Clear c) {
         case Camera::Clear::Nothing: return ClearMode::Nothing;
         default: return ClearMode::SkyboxOrColor;
     }
+}
+
+// An occluder in world space, and the layers its meshes draw on (a camera must draw them all);
+// none while any of its object's and children's mesh renderers is off, inactive, without a mesh
+// or see-through, or when the object's scale is not the same all round the axis.
+struct PlacedOccluder {
+    CylinderOccluderDraw draw;
+    int layers = 0;
+};
+
+std::optional<PlacedOccluder> Place(const CylinderOccluder& o) {
+    if (!o.enabled() || !o.gameObject().activeInHierarchy() || !(o.radius > 0) || !(o.halfLength > 0) ||
+        !(glm::length(o.axis) > 0))
+        return std::nullopt;
+    PlacedOccluder placed;
+    const auto renderers = o.gameObject().GetComponentsInChildren<MeshRenderer>(true);
+    if (renderers.empty()) return std::nullopt;
+    for (const MeshRenderer* r : renderers) {
+        const MeshFilter* filter = r->GetComponent<MeshFilter>();
+        if (!r->enabled() || !r->gameObject().activeInHierarchy() || !filter || !filter->sharedMesh())
+            return std::nullopt;
+        for (const Material* m : r->sharedMaterials) {
+            const ShaderKind kind = ToDraw(m).shader;
+            if (IsTransparent(kind) || IsParticleShader(kind)) return std::nullopt;
+        }
+        placed.layers |= 1 << (r->layer & 31);
+    }
+    const glm::mat4 model = o.transform().localToWorldMatrix();
+    const glm::vec3 axis = glm::normalize(o.axis);
+    // Two directions square to the axis and to each other.
+    const glm::vec3 u = glm::normalize(std::abs(axis.x) < 0.9f ? glm::cross(axis, glm::vec3(1, 0, 0))
+                                                               : glm::cross(axis, glm::vec3(0, 1, 0)));
+    const glm::vec3 v = glm::cross(axis, u);
+    const glm::vec3 wa = glm::vec3(model * glm::vec4(axis, 0)), wu = glm::vec3(model * glm::vec4(u, 0)),
+                    wv = glm::vec3(model * glm::vec4(v, 0));
+    const float la = glm::length(wa), lu = glm::length(wu), lv = glm::length(wv);
+    constexpr float kSquare = 1e-4f;
+    if (!(la > 0) || !(lu > 0) || std::abs(lu - lv) > kSquare * lu || std::abs(glm::dot(wa, wu)) > kSquare * la * lu ||
+        std::abs(glm::dot(wa, wv)) > kSquare * la * lv || std::abs(glm::dot(wu, wv)) > kSquare * lu * lv)
+        return std::nullopt;
+    placed.draw.centre = glm::vec3(model * glm::vec4(0, 0, 0, 1));
+    placed.draw.axis = wa / la;
+    placed.draw.radius = o.radius * std::min(lu, lv);
+    placed.draw.halfLength = o.halfLength * la;
+    return placed;
 }
 
 }  // namespace
@@ -91,6 +139,10 @@ Frame DesktopVideo::BuildFrame(Engine& engine, int width, int height, FontCache&
         particles.push_back(std::move(batch));
     }
 
+    std::vector<PlacedOccluder> occluders;
+    for (const CylinderOccluder* o : engine.FindObjectsOfType<CylinderOccluder>())
+        if (auto placed = Place(*o)) occluders.push_back(*placed);
+
     std::vector<Camera*> cameras;
     for (Camera* c : engine.FindObjectsOfType<Camera>())
         if (c->enabled()) cameras.push_back(c);
@@ -108,6 +160,8 @@ Frame DesktopVideo::BuildFrame(Engine& engine, int width, int height, FontCache&
         for (const auto& item : meshes)
             if (c->cullingMask & (1 << (item.layer & 31))) cd.meshes.push_back(item.draw);
         cd.particles = particles;
+        for (const auto& o : occluders)
+            if ((c->cullingMask & o.layers) == o.layers) cd.occluders.push_back(o.draw);
         f.cameras.push_back(std::move(cd));
     }
 

@@ -10,6 +10,9 @@
 - FBXs/Road/road_drum: the turning road drum, axis along x, radius 3.2 (sub-mesh 0 road, 1 kerbs),
   and FBXs/Road/road_verge, the grass verges either side of it on the same axis (one sub-mesh). The
   verges are a file of their own so that they can wear their own texture (the snowy one at Christmas).
+  Together they fill a solid cylinder of radius 3.168 (the verges' 3.17 times cos(pi / 96)) over
+  |x| <= 3.76, with the kerbs' ends closing the seams down to 3.1: the gameplay scene's
+  CylinderOccluder (radius 3.16) stands on that.
 - FBXs/Scenery/*: trees, pines, a house (house_walls and house_roof, separate for the same reason;
   both share the house's origin), a cloud, a rock, a hill; FBXs/Garage/stage.
 """

@@ -88,10 +88,17 @@ void GUIText::Describe(Describer<GUIText>& d) {
     d.Field("lineSpacing", &GUIText::lineSpacing);
 }
 
+void CylinderOccluder::Describe(Describer<CylinderOccluder>& d) {
+    d.Field("axis", &CylinderOccluder::axis);
+    d.Field("radius", &CylinderOccluder::radius);
+    d.Field("halfLength", &CylinderOccluder::halfLength);
+}
+
 void RegisterRenderComponents() {
     RegisterComponent<Camera>();
     RegisterComponent<MeshFilter>();
     RegisterComponent<MeshRenderer>();
+    RegisterComponent<CylinderOccluder>();
     RegisterComponent<GUITexture>();
     RegisterComponent<GUIText>();
 }

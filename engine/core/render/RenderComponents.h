@@ -59,6 +59,20 @@ private:
     std::vector<std::unique_ptr<Material>> ownMaterials_;
 };
 
+// A solid cylinder the opaque meshes of this object and its children fill: centred on the
+// object's origin, about its local `axis`, `radius` and `halfLength` in local units. Cameras skip
+// whatever lies wholly behind it as they see it (the scenery on the far side of a turning drum).
+// It must lie inside the meshes' surface everywhere (below a polygon's inscribed radius), and it
+// stands only while every mesh renderer of the object and its children draws, opaque.
+class CylinderOccluder : public Component {
+public:
+    LL_COMPONENT(CylinderOccluder)
+    Vec3 axis{1, 0, 0};
+    float radius = 0;
+    float halfLength = 0;
+    static void Describe(Describer<CylinderOccluder>& d);
+};
+
 // A screen-overlay texture.
 class GUITexture : public Component {
 public:

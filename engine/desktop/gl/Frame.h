@@ -58,6 +58,14 @@ struct ParticleBatch {
     MaterialDraw material{ShaderKind::ParticleAdditive};
 };
 
+// A solid cylinder in world space that opaque meshes the camera draws fill (see CylinderOccluder).
+struct CylinderOccluderDraw {
+    glm::vec3 centre{0.0f};
+    glm::vec3 axis{1.0f, 0.0f, 0.0f};  // unit length
+    float radius = 0;
+    float halfLength = 0;
+};
+
 enum class ClearMode { SkyboxOrColor, DepthOnly, Nothing };
 
 struct CameraDraw {
@@ -69,6 +77,7 @@ struct CameraDraw {
     glm::vec4 clearColor{0.19f, 0.30f, 0.47f, 1.0f};
     std::vector<MeshDraw> meshes;
     std::vector<ParticleBatch> particles;
+    std::vector<CylinderOccluderDraw> occluders;
 };
 
 struct OverlayDraw {

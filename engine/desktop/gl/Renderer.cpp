@@ -1,4 +1,5 @@
 #include "engine/desktop/gl/Renderer.h"
+#include "engine/desktop/gl/Occlusion.h"
 
 #include <algorithm>
 #include <array>
@@ -555,6 +556,7 @@ void GlRenderer::Draw(const Frame& frame) {
         depthReadLater[i - 1] = depthReadLater[i] || order[i]->clear == ClearMode::Nothing;
     backdropCopies_ = 0;
     trimmedDraws_ = 0;
+    occludedDraws_ = 0;
     backdropRows_ = 0;
     for (size_t i = order.size(); i < backdrops_.size(); ++i) Release(backdrops_[i]);
     backdrops_.resize(order.size());
@@ -585,12 +587,23 @@ void GlRenderer::DrawCamera(const CameraDraw& camera, const Frame& frame, bool d
     // faded out, still in the scene), which would blend each pixel back to what it was. Opaque
     // ones draw nearest first so hidden pixels fail the depth test early, transparent ones
     // farthest first so they blend over what is behind.
+    // So are those wholly behind an occluder, as the eye sees them (a perspective view's: an
+    // orthographic one has no eye point).
     const Frustum frustum(viewProj);
+    const bool perspective = camera.projection[3][3] == 0.0f;
+    const glm::vec3 eye(glm::inverse(camera.view)[3]);
     std::vector<std::pair<float, const MeshDraw*>> opaque, transparent;
     for (const auto& draw : camera.meshes) {
         if (!draw.mesh || (IsTransparent(draw.material.shader) && draw.material.color.a <= 0)) continue;
         const Sphere bounds = WorldBounds(*draw.mesh, draw.model);
         if (bounds.radius > 0 && !frustum.Touches(bounds)) continue;
+        if (perspective && bounds.radius > 0 &&
+            std::any_of(camera.occluders.begin(), camera.occluders.end(), [&](const CylinderOccluderDraw& o) {
+                return HiddenBehind(o, eye, bounds.centre, bounds.radius);
+            })) {
+            ++occludedDraws_;
+            continue;
+        }
         const float z = (camera.view * glm::vec4(bounds.centre, 1.0f)).z;
         (IsTransparent(draw.material.shader) ? transparent : opaque).emplace_back(z, &draw);
     }

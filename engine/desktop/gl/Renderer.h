@@ -44,6 +44,8 @@ public:
     // How many blended draws the last frame held to the part of the screen their pictures' visible
     // texels reach (or left out, reaching none).
     size_t trimmedDraws() const { return trimmedDraws_; }
+    // Mesh draws of the last frame left out as wholly behind an occluder.
+    size_t occludedDraws() const { return occludedDraws_; }
 
 private:
     struct Program {
@@ -161,6 +163,7 @@ private:
     size_t backdropCopies_ = 0;
     size_t backdropRows_ = 0;
     size_t trimmedDraws_ = 0;
+    size_t occludedDraws_ = 0;
     std::vector<DrawnCorner> drawnCorners_;       // scratch for a mesh's corners (DrawMesh)
     float edgeSnap_ = 1.0f / 16;                  // how far the driver may move an edge, in pixels (see Init)
     bool keepBackdrops_ = false;                  // a single-sampled drawable (see Init)

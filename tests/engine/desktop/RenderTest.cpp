@@ -615,6 +615,46 @@ TEST_P(RenderTest, AKeptSkyIsCopiedOnlyIntoTheRowsTheSceneLeavesOpen) {
     }
 }
 
+TEST_P(RenderTest, MeshesWhollyBehindAnOccluderAreLeftOutAndThePictureStaysTheSame) {
+    Open(640, 400);
+    AddCamera({0, 0, 0, 1});
+    // A drum across the view, its axis along x (the cylinder's own axis, y, turned onto it).
+    ll::Material drumMaterial = Plain("Unlit/Texture", {0.8f, 0.2f, 0.2f, 1});
+    ll::GameObject* drum = Create("Drum", {0, 0, 0}, {3, 6, 3});
+    drum->transform().SetLocalEulerAngles({0, 0, 90});
+    drum->AddComponent<ll::MeshFilter>()->primitive = "Cylinder";
+    auto* drumRenderer = drum->AddComponent<ll::MeshRenderer>();
+    drumRenderer->sharedMaterials = {&drumMaterial};
+    auto* occluder = drum->AddComponent<ll::CylinderOccluder>();
+    occluder->axis = {0, 1, 0};
+    occluder->radius = 0.49f;  // inside the 24-sided primitive, whose radius is 0.5
+    occluder->halfLength = 1;
+    // Behind the drum, and above its outline.
+    ll::Material cubeMaterial = Plain("Unlit/Texture", {0.2f, 0.8f, 0.2f, 1});
+    for (const ll::Vec3 at : {ll::Vec3{0, 0, 3}, ll::Vec3{0, 2.6f, 3}}) {
+        ll::GameObject* cube = Create("Cube", at, {0.5f, 0.5f, 0.5f});
+        cube->AddComponent<ll::MeshFilter>()->primitive = "Cube";
+        cube->AddComponent<ll::MeshRenderer>()->sharedMaterials = {&cubeMaterial};
+    }
+    engine_->Step();
+    EXPECT_EQ(video_->renderer().occludedDraws(), 1u);
+    const auto withOccluder = Shoot();
+    // (13 m from the camera, the upper cube shows where a point 2 m up would 10 m away.)
+    EXPECT_THAT(Rgb(withOccluder, Project({0, 2.0f}, 640, 400)), NearColour(glm::ivec3(51, 204, 51), 2));
+
+    occluder->SetEnabled(false);
+    engine_->Step();
+    EXPECT_EQ(video_->renderer().occludedDraws(), 0u);
+    EXPECT_EQ(Shoot().rgba, withOccluder.rgba);
+
+    // With the drum's mesh off, nothing stands in the way: the occluder hides nothing.
+    occluder->SetEnabled(true);
+    drumRenderer->SetEnabled(false);
+    engine_->Step();
+    EXPECT_EQ(video_->renderer().occludedDraws(), 0u);
+    EXPECT_THAT(Rgb(Shoot(), Project({0, 0}, 640, 400)), NearColour(glm::ivec3(51, 204, 51), 2));
+}
+
 INSTANTIATE_TEST_SUITE_P(Contexts, RenderTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Gles30" : "Gl33Core"; });
 
