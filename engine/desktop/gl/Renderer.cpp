@@ -32,8 +32,10 @@ bool IsTransparent(ShaderKind kind) {
 
 namespace {
 
-// Built twice: with LIT for the lit shaders, without for the unlit ones, whose pixels then carry
-// no light to interpolate and multiply (a software rasteriser pays for every varying per pixel).
+// Built four ways: with LIT for the lit shaders, without for the unlit ones, whose pixels then carry
+// no light to interpolate and multiply (a software rasteriser pays for every varying per pixel);
+// with TINT for materials of a colour other than white, without for white ones, whose colour
+// would multiply every pixel by one (the same pixels, for about a tenth of a gameplay frame's work).
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -69,7 +71,11 @@ out vec4 fragColor;
 in vec3 vLight;
 #endif
 void main() {
+#if TINT
     vec4 c = texture(uTex, vUv) * uColor;
+#else
+    vec4 c = texture(uTex, vUv);
+#endif
 #if LIT
     c.rgb *= vLight;
 #endif
@@ -310,6 +316,8 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &dynVbo_);
     glDeleteProgram(litMesh_.id);
     glDeleteProgram(unlitMesh_.id);
+    glDeleteProgram(litPlain_.id);
+    glDeleteProgram(unlitPlain_.id);
     glDeleteProgram(sprite_.id);
 }
 
@@ -326,13 +334,16 @@ void GlRenderer::ForgetResources() {
 }
 
 bool GlRenderer::BuildPrograms(std::string* error) {
-    for (auto [program, define] : {std::pair{&litMesh_, "#define LIT 1\n"}, std::pair{&unlitMesh_, "#define LIT 0\n"}}) {
+    for (auto [program, define] : {std::pair{&litMesh_, "#define LIT 1\n#define TINT 1\n"},
+                                   std::pair{&unlitMesh_, "#define LIT 0\n#define TINT 1\n"},
+                                   std::pair{&litPlain_, "#define LIT 1\n#define TINT 0\n"},
+                                   std::pair{&unlitPlain_, "#define LIT 0\n#define TINT 0\n"}}) {
         program->id = gl::BuildProgram(define + std::string(kMeshVertex), define + std::string(kMeshFragment), error);
         if (!program->id) return false;
     }
     sprite_.id = gl::BuildProgram(kSpriteVertex, kSpriteFragment, error);
     if (!sprite_.id) return false;
-    for (Program* p : {&litMesh_, &unlitMesh_, &sprite_}) {
+    for (Program* p : {&litMesh_, &unlitMesh_, &litPlain_, &unlitPlain_, &sprite_}) {
         glUseProgram(p->id);
         Locate(p->id, p->mvp, "uMvp");
         Locate(p->id, p->model, "uModel");
@@ -841,7 +852,8 @@ void GlRenderer::DrawMesh(const MeshDraw& draw, const glm::mat4& viewProj, bool 
     if (!gpu) return;
     const auto& m = draw.material;
     const bool lit = m.shader == ShaderKind::Diffuse || m.shader == ShaderKind::TransparentDiffuse;
-    const Program& program = lit ? litMesh_ : unlitMesh_;
+    const bool tinted = m.color != glm::vec4(1.0f);
+    const Program& program = lit ? (tinted ? litMesh_ : litPlain_) : (tinted ? unlitMesh_ : unlitPlain_);
     glUseProgram(program.id);
     const glm::mat4 mvp = viewProj * draw.model;
     glUniformMatrix4fv(program.mvp, 1, GL_FALSE, glm::value_ptr(mvp));

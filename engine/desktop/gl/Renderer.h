@@ -140,7 +140,7 @@ private:
     void FlushDynamic(GLenum mode);
     void Prune();
 
-    Program litMesh_, unlitMesh_, sprite_;
+    Program litMesh_, unlitMesh_, litPlain_, unlitPlain_, sprite_;
     GLuint white_ = 0;
     // Samplers: meshes tile their pictures, overlays and sprites do not. The plain ones filter
     // within the nearest mipmap level (on a software rasteriser blending two levels costs about a
