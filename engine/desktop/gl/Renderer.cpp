@@ -595,11 +595,10 @@ void GlRenderer::DrawCamera(const CameraDraw& camera, const Frame& frame, bool d
                           (camera.projection[0][0] * camera.projection[1][1] < 0);
 
     // Meshes outside the view are skipped, and so are transparent ones at no strength (pictures
-    // faded out, still in the scene), which would blend each pixel back to what it was. Opaque
-    // ones draw nearest first so hidden pixels fail the depth test early, transparent ones
-    // farthest first so they blend over what is behind.
-    // So are those wholly behind an occluder, as the eye sees them (a perspective view's: an
-    // orthographic one has no eye point).
+    // faded out, still in the scene), which would blend each pixel back to what it was, and those
+    // wholly behind an occluder as the eye sees them (a perspective view's: an orthographic one
+    // has no eye point). Opaque ones draw nearest first so hidden pixels fail the depth test
+    // early, transparent ones farthest first so they blend over what is behind.
     const Frustum frustum(viewProj);
     const bool perspective = camera.projection[3][3] == 0.0f;
     const glm::vec3 eye(glm::inverse(camera.view)[3]);
