@@ -1,4 +1,6 @@
 // The program with the services emulator behind it (a real JVM).
+#include <algorithm>
+
 #include "ProgramRunner.h"
 
 namespace {
@@ -45,22 +47,32 @@ TEST_F(ProgramTest, TheServiceControllerLivesThroughAnAutoplayedLevel) {
         }
         return lines;
     };
-    const std::vector<std::string> at60 = serviceLines("60");
+    // The configuration loads on the bridge's thread as the machine comes up, while the controller's
+    // set-up starts on the main thread: the two lines come in either order, but the load is done
+    // before the registration's first call proceeds. The line is checked there and taken out.
+    const std::string loaded = "SDK emulator configuration loaded: " + Path("services.json");
+    auto withoutTheLoad = [&](std::vector<std::string> lines) {
+        const auto at = std::find(lines.begin(), lines.end(), loaded);
+        const auto registered = std::find(lines.begin(), lines.end(), "Vantor5>>>> Finish setup vantor");
+        EXPECT_TRUE(at < registered) << ::testing::PrintToString(lines);
+        if (at != lines.end()) lines.erase(at);
+        return lines;
+    };
+    const std::vector<std::string> at60 = withoutTheLoad(serviceLines("60"));
     // The first level is finished and the second one under way.
     EXPECT_EQ(State()["scene"], "Gameplay");
     EXPECT_EQ(State()["currentLevel"], 1);
     EXPECT_EQ(State()["prefs"]["SCORE_KEY_MODE0_LEVEL0"], 3);
-    // The configuration loads as the machine comes up, before the registration's first call proceeds.
     EXPECT_EQ(at60,
               (std::vector<std::string>{
-                  "Vantor5>>>> Setup Vantor", "SDK emulator configuration loaded: " + Path("services.json"),
-                  "Vantor5>>>> Finish setup vantor", "Vantor5>>>>>> onDetectEnvarsCargoChange ++++++++++++",
+                  "Vantor5>>>> Setup Vantor", "Vantor5>>>> Finish setup vantor",
+                  "Vantor5>>>>>> onDetectEnvarsCargoChange ++++++++++++",
                   // the rate's threshold and the draw, then the takeover's stages
                   ">>>>>> VantorController: LoadInterstitialAdAtFinishStage", "percentage:0 - RanNum:1",
                   "Show interstitial", ">>>VAN 5 -Event reported: stageselect",
                   "Vantor5>>>>>> OnTakeoverLoaded ++++++++++++", "Vantor5>>>>>> OnTakeoverRequestStart ++++++++++++",
                   "Vantor5>>>>>> OnTakeoverDismiss ++++++++++++", "Vantor5>>>>>> OnTakeoveRequestEnd ++++++++++++"}));
-    EXPECT_EQ(serviceLines("24"), at60);
+    EXPECT_EQ(withoutTheLoad(serviceLines("24")), at60);
 }
 
 }  // namespace
