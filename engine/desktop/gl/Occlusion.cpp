@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include <glm/geometric.hpp>
-#include <glm/vec2.hpp>
 
 namespace ll::desktop {
 

@@ -1,5 +1,4 @@
 #include "engine/desktop/gl/Renderer.h"
-#include "engine/desktop/gl/Occlusion.h"
 
 #include <algorithm>
 #include <array>
@@ -8,6 +7,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+
+#include "engine/desktop/gl/Occlusion.h"
 
 namespace ll::desktop {
 
