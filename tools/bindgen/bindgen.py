@@ -854,6 +854,15 @@ class Java:
             return f"Codec.pairsValue({expr})"
         return f"Codec.valueJson({expr})"
 
+    @staticmethod
+    def wrapped(key: str, jparams: list[str], body: str) -> str:
+        """A wrapped call: every failure on the way (an SDK exception, an unknown or foreign object id, a
+        null, any runtime failure) comes back as the failure envelope, never as a Java exception, which
+        the managed side could not tell from an empty reply."""
+        return (f"    public static String {key}({', '.join(jparams)}) {{\n"
+                f"        try {{\n            {body}\n"
+                f"        }} catch (Throwable e) {{\n            return Codec.exception(e);\n        }}\n    }}")
+
     def method(self, owner_native: str, m: Member, instance: bool) -> str:
         jparams = (["long id"] if instance else []) + [f"{self.jni_type(p.type)} {p.name}" for p in m.params]
         args = ", ".join(self.arg(p.type, p.name) for p in m.params)
@@ -861,18 +870,14 @@ class Java:
             jr = "String" if m.wrapped else "long"
             body = f"ObjectManager.export(new {owner_native}({args}))"
             if m.wrapped:
-                return (f"    public static String {m.key}({', '.join(jparams)}) {{\n"
-                        f"        try {{\n            return Codec.valueRaw(Long.toString({body}));\n"
-                        f"        }} catch (VantorException e) {{\n            return Codec.exception(e);\n        }}\n    }}")
+                return self.wrapped(m.key, jparams, f"return Codec.valueRaw(Long.toString({body}));")
             return f"    public static {jr} {m.key}({', '.join(jparams)}) {{\n        return {body};\n    }}"
         target = "of(id)" if instance else owner_native
         call = f"{target}.{m.name}({args})"
         if m.wrapped:
             pre = f"{call};\n            " if m.result.name == "void" else ""
             val = 'Codec.valueRaw("null")' if m.result.name == "void" else f"Codec.valueJson({call})"
-            return (f"    public static String {m.key}({', '.join(jparams)}) {{\n"
-                    f"        try {{\n            {pre}return {val};\n"
-                    f"        }} catch (VantorException e) {{\n            return Codec.exception(e);\n        }}\n    }}")
+            return self.wrapped(m.key, jparams, f"{pre}return {val};")
         jr = self.jni_type(m.result)
         if m.result.name == "void":
             return f"    public static void {m.key}({', '.join(jparams)}) {{\n        {call};\n    }}"
@@ -881,7 +886,7 @@ class Java:
     def bridge_class(self, table: str, bridge: str, native: str, members: list[Member], static_only: bool) -> str:
         pkg, _, simple = bridge.rpartition(".")
         out = [JAVA_HEADER.format(table=table), f"package {pkg};", "",
-               "import vantor.android.VantorException;", "import vantor.bridgehelper.Codec;",
+               "import vantor.bridgehelper.Codec;",
                "import vantor.bridgehelper.ObjectManager;", "",
                f"public final class {simple} {{", f"    private {simple}() {{}}", ""]
         if not static_only:

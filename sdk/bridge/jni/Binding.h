@@ -14,15 +14,18 @@
 // themselves; enumerations as their int; dates as ticks; URIs as text; a callback interface as the
 // id of an inline registration made at the call; anything else as JSON (JsonHelper::Serialize).
 // Results are decoded the same way round; Wrapped<R> results read the result envelope and throw
-// the native exception it carries. Instance calls pass the object id first.
+// the native exception it carries (and a wrapped call that failed on the way throws VantorException).
+// Instance calls pass the object id first.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
 
 #include "sdk/bridge/callback/CallbackCenter.h"
+#include "sdk/bridge/exceptions/BridgeException.h"
 #include "sdk/bridge/jni/BridgeObject.h"
 #include "sdk/bridge/jni/JniHelper.h"
 #include "sdk/bridge/serialization/BridgeValues.h"
@@ -104,8 +107,14 @@ template <typename R>
 struct Result<Wrapped<R>> {
     using Type = R;
     static R Call(std::string_view cls, std::string_view key, BridgeArgs args) {
-        auto result = JsonHelper::DeserializeBridgeResult<R>(JniHelper::CallStatic<JavaText>(cls, key, args));
-        return result.GetOrThrow();
+        std::optional<std::string> failure;
+        JavaText reply = JniHelper::CallForReply(cls, key, args, failure);
+        // The call itself failed, so there is no reply to read: that is a failure too, never the
+        // empty reply of a call that succeeded without a value.
+        if (failure)
+            throw VantorException("JNI bridge call failed: " + std::string(cls) + "." + std::string(key) + " : " +
+                                  *failure);
+        return JsonHelper::DeserializeBridgeResult<R>(reply).GetOrThrow();
     }
 };
 

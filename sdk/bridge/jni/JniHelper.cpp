@@ -29,13 +29,22 @@ bool JniHelper::TryCallStatic(std::string_view className, std::string_view metho
     return false;
 }
 
+JavaText JniHelper::CallForReply(std::string_view className, std::string_view methodName, BridgeArgs args,
+                                 std::optional<std::string>& failure) {
+    bool ok = false;
+    failure.reset();
+    return CallTyped(className, methodName, ll::java::JavaType::String, args, ok, &failure).AsString();
+}
+
 ll::java::JavaValue JniHelper::CallTyped(std::string_view className, std::string_view methodName,
-                                         ll::java::JavaType result, BridgeArgs args, bool& ok) {
+                                         ll::java::JavaType result, BridgeArgs args, bool& ok,
+                                         std::optional<std::string>* failure) {
     ok = false;
     ll::java::JavaBridge* bridge = ll::java::CurrentBridge();
     if (bridge) {
         if (int status = bridge->AttachCurrentThread(); status != 0) {
             DebugUtil::LogError("Thread attachment failed with status " + std::to_string(status));
+            if (failure) *failure = "thread attachment failed with status " + std::to_string(status);
             return {};
         }
     }
@@ -47,6 +56,7 @@ ll::java::JavaValue JniHelper::CallTyped(std::string_view className, std::string
         return value;
     } catch (const std::exception& e) {
         LogFailure(className, methodName, e.what());
+        if (failure) *failure = e.what();
     }
     return {};
 }

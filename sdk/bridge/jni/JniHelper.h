@@ -52,9 +52,16 @@ public:
         return CallStatic<T>(className, methodName, BridgeArgs(args.begin(), args.size()));
     }
 
+    // The text call of a wrapped method, whose reply carries native failures: as CallStatic<JavaText>,
+    // but a call that failed on the way (no machine, no such method, a Java exception; logged as
+    // above) sets `failure` to why, so it is not taken for an empty reply, which means success.
+    static JavaText CallForReply(std::string_view className, std::string_view methodName, BridgeArgs args,
+                                 std::optional<std::string>& failure);
+
 private:
     static ll::java::JavaValue CallTyped(std::string_view className, std::string_view methodName,
-                                         ll::java::JavaType result, BridgeArgs args, bool& ok);
+                                         ll::java::JavaType result, BridgeArgs args, bool& ok,
+                                         std::optional<std::string>* failure = nullptr);
 };
 
 template <typename T>

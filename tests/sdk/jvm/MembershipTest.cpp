@@ -667,6 +667,38 @@ TEST_F(MembershipTest, FailuresArriveTypedInTheCallbackAndValidateThrowsThem) {
     EXPECT_TRUE(Is<CommunityNotFoundException>(Run<IFindCommunityMembersCallbackDelegates>(club->findMembers())->error));
 }
 
+// A wrapped call that fails in Java for any reason, not only with an SDK exception, throws: the
+// failure comes back in the envelope under its Java class, which no binding stands for, so it is a
+// plain VantorException with the Java message; never an empty reply taken for success.
+TEST_F(MembershipTest, AnyJavaFailureOfAWrappedCallIsThrownAsAVantorException) {
+    auto identity = std::make_shared<Identity>("fb-x", "Facebook");  // a live native object of another class
+    const bridge::ObjectId foreign(identity->GetObjectId());
+    const bridge::ObjectId unknown(987654321);
+    const bridge::ObjectId none(0);
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"value, foreign id", [&] { Community(foreign).getManagerId(); }, "is a vantor.android.membership.Identity"},
+        {"value, unknown id", [&] { Community(unknown).getManagerId(); }, "no native object with id 987654321"},
+        {"value, no object", [&] { MemberProfile(none).toJson(); }, "no native object with id 0"},
+        {"void, foreign id", [&] { FindMembersCommand(foreign).validate(); }, "is a vantor.android.membership.Identity"},
+        {"void, no object", [&] { FindMembersCommand(none).validate(); }, "no native object with id 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            c.call();
+            ADD_FAILURE() << "no exception";
+        } catch (const VantorException& e) {
+            EXPECT_EQ(typeid(e), typeid(VantorException));
+            EXPECT_NE(e.Message().find(c.message), std::string::npos) << e.Message();
+        }
+    }
+}
+
 TEST_F(MembershipTest, AGlobalCallbackGetsTheResultOfACommandWithoutItsOwn) {
     auto reply = std::make_shared<Reply>();
     auto global = Record<IFindFriendsCallbackDelegates>(reply);

@@ -430,6 +430,27 @@ TEST_F(MessagingTest, AcknowledgmentsTheNativeSideRefusesAreThrownFromTheConstru
     EXPECT_EQ(log.Count("JNI bridge call failed"), 0u);
 }
 
+// A message id the Java side does not have, or one of another kind of object, is a failure of the
+// constructor too (a Java one, not an SDK exception), never an acknowledgment with id 0.
+TEST_F(MessagingTest, AnAcknowledgmentOfAMessageJavaDoesNotHaveIsThrownFromTheConstructor) {
+    auto status = Stored<StatusMessage>("s1");
+    ASSERT_TRUE(status);
+    const std::pair<bridge::ObjectId, const char*> cases[] = {
+        {bridge::ObjectId(987654321), "no native object with id 987654321"},
+        {bridge::ObjectId(status->GetObjectId()), "expected a vantor.android.messaging.ChatMessage"},
+    };
+    for (const auto& [id, message] : cases) {
+        SCOPED_TRACE(message);
+        try {
+            ChatAcknowledgment ack(Ack(nullptr), std::make_shared<ChatMessage>(id));
+            ADD_FAILURE() << "made an acknowledgment with id " << ack.GetObjectId();
+        } catch (const VantorException& e) {
+            EXPECT_EQ(typeid(e), typeid(VantorException));
+            EXPECT_NE(e.Message().find(message), std::string::npos) << e.Message();
+        }
+    }
+}
+
 TEST_F(MessagingTest, AMessagingSectionWithAFaultIsRefusedNamingTheField) {
     struct Case {
         const char* config;

@@ -84,5 +84,45 @@ TEST_F(DemoBindingsTest, AnAbstractClassIsKnownButNeverBuilt) {
     EXPECT_EQ(made, nullptr);
 }
 
+// A wrapped call that fails on the way (the Java method threw past the envelope, or is missing)
+// has no reply to read: each wrapped kind throws VantorException naming the call, never the default
+// value of an empty reply, which is what a wrapped call without a value answers on success.
+TEST_F(DemoBindingsTest, AWrappedCallThatFailedOnTheWayThrowsInsteadOfAnsweringTheDefault) {
+    constexpr const char* kBridge = "vantor.bridge.demo.ReceiptBridge";
+    struct Kind {
+        const char* method;
+        const char* descriptor;
+        std::function<void()> call;
+    };
+    const Kind kinds[] = {
+        {"Receipt____String", "(Ljava/lang/String;)Ljava/lang/String;", [] { Receipt receipt("r"); }},
+        {"getText___String", "(J)Ljava/lang/String;", [] { Receipt(bridge::ObjectId(5)).getText(); }},
+        {"check___void", "(J)Ljava/lang/String;", [] { Receipt(bridge::ObjectId(5)).check(); }},
+        {"format___String_String", "(Ljava/lang/String;)Ljava/lang/String;", [] { Receipt::format("r"); }},
+    };
+    fake->AddClass(kBridge);
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.method);
+        const std::string where = std::string("JNI bridge call failed: ") + kBridge + "." + k.method + " : ";
+        auto expectThrown = [&](const std::string& why) {
+            try {
+                k.call();
+                ADD_FAILURE() << "no exception";
+            } catch (const VantorException& e) {
+                EXPECT_EQ(typeid(e), typeid(VantorException));
+                EXPECT_EQ(e.Message().rfind(where, 0), 0u) << e.Message();
+                EXPECT_NE(e.Message().find(why), std::string::npos) << e.Message();
+            }
+        };
+        expectThrown("NoSuchMethodError");
+        fake->OnStatic(kBridge, k.method, k.descriptor,
+                       [](JavaArgs) -> JavaValue { throw ll::java::JavaException("java.lang.StackOverflowError"); });
+        expectThrown("java.lang.StackOverflowError");
+        // The empty reply of a call that ran is a success without a value.
+        Answer(kBridge, k.method, k.descriptor, JavaValue(std::optional<std::string>()));
+        EXPECT_NO_THROW(k.call());
+    }
+}
+
 }  // namespace
 }  // namespace vantor::demo

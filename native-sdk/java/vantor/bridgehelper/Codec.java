@@ -130,10 +130,17 @@ public final class Codec {
         return map == null ? valueRaw("null") : Json.pairsEnvelope(map);
     }
 
-    /** The failure envelope of a wrapped call. */
+    /**
+     * The failure envelope of a wrapped call. Any throwable: an SDK exception by its own class, any
+     * other failure (a foreign id, a null, a bug) by its Java class, which the managed side does not
+     * know and so reads as a plain VantorException. A failure without a message of its own says what
+     * it is, so the managed exception is never left without text.
+     */
     public static String exception(Throwable e) {
+        String msg = e.getMessage();
+        if (msg == null && !(e instanceof vantor.android.VantorException)) msg = e.toString();
         return "{\"exception\":{\"class\":" + Json.quote(e.getClass().getName()) + ",\"msg\":"
-                + (e.getMessage() == null ? "null" : Json.quote(e.getMessage())) + "}}";
+                + (msg == null ? "null" : Json.quote(msg)) + "}}";
     }
 
     @SuppressWarnings("unchecked")
