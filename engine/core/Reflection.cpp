@@ -1,6 +1,8 @@
 #include "engine/core/Reflection.h"
 
 #include <array>
+#include <cmath>
+#include <limits>
 #include <mutex>
 #include <nlohmann/json.hpp>
 
@@ -62,31 +64,69 @@ size_t ArraySize(const Json& v, FieldContext& ctx) {
 const Json& ArrayItem(const Json& v, size_t i) { return v[i]; }
 }  // namespace detail
 
+Json ParseAssetJson(const std::string& text, const std::string& file) {
+    try {
+        return Json::parse(text, [&file](int depth, Json::parse_event_t event, Json&) {
+            if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
+                depth >= kMaxAssetJsonDepth)
+                throw AssetError(file, "",
+                                 "nested deeper than " + std::to_string(kMaxAssetJsonDepth) + " arrays and objects");
+            return true;
+        });
+    } catch (const Json::parse_error& e) {
+        throw AssetError(file, "", std::string("not valid JSON: ") + e.what());
+    }
+}
+
 namespace {
+// A number as the field's type, or a failure naming the field when it lies outside that type.
+template <class F>
+F ReadNumber(const Json& v, FieldContext& ctx) {
+    if constexpr (std::is_integral_v<F>) {
+        if (!v.is_number_integer()) ctx.Fail(std::string("expected an integer, got ") + v.type_name());
+        using Limits = std::numeric_limits<F>;
+        bool fits;
+        if (v.is_number_unsigned()) {
+            fits = v.get<uint64_t>() <= static_cast<uint64_t>(Limits::max());
+        } else {
+            const int64_t n = v.get<int64_t>();
+            fits = Limits::is_signed
+                       ? n >= static_cast<int64_t>(Limits::min()) && n <= static_cast<int64_t>(Limits::max())
+                       : n >= 0 && static_cast<uint64_t>(n) <= static_cast<uint64_t>(Limits::max());
+        }
+        if (!fits) ctx.Fail(v.dump() + " is out of range for this field");
+        return v.get<F>();
+    } else {
+        if (!v.is_number()) ctx.Fail(std::string("expected a number, got ") + v.type_name());
+        const double d = v.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<F>::max()))
+            ctx.Fail(v.dump() + " is out of range for this field");
+        return static_cast<F>(d);
+    }
+}
+
 template <size_t N>
 std::array<float, N> ReadFloats(const Json& v, FieldContext& ctx) {
     if (!v.is_array() || v.size() != N) ctx.Fail("expected an array of " + std::to_string(N) + " numbers");
     std::array<float, N> out{};
     for (size_t i = 0; i < N; ++i) {
         if (!v[i].is_number()) ctx.Fail("expected a number at index " + std::to_string(i));
-        out[i] = v[i].get<float>();
+        out[i] = ReadFloatValue(v[i], ctx);
     }
     return out;
 }
 }  // namespace
 
+float ReadFloatValue(const Json& v, FieldContext& ctx) { return ReadNumber<float>(v, ctx); }
+
 template <class F>
 void FieldTraits<F, std::enable_if_t<std::is_arithmetic_v<F>>>::Read(const Json& v, F& out, FieldContext& ctx) {
     if constexpr (std::is_same_v<F, bool>) {
         if (v.is_boolean()) out = v.get<bool>();
-        else if (v.is_number_integer()) out = v.get<int>() != 0;
+        else if (v.is_number_integer()) out = v != 0;
         else ctx.Fail(std::string("expected true or false, got ") + v.type_name());
-    } else if constexpr (std::is_integral_v<F>) {
-        if (!v.is_number_integer()) ctx.Fail(std::string("expected an integer, got ") + v.type_name());
-        out = v.get<F>();
     } else {
-        if (!v.is_number()) ctx.Fail(std::string("expected a number, got ") + v.type_name());
-        out = v.get<F>();
+        out = ReadNumber<F>(v, ctx);
     }
 }
 template struct FieldTraits<bool>;
@@ -129,7 +169,8 @@ void FieldTraits<Color>::Read(const Json& v, Color& out, FieldContext& ctx) {
     if (!v.is_array() || (v.size() != 3 && v.size() != 4)) ctx.Fail("expected a colour [r, g, b] or [r, g, b, a]");
     for (const auto& c : v)
         if (!c.is_number()) ctx.Fail("expected numbers in the colour");
-    out = Color(v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() == 4 ? v[3].get<float>() : 1.0f);
+    out = Color(ReadFloatValue(v[0], ctx), ReadFloatValue(v[1], ctx), ReadFloatValue(v[2], ctx),
+                v.size() == 4 ? ReadFloatValue(v[3], ctx) : 1.0f);
 }
 void FieldTraits<Rect>::Read(const Json& v, Rect& out, FieldContext& ctx) {
     const auto a = ReadFloats<4>(v, ctx);

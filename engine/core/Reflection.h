@@ -58,6 +58,14 @@ private:
     std::string field_;
 };
 
+// Scene, prefab, material and animation files nest at most this deep. Deeper documents are refused
+// while they are parsed, before anything walks them recursively (copying, building, destroying).
+constexpr int kMaxAssetJsonDepth = 100;
+
+// Parses an asset file's JSON; throws AssetError naming `file` when it is not JSON or nests deeper
+// than kMaxAssetJsonDepth.
+Json ParseAssetJson(const std::string& text, const std::string& file);
+
 // What a field reader needs besides the JSON value: where the value came from (for errors), how to
 // find objects named by path, and how to load resources.
 struct FieldContext {
@@ -68,6 +76,9 @@ struct FieldContext {
 
     [[noreturn]] void Fail(const std::string& what) const { throw AssetError(file, field, what); }
 };
+
+// A number for a float field: refused (naming the field) when it does not fit in a float.
+float ReadFloatValue(const Json& v, FieldContext& ctx);
 
 // Maps originals to copies while a hierarchy is cloned, so references inside it follow the copy.
 using CloneMap = std::unordered_map<const void*, void*>;

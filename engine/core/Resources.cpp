@@ -43,11 +43,7 @@ std::unique_ptr<Resource> LoadText(const std::string& file, const std::string&, 
 
 std::unique_ptr<Resource> LoadPrefab(const std::string& file, const std::string&, Engine&) {
     auto p = std::make_unique<Prefab>();
-    try {
-        *p->root = nlohmann::json::parse(ReadFileText(file));
-    } catch (const nlohmann::json::parse_error& e) {
-        throw AssetError(file, "", std::string("not valid JSON: ") + e.what());
-    }
+    *p->root = ParseAssetJson(ReadFileText(file), file);
     return p;
 }
 
@@ -76,12 +72,7 @@ std::unique_ptr<Resource> LoadTextureHeader(const std::string& file, const std::
 }
 
 std::unique_ptr<Resource> LoadMaterial(const std::string& file, const std::string&, Engine& engine) {
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(ReadFileText(file));
-    } catch (const nlohmann::json::parse_error& e) {
-        throw AssetError(file, "", std::string("not valid JSON: ") + e.what());
-    }
+    const Json doc = ParseAssetJson(ReadFileText(file), file);
     if (!doc.is_object()) throw AssetError(file, "", "a material is a JSON object");
     auto m = std::make_unique<Material>();
     FieldContext ctx;

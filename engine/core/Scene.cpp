@@ -57,11 +57,13 @@ private:
         fields_.push_back({component, field, value, file_, std::move(where), scope_, scopeName_});
     }
 
-    static Vec3 ReadVec3(const Json& v, const std::string& where, const SceneBuilder& b) {
-        if (!v.is_array() || v.size() != 3) b.Fail(where, "expected [x, y, z]");
-        for (const auto& c : v)
-            if (!c.is_number()) b.Fail(where, "expected numbers in [x, y, z]");
-        return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    Vec3 ReadVec3(const Json& v, const std::string& where) const {
+        FieldContext ctx;
+        ctx.file = file_;
+        ctx.field = where;
+        Vec3 out;
+        FieldTraits<Vec3>::Read(v, out, ctx);
+        return out;
     }
 
     void BuildObject(const Json& o, const std::string& where, GameObject* parent) {
@@ -97,10 +99,10 @@ private:
             const std::string tw = where + ".transform";
             if (!t.is_object()) Fail(tw, "expected an object");
             for (const auto& [key, value] : t.items()) {
-                if (key == "position") object->transform().localPosition = ReadVec3(value, tw + ".position", *this);
+                if (key == "position") object->transform().localPosition = ReadVec3(value, tw + ".position");
                 else if (key == "rotation")
-                    object->transform().localRotation = QuatFromEuler(ReadVec3(value, tw + ".rotation", *this));
-                else if (key == "scale") object->transform().localScale = ReadVec3(value, tw + ".scale", *this);
+                    object->transform().localRotation = QuatFromEuler(ReadVec3(value, tw + ".rotation"));
+                else if (key == "scale") object->transform().localScale = ReadVec3(value, tw + ".scale");
                 else Fail(tw + "." + key, "unknown key");
             }
         }
@@ -240,14 +242,7 @@ private:
 };
 
 namespace {
-Json ParseJsonFile(const std::string& file) {
-    const std::string text = ReadFileText(file);
-    try {
-        return Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        throw AssetError(file, "", std::string("not valid JSON: ") + e.what());
-    }
-}
+Json ParseJsonFile(const std::string& file) { return ParseAssetJson(ReadFileText(file), file); }
 
 }  // namespace
 

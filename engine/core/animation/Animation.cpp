@@ -49,18 +49,15 @@ Vec3 AnimationCurve3::Sample(float t) const {
 }
 
 std::unique_ptr<AnimationClip> AnimationClip::Parse(const std::string& text, const std::string& file) {
-    Json j;
-    try {
-        j = Json::parse(text);
-    } catch (const std::exception& e) {
-        throw AssetError(file, "", std::string("not valid JSON: ") + e.what());
-    }
+    const Json j = ParseAssetJson(text, file);
     if (!j.is_object()) throw AssetError(file, "", "expected an object");
     auto clip = std::make_unique<AnimationClip>();
+    FieldContext ctx;
+    ctx.file = file;
     if (j.contains("length")) {
-        if (!j["length"].is_number() || j["length"].get<float>() <= 0)
+        ctx.field = "length";
+        if (!j["length"].is_number() || (clip->length = ReadFloatValue(j["length"], ctx)) <= 0)
             throw AssetError(file, "length", "expected a positive number");
-        clip->length = j["length"].get<float>();
     }
     if (j.contains("wrapMode")) {
         if (!j["wrapMode"].is_string()) throw AssetError(file, "wrapMode", "expected a string");
@@ -85,7 +82,10 @@ std::unique_ptr<AnimationClip> AnimationClip::Parse(const std::string& text, con
                 if (!k.is_array() || k.size() != 4 ||
                     !std::all_of(k.begin(), k.end(), [](const Json& v) { return v.is_number(); }))
                     throw AssetError(file, field + ".keys", "expected [time, x, y, z] numbers");
-                curve.keys.emplace_back(k[0].get<float>(), Vec3(k[1].get<float>(), k[2].get<float>(), k[3].get<float>()));
+                ctx.field = field + ".keys";
+                curve.keys.emplace_back(
+                    ReadFloatValue(k[0], ctx),
+                    Vec3(ReadFloatValue(k[1], ctx), ReadFloatValue(k[2], ctx), ReadFloatValue(k[3], ctx)));
             }
             std::stable_sort(curve.keys.begin(), curve.keys.end(),
                              [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -104,4 +104,47 @@ TEST(FieldReaderTest, WrongValuesSayWhatWasExpectedAndLeaveTheFieldAlone) {
     EXPECT_EQ(ints, (std::vector<int>{7}));
 }
 
+// A number outside the field's type is refused when the file is read, not cut or cast later.
+TEST(FieldReaderTest, NumbersOutsideTheFieldsTypeAreRefused) {
+    int i = 7;
+    unsigned u = 7;
+    unsigned char byte = 7;
+    float f = 7;
+    ll::Vec3 v3{7};
+    ll::Color c{7, 7, 7, 7};
+    const struct {
+        std::string error;
+        const char* mentions;
+    } refused[] = {
+        {Read("2147483648", i), "field 'v': 2147483648 is out of range"},
+        {Read("-2147483649", i), "out of range"},
+        {Read("4294967299", u), "out of range"},
+        {Read("-1", u), "out of range"},
+        {Read("256", byte), "out of range"},
+        {Read("18446744073709551615", i), "out of range"},
+        {Read("1e308", f), "field 'v': 1e+308 is out of range"},
+        {Read("-3.5e38", f), "out of range"},
+        {Read("[0, 1e39, 0]", v3), "out of range"},
+        {Read("[1, 1, 1, 1e300]", c), "out of range"},
+    };
+    for (const auto& k : refused) EXPECT_NE(k.error.find(k.mentions), std::string::npos) << k.error;
+    EXPECT_EQ(i, 7);
+    EXPECT_EQ(u, 7u);
+    EXPECT_EQ(byte, 7);
+    EXPECT_EQ(f, 7);
+    EXPECT_EQ(v3, ll::Vec3(7));
+    // The ends of each range are still taken.
+    int64_t wide = 0;
+    double d = 0;
+    EXPECT_EQ(Read("-2147483648", i), "");
+    EXPECT_EQ(Read("4294967295", u), "");
+    EXPECT_EQ(Read("255", byte), "");
+    EXPECT_EQ(Read("3.4e38", f), "");
+    EXPECT_EQ(Read("-9223372036854775808", wide), "");
+    EXPECT_EQ(Read("1e308", d), "");
+    EXPECT_EQ(i, INT32_MIN);
+    EXPECT_EQ(u, 4294967295u);
+    EXPECT_EQ(wide, INT64_MIN);
+}
+
 }  // namespace

@@ -183,4 +183,36 @@ TEST_F(SceneTest, AMissingTextureShowsThePlaceholderAndIsLoggedOnce) {
     EXPECT_EQ(none, nullptr) << "null stays none";
 }
 
+// Files that nest too deep are refused while they are read, naming the file, before anything
+// walks them recursively: building 3,000 nested children, or copying a prefab whose field holds
+// 100,000 nested arrays, would overflow the stack. A file within the limit still loads.
+TEST_F(SceneTest, FilesNestedTooDeepAreRefusedNamingTheFile) {
+    const auto dir = std::filesystem::temp_directory_path() / ("ll-deep-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "Scenes");
+    auto nestedChildren = [](int depth) {
+        std::string text;
+        for (int i = 0; i < depth; ++i) text += "{\"name\": \"N\", \"children\": [";
+        text += "{\"name\": \"Leaf\"}";
+        for (int i = 0; i < depth; ++i) text += "]}";
+        return "{\"objects\": [" + text + "]}";
+    };
+    std::ofstream(dir / "Scenes" / "Deep.scene.json") << nestedChildren(3000);
+    std::ofstream(dir / "Scenes" / "Fine.scene.json") << nestedChildren(40);
+    const std::string arrays = std::string(100000, '[') + std::string(100000, ']');
+    std::ofstream(dir / "Deep.prefab.json")
+        << R"({"name": "P", "components": [{"type": "Probe", "fields": {"numbers": )" << arrays << "}}]}";
+
+    ll::EngineConfig config = probe::FixtureConfig();
+    config.assetDir = dir.string();
+    ll::Engine deep(std::move(config));
+    ll::ScopedLogCapture log;
+    EXPECT_FALSE(deep.LoadSceneNow("Deep"));
+    EXPECT_EQ(log.Count("Deep.scene.json: nested deeper than 100 arrays and objects"), 1u);
+    EXPECT_EQ(ll::Resources::Load<ll::Prefab>("Deep"), nullptr);
+    EXPECT_EQ(log.Count("Deep.prefab.json: nested deeper than 100"), 1u);
+    ASSERT_TRUE(deep.LoadSceneNow("Fine"));
+    EXPECT_NE(deep.Find("Leaf"), nullptr);
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
