@@ -29,6 +29,7 @@ void CarController::OnTriggerEnter(ll::Collider& other) {
     PlayAnimation(CarAnimation::CAR_SHAKE);
     if (auto* prefab = ll::Resources::Load<ll::Prefab>("Prefab/BusPrefab/DustEmitter")) {
         ll::GameObject* dust = ll::Instantiate(prefab);
+        if (!dust) return;  // a broken prefab: the engine has logged why
         dust->transform().SetParent(&transform(), false);
         dust->transform().localPosition = ll::Vec3(0, 0.1f, 0);
         dust->transform().SetLocalEulerAngles(ll::Vec3(0, 180, 0));

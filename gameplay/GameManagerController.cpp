@@ -578,6 +578,7 @@ void GameManagerController::CreateFirework(ll::Vec3 pos) {
         return;
     }
     ll::GameObject* firework = ll::Instantiate(prefab, pos, ll::Quat(1, 0, 0, 0));
+    if (!firework) return;  // a broken prefab: the engine has logged why
     const int colours = static_cast<int>(fireworkColor.size());
     const int c = colours > 1 ? ll::Random::Range(0, colours - 1) : 0;
     if (colours == 0) return;

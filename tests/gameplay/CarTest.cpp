@@ -207,6 +207,20 @@ TEST_F(CarTest, ContactJumpsOrShakesTheBusAndADecoyRaisesDust) {
 
 namespace letterlanes::testing {
 
+// A dust prefab that cannot be built is logged; the decoy still counts and shakes the bus.
+TEST_F(CarTest, ABrokenDustPrefabIsLoggedAndTheDecoyStillCounts) {
+    UseLevels({{"Mode1_Level1", "0,Cat"}});
+    ReplaceAsset("Prefab/BusPrefab/DustEmitter.prefab.json",
+                 R"({"name": "DustEmitter", "components": [{"type": "NoSuchEmitter"}]})");
+    StartLevel(0, 0);
+    engine->Step();
+    ll::ScopedLogCapture log;
+    director->CreateLetter('Q', 2);  // the car stands in lane 2
+    ASSERT_TRUE(RunUntil([&] { return director->_nTotalWrongLetter == 1; }, 3));
+    EXPECT_EQ(car->moveObject->transform().Find("DustEmitter"), nullptr);
+    EXPECT_EQ(log.Count("cannot instantiate prefab"), 1u);
+}
+
 // A finger held on the road steers towards its half of the screen at half a full tilt, up to the
 // same stop as the keys; the sky and the bottom strip where wrists rest steer nothing; neither a
 // hold nor a resting wrist honks when it lifts, a tap still does.

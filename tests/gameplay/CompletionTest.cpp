@@ -274,4 +274,17 @@ TEST_F(CompletionTest, TheFireworksFlashAtMostThreeTimesASecond) {
     EXPECT_LE(MostInAnySecond(jumps), 3u);
 }
 
+// A firework prefab that cannot be built is logged and the level still ends as usual.
+TEST_F(CompletionTest, ABrokenFireworkIsLoggedAndTheLevelStillEnds) {
+    UseLevels({{"Mode1_Level2", "0,Go"}});
+    ReplaceAsset("Prefab/FireworkPrefab/Firework.prefab.json",
+                 R"({"name": "Firework", "components": [{"type": "NoSuchEmitter"}]})");
+    StartLevel(0, 1);
+    ll::ScopedLogCapture log;
+    CollectWord();
+    ASSERT_TRUE(RunUntil([&] { return engine->sceneName() == "LevelComplete"; }, 12));
+    EXPECT_TRUE(Fireworks().empty());
+    EXPECT_EQ(log.Count("cannot instantiate prefab"), 3u);  // one for each firework
+}
+
 }  // namespace letterlanes::testing

@@ -61,6 +61,25 @@ protected:
             std::ofstream(assetDir / "Level" / (name + ".txt"), std::ios::binary) << text;
     }
 
+    // Replaces one asset of the private folder (after UseLevels) with `text`: the linked folders on
+    // its way become folders of their own, linking everything else in again.
+    void ReplaceAsset(const std::filesystem::path& relative, const std::string& text) {
+        namespace fs = std::filesystem;
+        ASSERT_FALSE(assetDir.empty()) << "UseLevels first";
+        fs::path at = assetDir;
+        for (const fs::path& part : relative.parent_path()) {
+            at /= part;
+            if (!fs::is_symlink(at)) continue;
+            const fs::path target = fs::read_symlink(at);
+            fs::remove(at);
+            fs::create_directory(at);
+            for (const auto& entry : fs::directory_iterator(target))
+                fs::create_symlink(entry.path(), at / entry.path().filename());
+        }
+        fs::remove(assetDir / relative);
+        std::ofstream(assetDir / relative, std::ios::binary) << text;
+    }
+
     // Builds the engine and the gameplay scene for a mode and level; the first frame (the set-up)
     // runs in the first Step().
     void StartLevel(int mode, int level, uint64_t seed = 1, int theme = 0) {
