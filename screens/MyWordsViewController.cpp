@@ -278,6 +278,12 @@ bool MyWordsViewController::TypeChar(char c) {
     return true;
 }
 
+// Text a word cannot have, kept in the slot as it was typed, up to kMaxRefusedBytes: past that the
+// slot shows what it holds, which is refused either way.
+void MyWordsViewController::KeepRefused(std::string& word, std::string_view piece) {
+    if (word.size() + piece.size() <= kMaxRefusedBytes) word += piece;
+}
+
 void MyWordsViewController::TypeText(std::string_view text) {
     bool full = false;
     for (size_t i = 0; i < text.size() && !full;) {
@@ -295,8 +301,22 @@ void MyWordsViewController::TypeText(std::string_view text) {
         }
         size_t n = 1;
         const char letter = c == ' ' ? ' ' : mywords::FoldedLetter(text, i, n);
-        if (!letter) Say(mywords::CheckWord(text.substr(i, n)).error);
-        else TypeChar(letter);
+        std::string& word = draft_[static_cast<size_t>(slot_)].text;
+        if (!letter) {
+            // A refused character stays in the word, which then cannot be saved until it is mended:
+            // dropping it would store a word nobody typed ("café" as "caf"). A control character or
+            // broken text is kept as U+FFFD, so that it shows.
+            Say(mywords::CheckWord(text.substr(i, n)).error);
+            const auto byte = static_cast<unsigned char>(c);
+            const bool shown = n > 1 || (byte >= 0x20 && byte < 0x7f);
+            KeepRefused(word, shown ? text.substr(i, n) : "\xEF\xBF\xBD");
+        } else if (letter != ' ' && mywords::LetterCount(word) >= kMaxLetters) {
+            // So is a letter past the longest word: the word is refused whole, not cut.
+            Say("A word has at most 16 letters");
+            KeepRefused(word, std::string_view(&letter, 1));
+        } else {
+            TypeChar(letter);
+        }
         i += n;
     }
     if (full) Say("A list holds 10 words: the rest was not taken");
@@ -307,8 +327,11 @@ void MyWordsViewController::TypeText(std::string_view text) {
 
 void MyWordsViewController::DeleteLetter() {
     std::string& word = draft_[static_cast<size_t>(slot_)].text;
-    if (!word.empty()) word.pop_back();
-    else if (slot_ > 0) --slot_;  // an empty slot: back to the word before it
+    if (!word.empty()) {
+        // A whole character: a kept refused one may be several bytes.
+        while (word.size() > 1 && (static_cast<unsigned char>(word.back()) & 0xC0) == 0x80) word.pop_back();
+        word.pop_back();
+    } else if (slot_ > 0) --slot_;  // an empty slot: back to the word before it
     lastEdit_ = ll::Time::timeAsDouble();
     pendingDrop_ = -1;
     Refresh();

@@ -94,6 +94,8 @@ private:
     bool MayDropChanges(int request);
     void Refresh();
     bool TypeChar(char c);
+    static constexpr size_t kMaxRefusedBytes = 64;
+    static void KeepRefused(std::string& word, std::string_view piece);
     bool NeedsPhoneLayout() const;
     void LayOutForPhone();
     // The button under the touch, among the ones showing.

@@ -90,22 +90,51 @@ TEST_F(MyWordsTest, AListTypedOnTheKeysIsSavedWithItsModes) {
     EXPECT_EQ(State()["screen"]["myWords"]["lists"][4][1]["text"], "green");
 }
 
-TEST_F(MyWordsTest, WhatTheKeysCannotMakeIsRefusedAsItIsTyped) {
+// What the keys cannot make stays in the slot as it was typed, with its message, and the list
+// cannot be saved until it is mended: nothing is stored that was not typed.
+TEST_F(MyWordsTest, WhatTheKeysCannotMakeStaysAsTypedAndIsNotSaved) {
+    struct Case {
+        std::string typed;
+        std::vector<std::string> words;  // the slots afterwards
+        std::string message;             // part of the message shown
+    };
+    const std::string x64(64, 'x');
+    const Case cases[] = {
+        {"caf\xc3\xa9", {"caf\xc3\xa9"}, "\"\xc3\xa9\" is not one"},
+        {"r2d2", {"r2d2"}, "\"2\" is not one"},
+        {"stra\xc3\x9f"
+         "e",
+         {"stra\xc3\x9f"
+          "e"},
+         "\"\xc3\x9f\" is not one"},
+        {"\xc4\xb0stanbul", {"\xc4\xb0stanbul"}, "\"\xc4\xb0\" is not one"},
+        {"abcdefghijklmnopqrs", {"abcdefghijklmnopqrs"}, "at most 16 letters"},
+        {std::string(10000, 'x'), {x64}, "at most 16 letters"},
+        {"\xff\x01ok", {"\xef\xbf\xbd\xef\xbf\xbdok"}, "letters a to z"},
+    };
+    for (const Case& c : cases) {
+        Open(Scene::MyWords);
+        TypeOnKeyboard(c.typed);
+        EXPECT_EQ(DraftWords(), c.words) << c.typed.substr(0, 30);
+        EXPECT_NE(Editor().message().find(c.message), std::string::npos) << Editor().message();
+        Tap(Editor().saveButton);
+        EXPECT_EQ(Editor().message().rfind("Word 1: ", 0), 0u) << Editor().message();
+        EXPECT_EQ(Editor().selectedSlot(), 0);
+        EXPECT_FALSE(myWords().store().AnyFilled()) << c.typed.substr(0, 30);
+    }
+}
+
+TEST_F(MyWordsTest, APasteIsSplitIntoWordsAndFoldedOnlyExactly) {
     struct Case {
         std::string typed;
         std::vector<std::string> words;  // the slots afterwards
         std::string message;             // part of the message shown
     };
     const Case cases[] = {
-        {"caf\xc3\xa9", {"caf"}, "\"\xc3\xa9\" is not one"},
-        {"r2d2", {"rd"}, "\"2\" is not one"},
         {"\xef\xbc\xb3un", {"sun"}, ""},  // a full-width S
-        {"abcdefghijklmnopqrs", {"abcdefghijklmnop"}, "at most 16 letters"},
         {"  big   dog ", {"big dog "}, ""},
         {"one, two;three\tfour\r\nfive", {"one", "two", "three", "four", "five"}, ""},
         {"a,b,c,d,e,f,g,h,i,j,k,l", {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"}, "rest was not taken"},
-        {std::string(10000, 'x'), {"xxxxxxxxxxxxxxxx"}, "at most 16 letters"},
-        {std::string(5000, '\xff') + "ok", {"ok"}, "letters a to z"},
     };
     for (const Case& c : cases) {
         Open(Scene::MyWords);
@@ -114,6 +143,36 @@ TEST_F(MyWordsTest, WhatTheKeysCannotMakeIsRefusedAsItIsTyped) {
         EXPECT_NE(Editor().message().find(c.message), std::string::npos) << Editor().message();
         EXPECT_FALSE(myWords().store().AnyFilled());
     }
+}
+
+// A pasted list with one word of each kind of fault: none of it is stored until every word is
+// mended, and then exactly what is shown.
+TEST_F(MyWordsTest, APastedListIsSavedOnlyOnceEveryWordIsMended) {
+    MyWordsViewController& e = Editor();
+    TypeOnKeyboard("na\xc3\xafve, caf\xc3\xa9, c4t, abcdefghijklmnopq");
+    EXPECT_EQ(DraftWords(), (std::vector<std::string>{"na\xc3\xafve", "caf\xc3\xa9", "c4t", "abcdefghijklmnopq"}));
+    Tap(e.saveButton);
+    EXPECT_EQ(e.message(), "Word 1: Only the letters a to z: \"\xc3\xaf\" is not one");
+    EXPECT_FALSE(myWords().store().AnyFilled());
+    auto mend = [&](int slot, int deletes, const std::string& typed) {
+        Tap(e.slotButton[static_cast<size_t>(slot)]);
+        for (int i = 0; i < deletes; ++i) Tap(e.deleteKey);
+        TypeOnKeyboard(typed);
+    };
+    mend(0, 5, "naive");  // one delete takes the whole ï
+    Tap(e.saveButton);
+    EXPECT_EQ(e.message(), "Word 2: Only the letters a to z: \"\xc3\xa9\" is not one");
+    mend(1, 1, "e");
+    mend(2, 2, "at");
+    Tap(e.saveButton);
+    EXPECT_EQ(e.message(), "Word 4: \"abcdefghijklmnop...\" is too long: a word has 2 to 16 letters");
+    EXPECT_EQ(e.selectedSlot(), 3);
+    EXPECT_FALSE(myWords().store().AnyFilled());
+    mend(3, 1, "");
+    Tap(e.saveButton);
+    EXPECT_EQ(e.message(), "List 1 saved: 4 words");
+    EXPECT_EQ(mywords::WordsOf(myWords().store().List(0)),
+              (std::vector<std::string>{"naive", "cafe", "cat", "abcdefghijklmnop"}));
 }
 
 TEST_F(MyWordsTest, SaveStoresNothingWhileAWordIsWrong) {
