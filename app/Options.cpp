@@ -1,6 +1,9 @@
 #include "app/Options.h"
 
+#include <sys/stat.h>
+
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -13,15 +16,28 @@ namespace {
 // frames the run is limited to.
 constexpr double kMaxSeconds = 366.0 * 24 * 3600;
 
+// The most frames a run may ask for: a year of game time at the highest --fps.
+constexpr unsigned long long kMaxFrames = 31622400ULL * 1000;
+
+// A whole decimal number from 0 to `max`, nothing else: CLI11 saturates numbers too large for the
+// type and takes "-1" for an unsigned one as 2^64-1.
+std::optional<unsigned long long> ParseCount(const std::string& text, unsigned long long max) {
+    unsigned long long value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || stop != end || value > max) return std::nullopt;
+    return value;
+}
+
 // Checks CLI11 cannot make: its range checks let NaN through (every comparison with NaN is false),
 // and its file check lets a FIFO through (reading one waits for a writer for ever).
-const char* ValueProblem(const Options& o) {
+const char* ValueProblem(const Options& o, bool dpiGiven) {
     if (!std::isfinite(o.fps)) return "--fps: expected a number from 1 to 1000";
     if (o.seconds && !(std::isfinite(*o.seconds) && *o.seconds <= kMaxSeconds))
         return "--seconds: expected a number of seconds from 0 to 31622400 (a year)";
     if (!(std::isfinite(o.screenshotAt) && o.screenshotAt <= kMaxSeconds))
         return "--at: expected a number of seconds from 0 to 31622400 (a year)";
-    if (!std::isfinite(o.dpi) || o.dpi > 10000) return "--dpi: expected a number from 1 to 10000";
+    if (dpiGiven && !(o.dpi >= 1 && o.dpi <= 10000)) return "--dpi: expected a number from 1 to 10000";
     if (!(std::isfinite(o.framesFrom) && o.framesFrom <= kMaxSeconds))
         return "--from: expected a number of seconds from 0 to 31622400 (a year)";
     return nullptr;
@@ -30,6 +46,23 @@ const char* ValueProblem(const Options& o) {
 bool IsRegularFile(const std::string& path, const char* flag) {
     std::error_code ec;
     if (path.empty() || std::filesystem::is_regular_file(path, ec)) return true;
+    std::fprintf(stderr, "%s: %s is not a regular file\n", flag, path.c_str());
+    return false;
+}
+
+// A file the run creates or replaces: absent, a regular file, or a device such as /dev/null. A FIFO
+// would block the run until something reads it, a folder cannot be written as a file.
+bool IsOutputFile(const std::string& path, const char* flag) {
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISCHR(st.st_mode)) return true;
+    std::fprintf(stderr, "%s: %s is not a regular file\n", flag, path.c_str());
+    return false;
+}
+
+// The preference database: absent (it is made) or a regular file.
+bool IsStoreFile(const std::string& path, const char* flag) {
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return true;
     std::fprintf(stderr, "%s: %s is not a regular file\n", flag, path.c_str());
     return false;
 }
@@ -43,15 +76,16 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--fps", o.fps, "Frames per second of the fixed step (headless)")->check(CLI::Range(1.0, 1000.0));
     cli.add_option("--seconds", o.seconds, "Stop after this many seconds (game time headless, real time in a window)")
         ->check(CLI::NonNegativeNumber);
-    cli.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
-    auto* seed = cli.add_option("--seed", o.seed, "Seed of every random draw");
+    std::string frames, seedText;
+    auto* framesFlag = cli.add_option("--frames", frames, "Stop after this many frames");
+    auto* seed = cli.add_option("--seed", seedText, "Seed of every random draw, 0 to 18446744073709551615");
     cli.add_option("--prefs", o.prefsPath, "Preferences database (default: the user's data folder)");
     cli.add_option("--input", o.inputPath, "Scripted input file")->check(CLI::ExistingFile);
     cli.add_option("--state-out", o.stateOutPath, "Write the final state as JSON here at exit");
     cli.add_option("--log", o.logPath, "Write the debug log here, one line a message");
     std::string size;
     cli.add_option("--size", size, "Screen size WxH (default 1280x800)");
-    cli.add_option("--dpi", o.dpi, "Screen density in dots per inch")->check(CLI::PositiveNumber);
+    auto* dpi = cli.add_option("--dpi", o.dpi, "Screen density in dots per inch, 1 to 10000");
     cli.add_option("--start-scene", o.startScene, "Start in this scene (Title, Gameplay, LevelSelection, ...)");
     cli.add_option("--mode", o.mode,
                    "Game mode for --start-scene (or what --autoplay picks): -1 pre-school, 0-3, 4 Christmas, 5 themed")
@@ -88,11 +122,31 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     }
     o.seedGiven = seed->count() > 0;
     o.steerByTouch = steer == "touch";
-    if (const char* problem = ValueProblem(o)) {
+    if (framesFlag->count() > 0) {
+        const auto n = ParseCount(frames, kMaxFrames);
+        if (!n) {
+            std::fprintf(stderr, "--frames: expected a whole number of frames from 0 to %llu\n", kMaxFrames);
+            return 2;
+        }
+        o.frames = static_cast<long long>(*n);
+    }
+    if (o.seedGiven) {
+        const auto n = ParseCount(seedText, ~0ULL);
+        if (!n) {
+            std::fprintf(stderr, "--seed: expected a whole number from 0 to 18446744073709551615\n");
+            return 2;
+        }
+        o.seed = *n;
+    }
+    if (const char* problem = ValueProblem(o, dpi->count() > 0)) {
         std::fprintf(stderr, "%s\n", problem);
         return 2;
     }
-    if (!IsRegularFile(o.inputPath, "--input") || !IsRegularFile(o.sdkConfigPath, "--sdk-config")) return 2;
+    if (!IsRegularFile(o.inputPath, "--input") || !IsRegularFile(o.sdkConfigPath, "--sdk-config") ||
+        !IsStoreFile(o.prefsPath, "--prefs") || !IsOutputFile(o.stateOutPath, "--state-out") ||
+        !IsOutputFile(o.logPath, "--log") || !IsOutputFile(o.wavPath, "--wav") ||
+        !IsOutputFile(o.recordInputPath, "--record-input") || !IsOutputFile(o.screenshotPath, "--screenshot"))
+        return 2;
     if (!size.empty()) {
         int w = 0, h = 0;
         char x = 0, extra = 0;

@@ -49,14 +49,10 @@ std::optional<GlobalManager::Theme> ParseTheme(const std::string& text) {
 }
 
 bool WriteState(ll::Engine& engine, const std::string& path) {
-    std::ofstream out(path);
-    out << CollectState(engine).dump(2) << '\n';
-    out.close();
-    if (!out) {
-        std::fprintf(stderr, "letterlanes: cannot write the state to %s\n", path.c_str());
-        return false;
-    }
-    return true;
+    std::string error;
+    if (WriteStateFile(CollectState(engine), path, error)) return true;
+    std::fprintf(stderr, "letterlanes: cannot write the state to %s (%s)\n", path.c_str(), error.c_str());
+    return false;
 }
 
 // Starts in the scene the flags name: the start-up scene is built (for its persistent sound

@@ -1,11 +1,106 @@
 #include "app/StateOut.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
 #include "engine/core/Engine.h"
 #include "gameplay/Gameplay.h"
 #include "screens/Screens.h"
 #include "shell/GlobalManager.h"
 
 namespace letterlanes::app {
+
+namespace {
+
+// Length of the valid UTF-8 sequence at s[i], or 0 when the byte there does not begin one.
+size_t Utf8SequenceAt(const std::string& s, size_t i) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = byte(i);
+    if (c < 0x80) return 1;
+    size_t n;
+    unsigned char lo = 0x80, hi = 0xBF;  // the allowed range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) n = 2;
+    else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        if (c == 0xE0) lo = 0xA0;       // no overlong forms
+        else if (c == 0xED) hi = 0x9F;  // no surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        if (c == 0xF0) lo = 0x90;
+        else if (c == 0xF4) hi = 0x8F;  // nothing above U+10FFFF
+    } else return 0;
+    if (i + n > s.size()) return 0;
+    if (byte(i + 1) < lo || byte(i + 1) > hi) return 0;
+    for (size_t k = 2; k < n; ++k)
+        if ((byte(i + k) & 0xC0) != 0x80) return 0;
+    return n;
+}
+
+std::string EscapeInvalidUtf8(const std::string& s) {
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        if (const size_t n = Utf8SequenceAt(s, i)) {
+            out.append(s, i, n);
+            i += n;
+        } else {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(s[i]));
+            out += escaped;
+            ++i;
+        }
+    }
+    return out;
+}
+
+// A copy of `v` that the JSON writer accepts: every key and text valid UTF-8.
+nlohmann::json Printable(const nlohmann::json& v) {
+    if (v.is_string()) return EscapeInvalidUtf8(v.get_ref<const std::string&>());
+    if (v.is_array()) {
+        nlohmann::json out = nlohmann::json::array();
+        for (const auto& item : v) out.push_back(Printable(item));
+        return out;
+    }
+    if (v.is_object()) {
+        nlohmann::json out = nlohmann::json::object();
+        for (const auto& [key, item] : v.items()) out[EscapeInvalidUtf8(key)] = Printable(item);
+        return out;
+    }
+    return v;
+}
+
+bool WriteWhole(const std::string& text, const std::string& path, std::string& error) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (out) return true;
+    error = std::strerror(errno);
+    return false;
+}
+
+}  // namespace
+
+bool WriteStateFile(const nlohmann::json& state, const std::string& path, std::string& error) {
+    const std::string text = Printable(state).dump(2) + "\n";
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return WriteWhole(text, path, error);
+    const std::string partial = path + ".partial-" + std::to_string(::getpid());
+    if (!WriteWhole(text, partial, error)) {
+        ::unlink(partial.c_str());
+        return false;
+    }
+    if (std::rename(partial.c_str(), path.c_str()) != 0) {
+        error = std::strerror(errno);
+        ::unlink(partial.c_str());
+        return false;
+    }
+    return true;
+}
 
 nlohmann::json CollectState(ll::Engine& engine) {
     nlohmann::json state;
