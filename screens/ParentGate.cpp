@@ -1,6 +1,7 @@
 #include "screens/ParentGate.h"
 
 #include "touchkit/GateState.h"
+#include "touchkit/ModalPanel.h"
 #include "touchkit/UIButton.h"
 #include "touchkit/UIKit.h"
 
@@ -29,6 +30,7 @@ void ParentGate::OpenParentGate(std::function<void(bool)> onGateClosed) {
     GateState& s = *State();
     s.owner = this;
     s.panel = true;
+    s.dismiss = [this] { Dismiss(); };
     owner_ = true;
     pressed_.clear();
     _onGateClosed = std::move(onGateClosed);
@@ -68,6 +70,13 @@ void ParentGate::CloseParentGate() {
     Release();
 }
 
+void ParentGate::Dismiss() {
+    if (!owner_) return;
+    _onGateClosed = nullptr;
+    CancelInvoke("CloseParentGate");
+    CloseParentGate();
+}
+
 void ParentGate::Release() {
     if (!owner_) return;
     owner_ = false;
@@ -75,6 +84,7 @@ void ParentGate::Release() {
     if (GateState* s = State(); s && s->owner == this) {
         s->owner = nullptr;
         s->panel = false;
+        s->dismiss = nullptr;
         s->releaseAt = ll::Time::timeAsDouble() + kReleaseDelay;
     }
 }
@@ -89,7 +99,8 @@ const std::string& ParentGate::question() const { return question_; }
 const std::string& ParentGate::typed() const { return typed_; }
 
 bool ParentGate::AcceptsTouch(const UITouch&) {
-    return owner_ && ParentGateGameObject && ParentGateGameObject->activeInHierarchy();
+    return owner_ && ParentGateGameObject && ParentGateGameObject->activeInHierarchy() &&
+           ModalPanel::OnTop(ParentGateGameObject);
 }
 
 ll::GameObject* ParentGate::KeyAt(ll::Vec2 point) const {

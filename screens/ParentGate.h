@@ -10,7 +10,8 @@
 //   Releasing -> 0.5 s          -> Closed
 // The keys are touch-kit buttons under the panel; each carries a ParentGateButton naming the
 // method it calls ("EnterAnswer4"). A key takes a tap only when the touch began on it while the
-// panel was showing, so the tap that opened the gate never types a digit.
+// panel was showing and on top (no other panel shown over it), so the tap that opened the gate
+// never types a digit.
 #include <array>
 #include <functional>
 #include <map>
@@ -59,6 +60,9 @@ public:
     void EnterAnswer9() { EnterDigit(9); }
     void CheckAnswer();
     void CloseParentGate();
+    // The back key: the panel closes at once with no answer given (the caller is not called) and
+    // the screens are released as after any close.
+    void Dismiss();
 
     const std::string& question() const;
     const std::string& typed() const;

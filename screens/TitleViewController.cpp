@@ -39,33 +39,21 @@ void TitleViewController::ScreenUpdate() {
 }
 
 void TitleViewController::OnTouchEnded(const UITouch& touch) {
-    // Flags live for one tap: any tap not stopped by the gate clears them, so the tap that
-    // completed a gate does not make the car jump.
-    if (Tap(touch)) clickedOnNumbo = clickedOnRollo = false;
-}
-
-bool TitleViewController::Tap(const UITouch& touch) {
     if (Hit(startButton, touch)) {
-        if (GateOpened()) return false;
-        Leave(Scene::Garage, "Sfx/button_play", 0.5f);
+        if (!GateOpened()) Leave(Scene::Garage, "Sfx/button_play", 0.5f);
     } else if (Hit(parentButton, touch)) {
-        if (GateOpened()) return false;
-        Leave(Scene::Parent, "Sfx/button_parents", 0.5f);
+        if (!GateOpened()) Leave(Scene::Parent, "Sfx/button_parents", 0.5f);
     } else if (Hit(moregamebutton, touch)) {
         OnMoreAppsClicked();
     } else if (Hit(getRL2button, touch)) {
-        if (GateOpened() || !parentGate) return false;
+        if (GateOpened() || !parentGate) return;
         parentGate->OpenParentGate([this](bool correct) {
-            if (!correct) return;
-            clickedOnRollo = true;
-            OpenSequelPage();
+            if (correct) OpenSequelPage();
         });
-    } else if (!clickedOnNumbo && !clickedOnRollo) {
-        if (GateOpened()) return false;
+    } else if (!GateOpened()) {
         if (carController) carController->PlayAnimation(CarAnimation::CAR_JUMP);
         GlobalManager::Main().PlaySfx("Sfx/horn");
     }
-    return true;
 }
 
 void TitleViewController::OnMoreAppsClicked() {
@@ -93,18 +81,14 @@ void TitleViewController::OpenProductPage(const std::string& link, const char* w
 void TitleViewController::OnNumboClicked() {
     if (GateOpened() || !parentGate) return;
     parentGate->OpenParentGate([this](bool correct) {
-        if (!correct) return;
-        clickedOnNumbo = true;
-        OpenProductPage(CurrentPlatformSetting::numboLink, "OnNumboClicked");
+        if (correct) OpenProductPage(CurrentPlatformSetting::numboLink, "OnNumboClicked");
     });
 }
 
 void TitleViewController::OnRolloClicked() {
     if (GateOpened() || !parentGate) return;
     parentGate->OpenParentGate([this](bool correct) {
-        if (!correct) return;
-        clickedOnRollo = true;
-        OpenProductPage(CurrentPlatformSetting::rolloLink, "OnRolloClicked");
+        if (correct) OpenProductPage(CurrentPlatformSetting::rolloLink, "OnRolloClicked");
     });
 }
 

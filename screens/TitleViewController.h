@@ -2,7 +2,8 @@
 // The title screen: the car on a slowly turning landscape with spinning wheels, the title music,
 // the launch jingle once per process; start (to the garage), parent (to the parent area), the
 // more-games takeover and the sequel's store page behind the parental gate; a tap anywhere else
-// makes the car jump and honk.
+// makes the car jump and honk. The tap that completes a gate began on its panel, so it never
+// reaches the title (MenuViewController): the next tap is the child's own.
 #include "screens/MenuViewController.h"
 
 namespace letterlanes {
@@ -24,10 +25,6 @@ public:
     ll::GameObject* parentButton = nullptr;
     ll::GameObject* getRL2button = nullptr;  // the sequel
     ll::GameObject* moregamebutton = nullptr;
-    // Set when a parent has just passed the gate for a product button; the next tap clears it
-    // instead of making the car jump.
-    bool clickedOnNumbo = false;
-    bool clickedOnRollo = false;
 
     void Start() override;
     void ScreenUpdate() override;
@@ -45,7 +42,6 @@ private:
     void OpenSequelPage();
     // Opens a product's store page on the phone platforms; elsewhere logs `what`.
     void OpenProductPage(const std::string& link, const char* what);
-    bool Tap(const UITouch& touch);  // false: stopped early by the open gate
 };
 
 // Opens `link` when it is configured; otherwise logs one line naming what is missing.

@@ -2,6 +2,7 @@
 
 #include "shell/GlobalManager.h"
 #include "touchkit/GateState.h"
+#include "touchkit/ModalPanel.h"
 #include "touchkit/UIKit.h"
 
 namespace letterlanes {
@@ -28,6 +29,12 @@ void AndroidButtonsManager::Leave(Scene target, const char* sfx, float delay) {
 void AndroidButtonsManager::AndroidBack() {
     GlobalManager& manager = GlobalManager::Main();
     ll::Debug::Log("Android Back<==============" + std::string(SceneMemberName(manager.currentScene)));
+    if (GateState* gate = GateState::Current(); gate && gate->panel && gate->dismiss) {
+        // Copied: dismissing clears the state's own.
+        const std::function<void()> dismiss = gate->dismiss;
+        dismiss();
+        return;
+    }
     switch (manager.currentScene) {
         case Scene::Title:
             if (_userState == USERSTATE::NORMAL) ShowBackOptions();
@@ -55,6 +62,12 @@ void AndroidButtonsManager::AndroidMenu() {
     ll::Debug::Log("=========>GlobalManager.currentScene: " + std::string(SceneMemberName(manager.currentScene)));
     if (manager.currentScene == Scene::Title) Leave(Scene::Parent, "Sfx/button_parents", 0);
     else if (manager.currentScene == Scene::Parent) Leave(Scene::Title, "Sfx/button_back", 0);
+}
+
+bool AndroidButtonsManager::AcceptsTouch(const UITouch& touch) {
+    if (touch.phase != ll::TouchPhase::Began) return true;  // the touch followed, or none
+    if (_userState == USERSTATE::RETURNCLICKED) return ModalPanel::OnTop(ModalPanel::FirstPanel(_ShowWhenBack));
+    return !ModalPanel::AnyShowing();
 }
 
 void AndroidButtonsManager::OnTouchBegan(const UITouch& touch) {

@@ -3,7 +3,10 @@
 // title scene the quit confirmation and the privacy-information button.
 //
 // Back walks the scene graph backwards (see AndroidBack); on the title it toggles the quit
-// confirmation, whose confirm button ends the program. Menu opens the parent area from the title
+// confirmation, whose confirm button ends the program. While a parental gate's panel shows, back
+// closes the gate and does nothing else. The quit confirmation's buttons take only touches that
+// began while it was the topmost panel, and the information button only touches that began while
+// no panel showed. Menu opens the parent area from the title
 // and returns from it. The current scene is GlobalManager::currentScene.
 #include <vector>
 
@@ -43,6 +46,9 @@ public:
     void HideBackOptions();
 
     static void Describe(ll::Describer<AndroidButtonsManager>& d);
+
+protected:
+    bool AcceptsTouch(const UITouch& touch) override;
 
 private:
     void Leave(Scene target, const char* sfx, float delay);

@@ -3,6 +3,8 @@
 // screen and by the Android keys. One per running game (a service of the engine). The release is a
 // moment on the game clock rather than a delayed call of the gate's object, so a gate whose scene
 // unloads still lets go on time.
+#include <functional>
+
 #include "engine/core/Engine.h"
 
 namespace letterlanes {
@@ -16,6 +18,8 @@ public:
     const void* owner = nullptr;  // the gate holding the flag
     bool panel = false;           // its panel is showing
     double releaseAt = -1;        // game time at which a closed gate lets go
+    // Closes the showing panel without an answer (set by the gate while its panel shows).
+    std::function<void()> dismiss;
 
     bool Opened() const { return owner || ll::Time::timeAsDouble() < releaseAt; }
 };

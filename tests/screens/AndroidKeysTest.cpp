@@ -107,5 +107,53 @@ TEST_F(AndroidKeysTest, TheInformationButtonOpensThePrivacyTextUnlessAGateIsOpen
     EXPECT_EQ(GlobalManager::Main().currentScene, Scene::Privacy);
 }
 
+// Back closes an open gate first, without an answer; the quit confirmation is not shown over it.
+TEST_F(AndroidKeysTest, BackClosesAnOpenGateBeforeAnythingElse) {
+    Open(Scene::Title);
+    auto* keys = Screen<AndroidButtonsManager>();
+    auto* title = Screen<TitleViewController>();
+    RunFor(0.5);
+    int answers = 0;
+    title->parentGate->OpenParentGate([&](bool) { ++answers; });
+    Tap(title->parentGate->keys.at(4));
+    PressKey(ll::KeyCode::Escape);
+    EXPECT_FALSE(title->parentGate->ParentGateGameObject->activeSelf());
+    EXPECT_EQ(keys->_userState, AndroidButtonsManager::USERSTATE::NORMAL);
+    EXPECT_FALSE(keys->_ShowWhenBack.at(0)->activeSelf());
+    EXPECT_EQ(answers, 0);
+    RunFor(1);
+    EXPECT_EQ(answers, 0) << "a dismissed gate never answers";
+    EXPECT_FALSE(ParentGate::GateOpened());
+    PressKey(ll::KeyCode::Escape);
+    EXPECT_EQ(keys->_userState, AndroidButtonsManager::USERSTATE::RETURNCLICKED) << "the next back asks to quit";
+}
+
+// A panel shown over another takes the taps: the quit confirmation's buttons over an open gate
+// type no digits, and the gate's keys under it take none.
+TEST_F(AndroidKeysTest, TheTopmostPanelTakesTheTaps) {
+    Open(Scene::Title);
+    auto* keys = Screen<AndroidButtonsManager>();
+    ParentGate& gate = *Screen<TitleViewController>()->parentGate;
+    RunFor(0.5);
+    gate.OpenParentGate([](bool) {});
+    keys->ShowBackOptions();
+    // Keys under the confirmation's own buttons would press those: the others are tapped.
+    for (ll::GameObject* key : gate.keys)
+        if (!UIKit::CheckPointInsideButton(Centre(*key), *keys->_ReturnFromBack) &&
+            !UIKit::CheckPointInsideButton(Centre(*key), *keys->_ConfirmBack))
+            Tap(key);
+    EXPECT_EQ(gate.typed(), "");
+    EXPECT_EQ(keys->_userState, AndroidButtonsManager::USERSTATE::RETURNCLICKED);
+    Tap(keys->_ReturnFromBack);
+    EXPECT_EQ(gate.typed(), "");
+    EXPECT_EQ(keys->_userState, AndroidButtonsManager::USERSTATE::NORMAL);
+    Tap(gate.keys.at(7));
+    EXPECT_EQ(gate.typed(), "7") << "on top again, the gate takes its keys";
+    keys->ShowBackOptions();
+    Tap(keys->_ConfirmBack);
+    EXPECT_EQ(gate.typed(), "7");
+    EXPECT_TRUE(engine.quitRequested());
+}
+
 }  // namespace
 }  // namespace letterlanes::testing

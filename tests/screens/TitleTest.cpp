@@ -15,8 +15,9 @@ protected:
         ASSERT_NE(title, nullptr);
     }
     // Opens the gate through `button` and answers it.
+    // Taps `button` (none: the gate is opened already) and answers its gate.
     void PassGate(const ll::GameObject* button, bool right) {
-        Tap(button);
+        if (button) Tap(button);
         ParentGate& gate = *title->parentGate;
         ASSERT_TRUE(gate.isOpen());
         const std::string answer = right ? gate.Answer : (gate.Answer == "000" ? "111" : "000");
@@ -62,30 +63,32 @@ TEST_F(TitleTest, StartAndParentLeaveAfterHalfASecondAndTakeOneTap) {
     }
 }
 
-TEST_F(TitleTest, ATapOnEmptySpaceHonksUnlessAGateWasJustPassed) {
+// The tap that completes a gate is the one absorbed: the child's next tap on empty space honks.
+TEST_F(TitleTest, ATapOnEmptySpaceHonksAndTheGatesLastDigitDoesNot) {
     const ll::Vec2 empty{0.3f * 1280, 0.5f * 800};
     TapAt(empty);
     EXPECT_EQ(PlayedCount("Sfx/horn"), 1);
-    // A right answer for a product button sets its flag; the next tap clears it without honking.
-    title->OnRolloClicked();
-    Type(*title->parentGate, title->parentGate->Answer);
-    EXPECT_TRUE(title->clickedOnRollo);
-    RunFor(2);
-    TapAt(empty);
-    EXPECT_EQ(PlayedCount("Sfx/horn"), 1);
-    EXPECT_FALSE(title->clickedOnRollo);
-    TapAt(empty);
-    EXPECT_EQ(PlayedCount("Sfx/horn"), 2);
+    for (bool right : {true, false}) {
+        SCOPED_TRACE(right ? "after a right answer" : "after a wrong one");
+        const int honks = PlayedCount("Sfx/horn");
+        title->OnRolloClicked();
+        PassGate(nullptr, right);
+        EXPECT_EQ(PlayedCount("Sfx/horn"), honks) << "the digits are the gate's";
+        RunFor(0.6);  // the panel still shows, the screens are still held
+        TapAt(empty);
+        EXPECT_EQ(PlayedCount("Sfx/horn"), honks);
+        RunFor(1);
+        TapAt(empty);
+        EXPECT_EQ(PlayedCount("Sfx/horn"), honks + 1);
+    }
 }
 
 TEST_F(TitleTest, TheSequelPageOpensOnlyAfterARightAnswerAndOnlyWhereConfigured) {
     PassGate(title->getRL2button, false);
     RunFor(2);
     EXPECT_TRUE(engine.application().openedUrls.empty());
-    EXPECT_FALSE(title->clickedOnRollo);
     ll::ScopedLogCapture log;
     PassGate(title->getRL2button, true);
-    EXPECT_TRUE(title->clickedOnRollo);
     EXPECT_TRUE(engine.application().openedUrls.empty()) << "the sequel has no link configured";
     bool said = false;
     for (const std::string& line : log.Lines())
