@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/desktop/al/LibraryStderr.h"
@@ -116,6 +117,32 @@ struct AlAudio::Impl {
     std::vector<Source> oneShots;
     std::unordered_map<const ClipData*, Buffer> buffers;
     bool paused = false;
+    // The resampler every source uses (AL_SOFT_source_resampler), -1 for the library's default.
+    ALint resampler = -1;
+
+    // Clips come at their own rates (most at 22,050 Hz, mixed at 44,100 or 48,000): OpenAL Soft's
+    // default linear resampler leaves their spectrum's mirror images above the clip's Nyquist
+    // frequency, heard as a hiss over speech. Its band-limited sinc resamplers filter them out;
+    // the longest is chosen, by name where it is known, else the last (they are listed from
+    // fastest to best).
+    void ChooseResampler() {
+        resampler = -1;
+        if (!alIsExtensionPresent("AL_SOFT_source_resampler")) {
+            Debug::LogWarning("OpenAL has no choice of resampler; clips at other rates than the mix may hiss");
+            return;
+        }
+        auto nameOf = reinterpret_cast<LPALGETSTRINGISOFT>(alGetProcAddress("alGetStringiSOFT"));
+        const ALint count = alGetInteger(AL_NUM_RESAMPLERS_SOFT);
+        if (!nameOf || count <= 0) return;
+        resampler = count - 1;
+        for (ALint i = 0; i < count; ++i) {
+            const ALchar* name = nameOf(AL_RESAMPLER_NAME_SOFT, i);
+            if (name && std::string_view(name) == "23rd order Sinc") resampler = i;
+        }
+    }
+    void UseResampler(ALuint source) const {
+        if (resampler >= 0) alSourcei(source, AL_SOURCE_RESAMPLER_SOFT, resampler);
+    }
 
     ALuint BufferFor(const std::shared_ptr<const ClipData>& clip) {
         if (!clip || clip->channels < 1 || clip->channels > 2 || clip->samples.empty() || clip->sampleRate <= 0) return 0;
@@ -195,6 +222,7 @@ bool AlAudio::Open(const AudioOptions& options, std::string* error) {
         });
         if (opened) {
             alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+            m.ChooseResampler();
             return true;
         }
         // No sound device (a server, a container): mix into nothing on the loopback device, so
@@ -237,6 +265,7 @@ bool AlAudio::Open(const AudioOptions& options, std::string* error) {
         m.capturePath = options.capturePath;
     }
     alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+    m.ChooseResampler();
     return true;
 }
 
@@ -275,6 +304,7 @@ AlAudio::SourceId AlAudio::CreateSource() {
     if (!m.context) return 0;
     Source s;
     alGenSources(1, &s.id);
+    m.UseResampler(s.id);
     alSourcei(s.id, AL_SOURCE_RELATIVE, AL_TRUE);
     alSource3f(s.id, AL_POSITION, 0, 0, 0);
     const SourceId id = m.nextId++;
@@ -391,6 +421,7 @@ void AlAudio::PlayOneShot(std::shared_ptr<const ClipData> clip, const glm::vec3&
     if (!buffer) return;
     Source s;
     alGenSources(1, &s.id);
+    m.UseResampler(s.id);
     alSourcei(s.id, AL_BUFFER, static_cast<ALint>(buffer));
     alSourcef(s.id, AL_GAIN, std::clamp(volume, 0.0f, 1.0f));
     alSourcei(s.id, AL_SOURCE_RELATIVE, positional ? AL_FALSE : AL_TRUE);

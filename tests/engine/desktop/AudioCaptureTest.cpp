@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include <sndfile.h>
 #include <unistd.h>
@@ -20,16 +22,15 @@ namespace fs = std::filesystem;
 constexpr double kRate = 44100;
 constexpr float kToneHz = 440;
 
-// A mono 440 Hz tone of `seconds`, amplitude `amp`.
-std::unique_ptr<ll::AudioClip> Tone(double seconds, float amp) {
+// A mono tone of `seconds`, amplitude `amp`, `hz` at `rate` samples a second.
+std::unique_ptr<ll::AudioClip> Tone(double seconds, float amp, double hz = kToneHz, double rate = kRate) {
     auto clip = std::make_unique<ll::AudioClip>();
-    clip->sampleRate = static_cast<int>(kRate);
+    clip->sampleRate = static_cast<int>(rate);
     clip->channels = 1;
-    const auto n = static_cast<size_t>(seconds * kRate);
+    const auto n = static_cast<size_t>(seconds * rate);
     clip->samples.resize(n);
     for (size_t i = 0; i < n; ++i)
-        clip->samples[i] = amp *
-                           std::sin(2.0f * 3.14159265f * kToneHz * static_cast<float>(i) / static_cast<float>(kRate));
+        clip->samples[i] = amp * static_cast<float>(std::sin(2.0 * M_PI * hz * static_cast<double>(i) / rate));
     clip->lengthSeconds = seconds;
     clip->path = "Sfx/tone";
     return clip;
@@ -55,6 +56,41 @@ struct Capture {
         for (size_t i = a + 1; i < b; ++i)
             if ((wav.samples[(i - 1) * 2] < 0) != (wav.samples[i * 2] < 0)) ++count;
         return count / (to - from);
+    }
+    // Energy of the left channel's spectrum above `hz` over the whole, in dB (negative), from one
+    // Hann-windowed block of 4096 frames (93 ms) starting at `from` seconds.
+    double ShareAboveDb(double from, double hz) const {
+        constexpr size_t kN = 4096;
+        const auto a = static_cast<size_t>(from * kRate);
+        if (a + kN > wav.frames()) return 0;
+        std::vector<std::complex<double>> x(kN);
+        for (size_t i = 0; i < kN; ++i)
+            x[i] = wav.samples[(a + i) * 2] / 32768.0 * (0.5 - 0.5 * std::cos(2 * M_PI * static_cast<double>(i) / kN));
+        // Iterative radix-2 FFT.
+        for (size_t i = 1, j = 0; i < kN; ++i) {
+            size_t bit = kN >> 1;
+            for (; j & bit; bit >>= 1) j ^= bit;
+            j ^= bit;
+            if (i < j) std::swap(x[i], x[j]);
+        }
+        for (size_t len = 2; len <= kN; len <<= 1) {
+            const std::complex<double> w = std::polar(1.0, -2 * M_PI / static_cast<double>(len));
+            for (size_t i = 0; i < kN; i += len) {
+                std::complex<double> wk = 1;
+                for (size_t k = 0; k < len / 2; ++k, wk *= w) {
+                    const auto u = x[i + k], v = x[i + k + len / 2] * wk;
+                    x[i + k] = u + v;
+                    x[i + k + len / 2] = u - v;
+                }
+            }
+        }
+        double all = 0, above = 0;
+        for (size_t k = 0; k <= kN / 2; ++k) {
+            const double e = std::norm(x[k]);
+            all += e;
+            if (static_cast<double>(k) * kRate / kN > hz) above += e;
+        }
+        return 10 * std::log10((above + 1e-30) / (all + 1e-30));
     }
     // First and last time the left channel is louder than `level`.
     std::pair<double, double> Span(double level = 0.02) const {
@@ -207,6 +243,44 @@ TEST_F(AudioCaptureTest, ACompressedClipDecodedOnFirstPlayStartsOnTime) {
     EXPECT_LE(first, playedAt + frame + 0.002);
     EXPECT_NEAR(last, playedAt + 0.25, 0.01);
     EXPECT_GT(wav.Rms(playedAt + frame + 0.01, playedAt + 0.23), 0.15);
+}
+
+// Most clips are recorded at half the mix rate or less. Raising their rate must leave no mirror
+// images of their spectrum above their own band (a hiss over speech), at any clip rate and pitch,
+// and keep the lower part of their band whole.
+TEST_F(AudioCaptureTest, ClipsAtOtherRatesThanTheMixLeaveNoImagesAboveTheirBand) {
+    struct Case {
+        double rate, hz;
+        float pitch;
+        bool oneShot = false;
+    };
+    const Case cases[] = {
+        {22050, 9900, 1},    {22050, 6000, 1}, {16000, 7000, 1},       {32000, 14000, 1},
+        {22050, 8000, 1.2f}, {11025, 3000, 1}, {22050, 9900, 1, true},
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.hz) + " Hz at " + std::to_string(c.rate) + " Hz, pitch " + std::to_string(c.pitch) +
+                     (c.oneShot ? ", one-shot" : ""));
+        if (run > 0) Start(run);
+        ++run;
+        auto clip = Tone(1.0, 0.5f, c.hz, c.rate);
+        auto* source = engine_->CreateObject("Speaker")->AddComponent<ll::AudioSource>();
+        source->clip = clip.get();
+        source->pitch = c.pitch;
+        RunUntil(0.2);
+        const double playedAt = engine_->time();
+        if (c.oneShot) source->PlayOneShot(clip.get(), 1.0f);
+        else source->Play();
+        RunUntil(playedAt + 1.2);
+        Capture wav = Finish();
+        const double band = c.rate / 2 * c.pitch;
+        EXPECT_LT(wav.ShareAboveDb(playedAt + 0.3, band), -45) << "mirror images above " << band << " Hz";
+        // A tone of amplitude 0.5 in a mono clip plays at 0.21 RMS on each side at any rate.
+        if (c.hz < 0.6 * c.rate / 2) {
+            EXPECT_GT(wav.Rms(playedAt + 0.3, playedAt + 0.5), 0.2);
+        }
+    }
 }
 
 TEST(AudioCaptureErrors, UnwritableWavPathIsAClearError) {
