@@ -67,10 +67,10 @@ TEST_F(ProgramTest, TheServiceControllerLivesThroughAnAutoplayedLevel) {
               (std::vector<std::string>{
                   "Vantor5>>>> Setup Vantor", "Vantor5>>>> Finish setup vantor",
                   "Vantor5>>>>>> onDetectEnvarsCargoChange ++++++++++++",
-                  // the rate's threshold and the draw, then the takeover's stages
+                  // the rate's threshold and the draw, then the takeover's stages (start before load)
                   ">>>>>> VantorController: LoadInterstitialAdAtFinishStage", "percentage:0 - RanNum:1",
                   "Show interstitial", ">>>VAN 5 -Event reported: stageselect",
-                  "Vantor5>>>>>> OnTakeoverLoaded ++++++++++++", "Vantor5>>>>>> OnTakeoverRequestStart ++++++++++++",
+                  "Vantor5>>>>>> OnTakeoverRequestStart ++++++++++++", "Vantor5>>>>>> OnTakeoverLoaded ++++++++++++",
                   "Vantor5>>>>>> OnTakeoverDismiss ++++++++++++", "Vantor5>>>>>> OnTakeoveRequestEnd ++++++++++++"}));
     EXPECT_EQ(withoutTheLoad(serviceLines("24")), at60);
 }

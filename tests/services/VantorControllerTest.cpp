@@ -143,7 +143,9 @@ TEST_F(VantorControllerTest, ATakeoverShowsUntilDismissedButMoreAppsNeverCounts)
     EXPECT_FLOAT_EQ(c.timeout_end.load(), float(engine.time()) + 120);
     c.LoadInterstitialAdAtMainMenu();
     Advance();
-    EXPECT_TRUE(c.ShowingTakeover);
+    EXPECT_TRUE(c.ShowingTakeover);  // started; its content loads for the default half second
+    EXPECT_NE(c.timeout_end.load(), 0);
+    RunFor(0.52);
     EXPECT_EQ(c.timeout_end.load(), 0);  // cleared by the load, on the Java thread
     EXPECT_EQ(log.Count("Vantor5>>>>>> OnTakeoverLoaded ++++++++++++"), 1u);
     RunFor(1.9);
@@ -253,12 +255,12 @@ TEST_F(VantorControllerTest, EventsWaitForAFinishedLevelAndForThePreviousTakeove
     c.LoadInterstitialAdAtFinishStage();  // showing
     EXPECT_EQ(log.Count(">>>VAN 5 -Event dropped: mainmenu (a takeover is showing or pending)"), 1u);
     EXPECT_EQ(log.Count(">>>VAN 5 -Event dropped: stageselect (a takeover is showing or pending)"), 1u);
-    RunFor(1.1);  // dismissed and ended
+    RunFor(1.6);  // loaded for half a second, shown for two, dismissed and ended
     EXPECT_FALSE(c.TakeoverPending());
     c.LoadInterstitialAdAtFinishStage();
     Advance();
     EXPECT_EQ(started(), 2u);
-    RunFor(2.1);
+    RunFor(2.6);
 
     // An event without a takeover blocks others only for the answer wait.
     c.ReportEvent("nothing");
@@ -269,7 +271,7 @@ TEST_F(VantorControllerTest, EventsWaitForAFinishedLevelAndForThePreviousTakeove
     c.ReportEvent("stageselect");
     Advance();
     EXPECT_EQ(started(), 3u);
-    RunFor(2.1);
+    RunFor(2.6);
 }
 
 // The emulator shows one takeover at a time: an event raised straight through the SDK over a

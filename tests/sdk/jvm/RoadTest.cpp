@@ -84,10 +84,16 @@ protected:
     }
     using BridgeArg = vantor::bridge::BridgeArg;
 
-    // Waits for the emulator's service thread, then runs the main thread's tasks, twice: wrappers
-    // destroyed by the first drain queue their releases for the second.
+    // Waits for the emulator's service thread while running the main thread's tasks, as a frame loop
+    // does (so a stage queued to the main thread runs there while the next one loads), then drains
+    // again: wrappers destroyed by one drain queue their releases for the next.
     void Settle() {
-        EXPECT_TRUE(JniHelper::CallStatic<bool>(kEmulator, "awaitIdle", {BridgeArg(int64_t{10000})}));
+        bool idle = false;
+        for (int i = 0; i < 1000 && !idle; ++i) {
+            TaskDispatcher::Drain();
+            idle = JniHelper::CallStatic<bool>(kEmulator, "awaitIdle", {BridgeArg(int64_t{10})});
+        }
+        EXPECT_TRUE(idle);
         for (int i = 0; i < 3; ++i) TaskDispatcher::Drain();
     }
     int32_t ObjectCount() {
@@ -111,10 +117,11 @@ TEST_F(RoadTest, AShownTakeoverRunsStartLoadDismissEndAndTheCargoArrives) {
 
     AppEvents::report("mainmenu")->execute();
     Settle();
-    EXPECT_EQ(rec->stages, (std::vector<std::string>{"cargo 4", "load mainmenu", "start mainmenu", "dismiss mainmenu",
+    EXPECT_EQ(rec->stages, (std::vector<std::string>{"cargo 4", "start mainmenu", "load mainmenu", "dismiss mainmenu",
                                                      "end mainmenu"}));
-    // Only the load ran on the Java thread, synchronously, before the queued start reached the main thread.
-    EXPECT_EQ(rec->onMain, (std::vector<bool>{true, false, true, true, true}));
+    // Only the load ran on the Java thread, synchronously; the start reached the main thread while
+    // the takeover loaded.
+    EXPECT_EQ(rec->onMain, (std::vector<bool>{true, true, false, true, true}));
     // The Java side learnt the wrapper classes when the registry was first used.
     EXPECT_GT(JniHelper::CallStatic<int32_t>("vantor.bridgehelper.Bridge", "getWrapperClassCount"), 40);
 }
@@ -151,9 +158,69 @@ TEST_F(RoadTest, FailedTakeoversCarryTheirTypedException) {
     Settle();
     EXPECT_EQ(rec->stages,
               (std::vector<std::string>{"start moreapps", "fail moreapps webview: takeover for \"moreapps\" failed",
-                                        "end moreapps", "load mainmenu", "start mainmenu",
+                                        "end moreapps", "start mainmenu", "load mainmenu",
                                         "fail mainmenu show-not-called: showBuiltInView was not called for \"mainmenu\"",
                                         "end mainmenu", "start stageselect", "end stageselect"}));
+}
+
+// On the game clock the start reaches the application a frame or more before the load, which takes
+// the configured time; what the application set on the request in the start (where the takeover
+// shows, a spinner while it loads) holds when it loads, and the emulator presents it so.
+TEST_F(RoadTest, TheStartComesBeforeTheLoadWhichTakesItsTimeAndKeepsWhatTheStartSet) {
+    JniHelper::CallStatic(kEmulator, "useGameClock", {BridgeArg(0.0)});
+    ASSERT_EQ(
+        JniHelper::CallStatic<std::string>(kEmulator, "loadConfigText", {BridgeArg("clock"), BridgeArg(R"({"events": {
+                       "mainmenu": {"outcome": "shown", "loadSeconds": 0.25, "dismissAfterSeconds": 1},
+                       "stageselect": {"outcome": "shown", "loadSeconds": 0, "dismissAfterSeconds": 1}}})")}),
+        "");
+    struct Stage {
+        std::string what;
+        double at;
+    };
+    std::vector<Stage> stages;
+    double now = 0;
+    auto note = [&](const std::string& what) { stages.push_back({what, now}); };
+    auto callback = std::make_shared<ITakeoverCallbackDelegates>(
+        [&](std::shared_ptr<TakeoverEvent> e) {
+            note("start " + e->getEvent());
+            if (e->getEvent() == "mainmenu") {
+                e->useRootViewOrActivity();
+                e->showSpinner(true);
+            }
+        },
+        [&](std::shared_ptr<TakeoverEvent> e, std::shared_ptr<TakeoverResponse> r) {
+            note("load " + e->getEvent() + (e->getSpinnerEnabled() ? " with spinner" : ""));
+            r->showBuiltInView();
+        },
+        [&](std::shared_ptr<TakeoverEvent> e) { note("dismiss " + e->getEvent()); },
+        ITakeoverCallbackDelegates::onFailTakeoverDelegate{},
+        [&](std::shared_ptr<TakeoverEvent> e) { note("end " + e->getEvent()); });
+    vantor::Callbacks::add({callback});
+    // Frames of 1/20 s: the main thread runs its queued tasks, then the emulator delivers what is due.
+    auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            TaskDispatcher::Drain();
+            now += 0.05;
+            ASSERT_TRUE(JniHelper::CallStatic<bool>(kEmulator, "advanceClock", {BridgeArg(now)}));
+        }
+    };
+    AppEvents::report("mainmenu")->execute();
+    frames(40);
+    AppEvents::report("stageselect")->execute();
+    frames(40);
+    std::vector<std::string> order;
+    for (const Stage& st : stages) order.push_back(st.what);
+    ASSERT_EQ(order, (std::vector<std::string>{"start mainmenu", "load mainmenu with spinner", "dismiss mainmenu",
+                                               "end mainmenu", "start stageselect", "load stageselect",
+                                               "dismiss stageselect", "end stageselect"}));
+    // Times are those of the frame that delivered a stage: the start runs on the main thread in the
+    // frame after, the load 0.25 s after the report's frame; one with no load time still comes a
+    // frame after its start ran, never in the delivery that brought the start.
+    EXPECT_NEAR(stages[1].at - stages[0].at, 0.25 - 0.05, 1e-9);
+    EXPECT_NEAR(stages[5].at - stages[4].at, 0.05, 1e-9);
+    EXPECT_EQ(JniHelper::CallStatic<std::string>(kEmulator, "takeovers"),
+              R"([{"event":"mainmenu","spinner":true,"rootView":true,"outcome":"shown"},)"
+              R"({"event":"stageselect","spinner":false,"rootView":false,"outcome":"shown"}])");
 }
 
 TEST_F(RoadTest, ReleasingWrappersReturnsTheObjectTableToItsSize) {
@@ -206,6 +273,12 @@ TEST_F(RoadTest, ABadConfigurationIsRefusedNamingTheFileAndTheField) {
         kEmulator, "loadConfigText",
         {BridgeArg("x.json"), BridgeArg(R"({"events":{"e":{"outcome":"failed","exception":"NoSuchException"}}})")});
     EXPECT_EQ(exception, "x.json: events.e.exception: unknown takeover exception \"NoSuchException\"");
+    for (const char* load : {"-0.5", "\"soon\""})
+        EXPECT_EQ(JniHelper::CallStatic<std::string>(
+                      kEmulator, "loadConfigText",
+                      {BridgeArg("x.json"),
+                       BridgeArg(std::string(R"({"events":{"e":{"outcome":"shown","loadSeconds":)") + load + "}}}")}),
+                  "x.json: events.e.loadSeconds: expected a number of seconds from 0");
     std::string missing = JniHelper::CallStatic<std::string>(kEmulator, "loadConfig",
                                                              {BridgeArg("/nonexistent/sdk.json")});
     EXPECT_NE(missing.find("/nonexistent/sdk.json: cannot read the file"), std::string::npos);

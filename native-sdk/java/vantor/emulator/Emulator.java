@@ -50,10 +50,12 @@ import vantor.bridgehelper.ObjectManager;
  * APIs, and notifications (network, location, deep link, upgrade, denied access) raised on a
  * schedule, and the member service ({@link MemberService}, seeded from "membership").
  *
- * An event with a takeover runs start, then: "shown" loads (waiting for the application's answer:
- * dismiss() dismisses it at once; without showBuiltInView it fails with TakeoverShowNotCalledException), is dismissed
- * after dismissAfterSeconds and ends; "ended" ends at once; "failed" fails with the named takeover
- * exception and ends. Callbacks are made on the emulator's own service thread, in order.
+ * An event with a takeover runs start, then: "shown" loads for loadSeconds (the application handles
+ * the start first, and may set there where the takeover shows and whether a spinner runs while it
+ * loads), then asks the application (dismiss() dismisses it at once; without showBuiltInView it fails
+ * with TakeoverShowNotCalledException), is dismissed after dismissAfterSeconds and ends; "ended" ends
+ * at once; "failed" fails with the named takeover exception and ends. Callbacks are made on the
+ * emulator's own service thread, in order; {@link #takeovers} tells how each shown one was presented.
  *
  * Delays run on the wall clock, or, once {@link #useGameClock} was called, on the game's clock:
  * the game reports its time each frame with {@link #advanceClock}, which delivers everything due
@@ -67,6 +69,9 @@ public final class Emulator {
         "AdvertisingId", "MacAddress", "SerialNo", "VendorId"};
     private static final String[] NOTIFICATIONS = {"network", "location", "deepLink", "upgrade", "denyAccess"};
 
+    /** How long a takeover's content takes to load when its configuration does not say. */
+    static final double DEFAULT_LOAD_SECONDS = 0.5;
+
     /** Children's apps: a shown takeover offers a close, or is gone, within this many seconds. */
     static final double MAX_SECONDS_WITHOUT_CLOSE = 5.0;
 
@@ -75,6 +80,7 @@ public final class Emulator {
         boolean precise = true;
         String outcome;
         double dismissAfterSeconds = 1.0;
+        double loadSeconds = DEFAULT_LOAD_SECONDS;
         boolean closeButton;
         String exception;
     }
@@ -151,6 +157,8 @@ public final class Emulator {
     // and what was refused.
     private volatile TakeoverEvent running;
     private final List<String> refused = new ArrayList<>();
+    // How each loaded takeover was presented, as JSON objects (for tests and tools).
+    private final List<Map<String, Object>> presented = new ArrayList<>();
     private final Store store = new Store();
 
     // Lines for the host's log (a refused configuration or takeover, a failed callback): the game
@@ -163,6 +171,8 @@ public final class Emulator {
     private final Object clockLock = new Object();
     private boolean gameClock;
     private double now;
+    // While advanceClock delivers: the time it delivers up to.
+    private double advancingTo = Double.NaN;
     private long seq;
     private final PriorityQueue<Timed> timed = new PriorityQueue<>();
 
@@ -217,6 +227,17 @@ public final class Emulator {
     public static String refusals() {
         synchronized (INSTANCE.refused) {
             return String.join("\n", INSTANCE.refused);
+        }
+    }
+
+    /**
+     * How the takeovers loaded since the process started were presented, oldest first, as a JSON list
+     * of {"event", "spinner" (a spinner ran while it loaded), "rootView" (shown in the application's
+     * root view, else in an activity of its own), "outcome" ("shown", "dismissed" or "not shown")}.
+     */
+    public static String takeovers() {
+        synchronized (INSTANCE.presented) {
+            return Json.write(new ArrayList<>(INSTANCE.presented));
         }
     }
 
@@ -509,6 +530,11 @@ public final class Emulator {
                         throw refuse(file, f, "expected a number of seconds from 0");
                     e.dismissAfterSeconds = ((Number) v).doubleValue();
                     break;
+                case "loadSeconds":
+                    if (!(v instanceof Number) || ((Number) v).doubleValue() < 0)
+                        throw refuse(file, f, "expected a number of seconds from 0");
+                    e.loadSeconds = ((Number) v).doubleValue();
+                    break;
                 case "closeButton":
                     if (!(v instanceof Boolean)) throw refuse(file, f, "expected true or false");
                     e.closeButton = (Boolean) v;
@@ -734,26 +760,45 @@ public final class Emulator {
             case "failed":
                 fail(p, event, makeException(e.exception, "takeover for \"" + name + "\" failed"));
                 break;
-            default: {
-                TakeoverResponse response = new TakeoverResponse();
-                // Synchronous: the application decides before the proxy call returns.
-                p.onLoadTakeover(0, 0, ObjectManager.valueJson(event), ObjectManager.valueJson(response));
-                if (response.isDismissed()) {
-                    // The application turned it down: dismissed at once, nothing shown.
-                    p.onDismissTakeover(0, 0, ObjectManager.valueJson(event));
-                    end(p, event);
-                    break;
-                }
-                if (!response.isShowBuiltInView()) {
-                    fail(p, event, new TakeoverShowNotCalledException("showBuiltInView was not called for \"" + name + "\""));
-                    break;
-                }
-                submit(e.dismissAfterSeconds, () -> {
-                    event.setCompleted(true);
-                    p.onDismissTakeover(0, 0, ObjectManager.valueJson(event));
-                    end(p, event);
-                });
-            }
+            default:
+                // Loading takes its time, and the application handles the start before the load
+                // (on the game clock at least a frame later), so what it set there counts.
+                submit(e.loadSeconds, () -> load(p, name, e, event), true);
+        }
+    }
+
+    private void load(TakeoverCallbackProxy.UnityProxy p, String name, EventConfig e, TakeoverEvent event) {
+        Map<String, Object> record = new LinkedHashMap<>();
+        record.put("event", name);
+        record.put("spinner", event.getSpinnerEnabled());
+        TakeoverResponse response = new TakeoverResponse();
+        // Synchronous: the application decides before the proxy call returns.
+        p.onLoadTakeover(0, 0, ObjectManager.valueJson(event), ObjectManager.valueJson(response));
+        record.put("rootView", event.isUsingRootView());
+        if (response.isDismissed()) {
+            // The application turned it down: dismissed at once, nothing shown.
+            present(record, "dismissed");
+            p.onDismissTakeover(0, 0, ObjectManager.valueJson(event));
+            end(p, event);
+            return;
+        }
+        if (!response.isShowBuiltInView()) {
+            present(record, "not shown");
+            fail(p, event, new TakeoverShowNotCalledException("showBuiltInView was not called for \"" + name + "\""));
+            return;
+        }
+        present(record, "shown");
+        submit(e.dismissAfterSeconds, () -> {
+            event.setCompleted(true);
+            p.onDismissTakeover(0, 0, ObjectManager.valueJson(event));
+            end(p, event);
+        });
+    }
+
+    private void present(Map<String, Object> record, String outcome) {
+        record.put("outcome", outcome);
+        synchronized (presented) {
+            presented.add(record);
         }
     }
 
@@ -772,6 +817,14 @@ public final class Emulator {
 
     /** Runs {@code r} on the service thread after {@code delaySeconds} of the wall or the game clock. */
     private void submit(double delaySeconds, Runnable r) {
+        submit(delaySeconds, r, false);
+    }
+
+    /**
+     * As above; with {@code afterFrame}, on the game clock, never in the advanceClock that is
+     * delivering now: the application runs what that delivered (queued to its main thread) first.
+     */
+    private void submit(double delaySeconds, Runnable r, boolean afterFrame) {
         synchronized (idleLock) {
             pending++;
         }
@@ -779,7 +832,9 @@ public final class Emulator {
             // On the game clock even work due at once waits for the frame's advanceClock, so it
             // never races the frame that asked for it.
             if (gameClock) {
-                timed.add(new Timed(now + Math.max(0, delaySeconds), seq++, r));
+                double due = now + Math.max(0, delaySeconds);
+                if (afterFrame && !Double.isNaN(advancingTo) && due <= advancingTo) due = Math.nextUp(advancingTo);
+                timed.add(new Timed(due, seq++, r));
                 return;
             }
         }
@@ -800,6 +855,19 @@ public final class Emulator {
     }
 
     private boolean advance(double seconds) {
+        synchronized (clockLock) {
+            advancingTo = seconds;
+        }
+        try {
+            return deliverUpTo(seconds);
+        } finally {
+            synchronized (clockLock) {
+                advancingTo = Double.NaN;
+            }
+        }
+    }
+
+    private boolean deliverUpTo(double seconds) {
         while (true) {
             // What is running now (reports of this frame) finishes first; it may schedule more.
             if (!waitRunning(10000)) return false;
