@@ -647,12 +647,13 @@ class Cpp:
         for cb in a.callbacks:
             src += self.callback_proxy(cb)
         src += ["}  // namespace", ""]
+        # Static-only and abstract classes are known by name but never built from an id.
         rows = [f"        {{{c.name}::kManagedName, {c.name}::kNativeClass, false, nullptr, nullptr}},"
-                if c.abstract else
+                if c.abstract or c.is_static else
                 f"        {{{c.name}::kManagedName, {c.name}::kNativeClass, false,\n"
                 f"         [](::vantor::bridge::ObjectId id) -> std::shared_ptr<::vantor::bridge::IBridgeObject> "
                 f"{{ return std::make_shared<{c.name}>(id); }}, nullptr}},"
-                for c in a.classes if not c.is_static]
+                for c in a.classes]
         rows += [f"        {{{i.proxy_name}::kManagedName, {i.proxy_name}::kNativeClass, false,\n"
                  f"         [](::vantor::bridge::ObjectId id) -> std::shared_ptr<::vantor::bridge::IBridgeObject> "
                  f"{{ return std::make_shared<{i.proxy_name}>(id); }}, nullptr}},"
@@ -717,6 +718,8 @@ class Cpp:
         nested = [e for e in self.area.enums if e.name.startswith(c.name + ".")]
         if c.is_static:
             out = doc + [f"class {c.name} {{", "public:", f"    {c.name}() = delete;",
+                         f'    static constexpr std::string_view kManagedName = "{self.managed(c.name, c.namespace)}";',
+                         f'    static constexpr std::string_view kNativeClass = "{c.native}";',
                          f'    static constexpr std::string_view _bridgeClassName = "{c.bridge}";']
             out += self.constants(c)
             out += ["    " + self.decl(m) for m in c.members]

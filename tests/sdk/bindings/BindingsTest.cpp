@@ -6,6 +6,8 @@
 #include "engine/java/FakeJavaBridge.h"
 #include "sdk/appevent/AppEvent.h"
 #include "sdk/client/Client.h"
+#include "sdk/membership/Membership.h"
+#include "sdk/messaging/Messaging.h"
 #include "sdk/takeover/Takeover.h"
 
 namespace vantor {
@@ -169,6 +171,46 @@ TEST_F(BindingsTest, AnUnknownNativeAppClassFallsBackToTheInterfacesProxy) {
     auto proxy = std::dynamic_pointer_cast<IAppProxy>(apps[0]);
     ASSERT_TRUE(proxy);
     EXPECT_EQ(proxy->GetObjectId(), 11);
+}
+
+// The classes with only static members (entry points and containers) are registered under their
+// native class names like every binding class, and so announced to Java, but never built from an id.
+TEST_F(BindingsTest, EveryStaticOnlyClassIsKnownToTheRegistryButNeverBuilt) {
+    const std::pair<std::string_view, std::string_view> classes[] = {
+        {VantorClient::kManagedName, "vantor.android.VantorClient"},
+        {PrivacyPreferences::kManagedName, "vantor.android.PrivacyPreferences"},
+        {DeviceIdentifiers::kManagedName, "vantor.android.DeviceIdentifiers"},
+        {Apps::kManagedName, "vantor.android.Apps"},
+        {AppStore::kManagedName, "vantor.android.AppStore"},
+        {CustomApis::kManagedName, "vantor.android.CustomApis"},
+        {appevent::AppEvents::kManagedName, "vantor.android.appevent.AppEvents"},
+        {takeover::Takeovers::kManagedName, "vantor.android.takeover.Takeovers"},
+        {membership::Members::kManagedName, "vantor.android.membership.Members"},
+        {membership::Communities::kManagedName, "vantor.android.membership.Communities"},
+        {messaging::Channels::kManagedName, "vantor.android.messaging.Channels"},
+        {messaging::Messages::kManagedName, "vantor.android.messaging.Messages"},
+        {messaging::AlertMessages::kManagedName, "vantor.android.messaging.AlertMessages"},
+        {messaging::ChatMessages::kManagedName, "vantor.android.messaging.ChatMessages"},
+        {messaging::StatusMessages::kManagedName, "vantor.android.messaging.StatusMessages"},
+        {messaging::CustomMessages::kManagedName, "vantor.android.messaging.CustomMessages"},
+        {messaging::CustomRequestMessages::kManagedName, "vantor.android.messaging.CustomRequestMessages"},
+        {messaging::CustomResponseMessages::kManagedName, "vantor.android.messaging.CustomResponseMessages"},
+        {messaging::FriendRequestMessages::kManagedName, "vantor.android.messaging.FriendRequestMessages"},
+        {messaging::CommunityActivityMessages::kManagedName, "vantor.android.messaging.CommunityActivityMessages"},
+    };
+    const std::vector<std::string> names = bridge::TypeRegistry::NativeClassNames();  // what Java is told
+    for (const auto& [managed, native] : classes) {
+        SCOPED_TRACE(native);
+        const bridge::BridgeTypeInfo* type = bridge::TypeRegistry::GetType(native);
+        ASSERT_NE(type, nullptr);
+        EXPECT_EQ(type->managedName, managed);
+        EXPECT_EQ(bridge::TypeRegistry::GetNativeClassName(managed), native);
+        EXPECT_EQ(type->fromId, nullptr);
+        EXPECT_EQ(bridge::BridgeFactory::Create(native, managed, false, bridge::ObjectId(3)), nullptr);
+        EXPECT_NE(std::find(names.begin(), names.end(), native), names.end());
+    }
+    EXPECT_EQ(classes[0].first, "Vantor.VantorClient");
+    EXPECT_EQ(classes[8].first, "Vantor.Membership.Members");
 }
 
 }  // namespace
