@@ -113,7 +113,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         ->check(CLI::IsMember({"tilt", "touch"}));
     cli.add_option("--sdk-config", o.sdkConfigPath, "Configuration of the services emulator")->check(CLI::ExistingFile);
     cli.add_option("--wav", o.wavPath, "Write the sound mix to this WAV file");
-    cli.add_option("--assets", o.assetDir, "Asset folder (default: the one the program was built with)");
+    cli.add_option("--assets", o.assetDir,
+                   "Asset folder (default: the installed one beside the program, else the source tree's)");
     cli.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 toggles)");
     try {
         cli.parse(argc, argv);

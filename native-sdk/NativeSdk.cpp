@@ -1,11 +1,12 @@
 #include "native-sdk/NativeSdk.h"
 
+#include "engine/core/InstallLayout.h"
 #include "engine/core/Log.h"
 
 namespace vantor::nativesdk {
 
-std::string JarPath() { return LL_NATIVE_SDK_JAR; }
-std::string SampleConfigPath() { return LL_NATIVE_SDK_CONFIG; }
+std::string JarPath() { return ll::InstalledOrBuilt("java", LL_NATIVE_SDK_JAR); }
+std::string SampleConfigPath() { return ll::InstalledOrBuilt("java", LL_NATIVE_SDK_CONFIG); }
 
 namespace {
 constexpr const char* kEmulator = "vantor.emulator.Emulator";

@@ -12,7 +12,7 @@
 
 namespace vantor::nativesdk {
 
-// The emulator's jar and its sample configuration, as built.
+// The emulator's jar and its sample configuration: installed beside the program's data, else as built.
 std::string JarPath();
 std::string SampleConfigPath();
 

@@ -7,11 +7,8 @@
 #include <fstream>
 #include <limits>
 
+#include "engine/core/InstallLayout.h"
 #include "engine/core/ScriptedInput.h"
-
-#ifndef LL_DEFAULT_ASSET_DIR
-#define LL_DEFAULT_ASSET_DIR "assets"
-#endif
 
 namespace ll {
 
@@ -48,7 +45,7 @@ std::suspend_always Routine::promise_type::await_transform(WaitForSeconds wait) 
 }
 
 Engine::Engine(EngineConfig config)
-    : assetDir_(config.assetDir.empty() ? std::string(LL_DEFAULT_ASSET_DIR) : config.assetDir),
+    : assetDir_(config.assetDir.empty() ? DefaultAssetDir() : config.assetDir),
       realClock_(config.realClock),
       fixedStep_(config.fixedStep > 0 ? config.fixedStep : 1.0f / 60),
       maxDeltaTime_(config.maxDeltaTime),

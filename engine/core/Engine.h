@@ -46,7 +46,7 @@ namespace ll {
 class ScriptedInput;
 
 struct EngineConfig {
-    std::string assetDir;           // folder holding Scenes/, Prefab/, ...; empty: LL_ASSET_DIR
+    std::string assetDir;           // folder holding Scenes/, Prefab/, ...; empty: DefaultAssetDir()
     bool realClock = false;         // false: virtual clock advancing by fixedStep each frame
     float fixedStep = 1.0f / 60;    // seconds per frame on the virtual clock
     float maxDeltaTime = 1.0f / 3;  // cap on a real-clock frame's delta

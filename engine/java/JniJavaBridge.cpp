@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/core/InstallLayout.h"
 #include "engine/core/Log.h"
 
 namespace ll::java {
@@ -125,7 +126,7 @@ std::vector<std::string> ShippedVmOptions() {
 
 std::string EngineJarPath() {
 #ifdef LL_ENGINE_JAVA_JAR
-    return LL_ENGINE_JAVA_JAR;
+    return InstalledOrBuilt("java", LL_ENGINE_JAVA_JAR);
 #else
     return "ll_engine_java.jar";
 #endif

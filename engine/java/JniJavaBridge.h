@@ -44,7 +44,7 @@ struct JvmOptions {
 
 // The options the program starts its machine with: tuned for a short start and a small footprint.
 std::vector<std::string> ShippedVmOptions();
-// The engine's jar (the proxy handler class), as built.
+// The engine's jar (the proxy handler class): installed beside the program's data, else as built.
 std::string EngineJarPath();
 
 // UTF-8 <-> UTF-16, the way text crosses. Malformed input becomes U+FFFD; a lone surrogate from Java too.

@@ -9,6 +9,7 @@
 #include <functional>
 #include <thread>
 
+#include "engine/core/InstallLayout.h"
 #include "engine/core/Log.h"
 #include "mywords/card/CardFonts.h"
 #include "mywords/card/WordCard.h"
@@ -67,7 +68,7 @@ CardSources CardSources::Installed() {
     s.annotations = "/usr/share/unicode/cldr/common/annotations/en.xml";
     s.derived = {"/usr/share/unicode/cldr/common/annotationsDerived/en.xml"};
     s.emojiFont = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
-    s.textFonts = {std::filesystem::path(LL_CARD_ASSET_DIR) / "Fonts" / "Andika-Bold.ttf",
+    s.textFonts = {std::filesystem::path(DefaultAssetDir()) / "Fonts" / "Andika-Bold.ttf",
                    "/usr/share/fonts/truetype/andika/Andika-Bold.ttf"};
     return s;
 }
