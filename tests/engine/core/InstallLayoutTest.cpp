@@ -13,9 +13,8 @@ namespace fs = std::filesystem;
 class InstallLayoutTest : public testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() /
-                ("ll_layout_" + std::to_string(::getpid()) + "_" +
-                 testing::UnitTest::GetInstance()->current_test_info()->name());
+        root_ = fs::temp_directory_path() / ("ll_layout_" + std::to_string(::getpid()) + "_" +
+                                             testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root_);
     }
     void TearDown() override { fs::remove_all(root_); }
@@ -35,7 +34,8 @@ TEST_F(InstallLayoutTest, TheDataFolderIsFoundFromTheProgramsFolderWhereverThePr
     struct Case {
         const char* bin;
         const char* dataFromBin;
-    } cases[] = {{"bin", "../share/letterlanes"}, {"games", "../share/letterlanes"}, {"lib/x/bin", "../../../share/letterlanes"}};
+    } cases[] = {
+        {"bin", "../share/letterlanes"}, {"games", "../share/letterlanes"}, {"lib/x/bin", "../../../share/letterlanes"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bin);
         fs::remove_all(root_);
