@@ -539,6 +539,25 @@ protected:
     std::shared_ptr<Inbox> inbox = std::make_shared<Inbox>();
 };
 
+// A date keeps every tick through the Java side, where dates count milliseconds: a message's expiry
+// and a query's dates come back with the 2,345 ticks below their millisecond. Dates the service makes
+// itself (a creation date) are whole milliseconds.
+TEST_F(MessagingSendTest, ADateKeepsEveryTickThroughTheJavaSide) {
+    for (const int64_t below : {int64_t{2345}, int64_t{9999}, int64_t{1}}) {
+        SCOPED_TRACE(below);
+        const DateTime expiry{At(4102444800000).ticks + below};
+        const DateTime early{At(-1000).ticks - below};  // before 1970 too
+        auto sent = ChatMessages::send(std::make_shared<MemberTarget>(Bob()), "hi")->setExpiry(expiry)->execute();
+        ASSERT_TRUE(sent);
+        EXPECT_EQ(sent->getExpiryDate().ticks, expiry.ticks);
+        EXPECT_EQ((sent->getCreationDate().ticks - kEpochTicks) % 10000, 0);
+        auto find = Messages::find()->setStartDate(early)->setEndDate(expiry);
+        EXPECT_EQ(find->getStartDate().ticks, early.ticks);
+        EXPECT_EQ(find->getEndDate().ticks, expiry.ticks);
+    }
+    Settle();
+}
+
 TEST_F(MessagingSendTest, EverySendKeyReachesItsBridgeMethodWithItsEncodings) {
     auto bob = std::make_shared<MemberTarget>(Bob());
     auto news = std::make_shared<ChannelTarget>(News());

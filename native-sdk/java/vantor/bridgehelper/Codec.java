@@ -15,9 +15,6 @@ import vantor.emulator.Json;
  * {"key","value"} pairs, dates as 100-nanosecond ticks since 1 January of year 1.
  */
 public final class Codec {
-    /** Ticks between 0001-01-01 and 1970-01-01. */
-    private static final long EPOCH_TICKS = 621355968000000000L;
-
     private Codec() {}
 
     private static Object parse(String json) {
@@ -101,12 +98,13 @@ public final class Codec {
         return ref;
     }
 
+    /** A date with every tick of {@code ticks}: handed back unchanged it has the same count. */
     public static Date date(long ticks) {
-        return new Date(Math.floorDiv(ticks - EPOCH_TICKS, 10000L));
+        return new TickDate(ticks);
     }
 
     public static long ticks(Date date) {
-        return date == null ? 0 : date.getTime() * 10000L + EPOCH_TICKS;
+        return date == null ? 0 : TickDate.ticksOf(date);
     }
 
     public static String uri(String text) {

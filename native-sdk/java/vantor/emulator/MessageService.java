@@ -216,7 +216,7 @@ public final class MessageService {
                 String id;
                 do id = "msg-" + state.nextMessage++; while (state.messages.containsKey(id));
                 m = build(c.kind(), id, self(), (TargetAddress) c.target(), new Date(),
-                        c.getExpiry() == 0 ? null : new Date(c.getExpiry()), true, c.getText(), c.getCargo(), c.getBody(), "");
+                        c.getExpiryDate(), true, c.getText(), c.getCargo(), c.getBody(), "");
                 if (m instanceof CustomRequestMessage)
                     ((CustomRequestMessage) m).autoRespondTo(c.getAutoGenerateResponseMessageForAcknowledgmentTypes());
                 state.messages.put(id, m);

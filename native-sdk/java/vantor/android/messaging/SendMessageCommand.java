@@ -9,8 +9,9 @@ import vantor.emulator.MessageService;
 
 /**
  * Sends a message of one kind to a member or a channel. Text or body are fixed at creation; the
- * expiry is kept in milliseconds since 1970 (0: none). execute answers the message, still in the
- * outbox, and the service delivers it on its own thread.
+ * expiry is kept as given (a date from the managed side with its ticks) and in milliseconds since
+ * 1970 (0: none). execute answers the message, still in the outbox, and the service delivers it on
+ * its own thread.
  */
 public abstract class SendMessageCommand<T extends SendMessageCommand<T, M>, M extends Message> extends MessagingCommand<T> {
     private final String kind;
@@ -19,6 +20,7 @@ public abstract class SendMessageCommand<T extends SendMessageCommand<T, M>, M e
     private final Map<String, Object> body;
     private volatile Map<String, Object> cargo;
     private volatile long expiry;
+    private volatile Date expiryDate;
     private final List<String> autoResponseTypes = new ArrayList<>();
 
     protected SendMessageCommand(String kind, SendableAddress target, String text, Map<String, Object> body) {
@@ -42,15 +44,20 @@ public abstract class SendMessageCommand<T extends SendMessageCommand<T, M>, M e
 
     public T setExpiry(Date expiry) {
         this.expiry = expiry == null ? 0 : expiry.getTime();
+        this.expiryDate = expiry;
         return self();
     }
 
     public T setExpiry(long expiry) {
         this.expiry = expiry;
+        this.expiryDate = expiry == 0 ? null : new Date(expiry);
         return self();
     }
 
     public long getExpiry() { return expiry; }
+
+    /** The expiry as it was given (a date from the managed side keeps its ticks), or null. */
+    public Date getExpiryDate() { return expiryDate; }
 
     public synchronized T setAutoGenerateResponseMessageForAcknowledgmentTypes(List<String> types) {
         autoResponseTypes.clear();
