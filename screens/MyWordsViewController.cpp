@@ -20,7 +20,6 @@ namespace {
 constexpr float kMenuDelay = 0.5f;
 constexpr double kAutoplayIdle = 1.5;  // seconds without an edit before the bot saves
 constexpr int kBackRequest = -2;
-constexpr int kDesignHeight = 800;  // the labels' font sizes in the scene are for this height
 
 bool IsSeparator(char c) { return c == '\n' || c == '\r' || c == ',' || c == ';' || c == '\t'; }
 
@@ -96,13 +95,6 @@ void MyWordsViewController::Start() {
         // The page's own buttons are sized for a finger already; this grows the Android keys.
         if (fitButtonsToFinger) FitToFinger();
     }
-    // Text keeps its size relative to the screen, as the pictures around it do.
-    const float scale = static_cast<float>(ll::Screen::height()) / kDesignHeight;
-    std::vector<ll::GUIText*> labels = slotText;
-    labels.insert(labels.end(), slotModeText.begin(), slotModeText.end());
-    labels.insert(labels.end(), {wordModeText, listModeText, messageText, typedText, doneText});
-    for (ll::GUIText* t : labels)
-        if (t && t->fontSize > 0) t->fontSize = std::max(8, static_cast<int>(std::lround(t->fontSize * scale)));
     OpenList(0);
     ShowKeyboard(false);
     // On a phone the keys are behind a tapped box, so the first hint says to tap one.

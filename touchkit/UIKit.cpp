@@ -23,6 +23,8 @@ bool UIKit::CheckPointInsideRect(ll::Vec2 point, const ll::Rect& rect, float tol
 bool UIKit::CheckPointInsideButton(ll::Vec2 point, const ll::GameObject& obj, float toleranceX, float toleranceY) {
     const UIButton* button = obj.GetComponent<UIButton>();
     const ll::Rect rect = button ? button->getRect() : GetScreenRectFromObject(obj);
+    // A button under a clip (a scrolled strip) is pressed only where it shows.
+    if (const std::optional<ll::Rect> clip = ll::ScreenClip::Of(obj); clip && !clip->Contains(point)) return false;
     return CheckPointInsideRect(point, rect, toleranceX, toleranceY);
 }
 
@@ -33,6 +35,7 @@ ll::GameObject* UIKit::CreateGUITextureObject(std::string_view path) {
         std::string(slash == std::string_view::npos ? path : path.substr(slash + 1)));
     auto* element = obj->AddComponent<ll::GUITexture>();
     element->texture = ll::Resources::Load<ll::Texture>(path);
+    element->fit = ll::GUITexture::Fit::Contain;
     return obj;
 }
 

@@ -167,13 +167,18 @@ Frame DesktopVideo::BuildFrame(Engine& engine, int width, int height, FontCache&
 
     for (GUITexture* g : engine.FindObjectsOfType<GUITexture>()) {
         if (!g->enabled()) continue;
-        OverlayDraw o;
-        const Rect r = g->ScreenRect(width, height);
-        o.rect = {r.x, r.y, r.width, r.height};
-        o.order = g->transform().position().z;
-        o.tint = {g->color.r, g->color.g, g->color.b, g->color.a};
-        o.texture = g->texture;
-        f.overlays.push_back(std::move(o));
+        const auto clip = ScreenClip::Of(g->gameObject(), width, height);
+        for (const GUITexture::Placement& piece : g->Pieces(width, height)) {
+            OverlayDraw o;
+            const Rect r = piece.rect;
+            o.rect = {r.x, r.y, r.width, r.height};
+            o.uv = {piece.uv.x, piece.uv.y, piece.uv.width, piece.uv.height};
+            if (clip) o.clip = glm::vec4(clip->x, clip->y, clip->width, clip->height);
+            o.order = g->transform().position().z;
+            o.tint = {g->color.r, g->color.g, g->color.b, g->color.a};
+            o.texture = g->texture;
+            f.overlays.push_back(std::move(o));
+        }
     }
     for (GUIText* t : engine.FindObjectsOfType<GUIText>()) {
         if (!t->enabled() || t->text.empty()) continue;
@@ -186,6 +191,8 @@ Frame DesktopVideo::BuildFrame(Engine& engine, int width, int height, FontCache&
         o.font = placed.face;
         o.fontSize = placed.pixelSize;
         o.layout = std::move(placed.layout);
+        if (const auto clip = ScreenClip::Of(t->gameObject(), width, height))
+            o.clip = glm::vec4(clip->x, clip->y, clip->width, clip->height);
         f.overlays.push_back(std::move(o));
     }
     return f;

@@ -2,7 +2,10 @@
 // Components the renderer reads. Overlays (GUITexture, GUIText) are placed by their object's
 // transform in normalised screen coordinates: position.x/y is the centre as a fraction of the
 // screen from the bottom-left corner, scale.x/y the size as fractions of the screen, position.z
-// the draw order (higher on top). ScreenRect gives the pixel rectangle, the one hit tests use.
+// the draw order (higher on top). ScreenRect gives the pixel rectangle, the one hit tests use;
+// how a picture fills it is GUITexture::fit. A ScreenClip on an
+// object clips the overlays of it and its children to a rectangle, for drawing and hit tests.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,10 +83,49 @@ public:
     Texture* texture = nullptr;
     Color color{0.5f, 0.5f, 0.5f, 0.5f};  // 0.5 grey is neutral (drawn at 2x the tint)
     Rect pixelInset{0, 0, 0, 0};          // added to the placement, in pixels
+    // How a picture fills its rectangle: Contain draws it whole at its own aspect ratio, centred
+    // (the rest stays clear); Cover fills the rectangle at its aspect ratio, cutting the picture's
+    // overflowing sides (full-screen backgrounds); Stretch fills it whatever the shapes (plain
+    // colours, and pictures that are stretched on purpose). Stretch unless set: the game's screen
+    // prefabs set Contain.
+    enum class Fit { Contain, Cover, Stretch };
+    Fit fit = Fit::Stretch;
+    // A frame (a panel with a border): the outer `slice` texels on each side keep the picture's
+    // own shape (its corners are drawn at one scale, the largest that fits the rectangle), the
+    // edges between them stretch along their length and the middle fills the rest, so the panel
+    // fills its whole rectangle. 0: the picture is drawn whole by `fit`.
+    float slice = 0;
     Rect ScreenRect(int screenWidth, int screenHeight) const;
     Rect ScreenRect() const;  // on the current engine's screen
-    bool HitTest(Vec2 pixels) const { return ScreenRect().Contains(pixels); }
+    // Where the picture is drawn, in pixels, and the part of it shown (uv, from the bottom-left).
+    struct Placement {
+        Rect rect;
+        Rect uv{0, 0, 1, 1};
+    };
+    Placement Drawn(int screenWidth, int screenHeight) const;
+    // The pieces drawn: the one placement, or the nine of a frame (corners first: bottom-left,
+    // bottom-right, top-left, top-right; then the edges and the middle).
+    std::vector<Placement> Pieces(int screenWidth, int screenHeight) const;
+    // Inside the rectangle and inside any clip over it.
+    bool HitTest(Vec2 pixels) const;
     static void Describe(Describer<GUITexture>& d);
+};
+
+// Clips the overlays of this object and its children (pictures and texts) to a rectangle: they
+// are drawn only inside it, and hit tests of objects under it pass only inside it (a scrolled
+// strip of thumbnails inside its frame). The rectangle is `frame`'s picture rectangle when a
+// frame is set, otherwise `rect` in fractions of the screen (x, y the bottom-left corner).
+class ScreenClip : public Component {
+public:
+    LL_COMPONENT(ScreenClip)
+    Rect rect{0, 0, 1, 1};
+    GameObject* frame = nullptr;
+    Rect PixelRect(int screenWidth, int screenHeight) const;
+    // The clip over `object` in pixels (the intersection of every enabled clip on it and its
+    // parents); none when nothing clips it.
+    static std::optional<Rect> Of(const GameObject& object, int screenWidth, int screenHeight);
+    static std::optional<Rect> Of(const GameObject& object);  // on the current engine's screen
+    static void Describe(Describer<ScreenClip>& d);
 };
 
 // A screen-overlay text.
@@ -93,6 +135,13 @@ public:
     std::string text;
     Font* font = nullptr;
     int fontSize = 0;  // pixels; 0 = the font's default
+    // The screen height fontSize is given for: the text grows and shrinks with the screen's
+    // height as screen positions do, and never comes out under kLeastDp. 0: fontSize is fixed.
+    int referenceHeight = 0;
+    static constexpr float kLeastDp = 16;
+    static constexpr int kDefaultSize = 16;  // pixels, for fontSize 0
+    // The size drawn on a screen `screenHeight` pixels tall at `dpi` dots per inch.
+    int PixelSize(int screenHeight, float dpi) const;
     enum class Anchor {
         UpperLeft,
         UpperCenter,

@@ -3,6 +3,7 @@
 // (lowest depth first), each with its meshes and particles, then the screen overlays (textures and
 // texts) by draw order, then the immediate-mode GUI.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,9 @@ struct OverlayDraw {
     glm::vec4 rect{0};   // x, y, width, height in pixels from the bottom-left corner
     glm::vec4 tint{0.5f};
     const Texture* texture = nullptr;  // none: white
+    glm::vec4 uv{0, 0, 1, 1};          // the part of the texture shown: u, v, width, height
+    // Drawn only inside this box (pixels from the bottom-left: x, y, width, height) when set.
+    std::optional<glm::vec4> clip;
     // A text element instead of a texture when `font` is set: `layout` is placed with its
     // top-left corner at (rect.x, rect.y + rect.w) and drawn in `tint` (not doubled).
     std::shared_ptr<FontFace> font;

@@ -970,9 +970,25 @@ void GlRenderer::DrawOverlays(const Frame& frame) {
                                        -1.0f, 1.0f);
     glUniformMatrix4fv(sprite_.mvp, 1, GL_FALSE, glm::value_ptr(ortho));
     glActiveTexture(GL_TEXTURE0);
+    const glm::ivec4 screen{0, 0, frame.width, frame.height};
     for (const OverlayDraw* o : order) {
         const glm::vec4 t = o->tint;
         if (t.a <= 0) continue;  // blends every pixel back to what it was
+        // A clipped overlay is scissored to its clip's pixels (and left out when none show).
+        glm::ivec4 within = screen;
+        if (o->clip) {
+            const glm::vec4 c = *o->clip;
+            const int x0 = std::max(0, static_cast<int>(std::ceil(c.x - 0.5f)));
+            const int y0 = std::max(0, static_cast<int>(std::ceil(c.y - 0.5f)));
+            const int x1 = std::min(frame.width, static_cast<int>(std::ceil(c.x + c.z - 0.5f)));
+            const int y1 = std::min(frame.height, static_cast<int>(std::ceil(c.y + c.w - 0.5f)));
+            if (x1 <= x0 || y1 <= y0) continue;
+            within = {x0, y0, x1 - x0, y1 - y0};
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(within.x, within.y, within.z, within.w);
+        } else {
+            glDisable(GL_SCISSOR_TEST);  // a draw left out above may have left one on
+        }
         if (o->font) {
             glEnable(GL_BLEND);
             glBindSampler(0, clampBase_);  // the atlas has no mipmaps
@@ -1008,17 +1024,18 @@ void GlRenderer::DrawOverlays(const Frame& frame) {
             if (blend) glEnable(GL_BLEND);
             else glDisable(GL_BLEND);
             const float x0 = o->rect.x, y0 = o->rect.y, x1 = x0 + o->rect.z, y1 = y0 + o->rect.w;
-            const DynamicVertex v[4] = {{x0, y0, 0, 0, 0, t.r, t.g, t.b, t.a},
-                                        {x1, y0, 0, 1, 0, t.r, t.g, t.b, t.a},
-                                        {x1, y1, 0, 1, 1, t.r, t.g, t.b, t.a},
-                                        {x0, y1, 0, 0, 1, t.r, t.g, t.b, t.a}};
+            const float u0 = o->uv.x, v0 = o->uv.y, u1 = u0 + o->uv.z, v1 = v0 + o->uv.w;
+            const DynamicVertex v[4] = {{x0, y0, 0, u0, v0, t.r, t.g, t.b, t.a},
+                                        {x1, y0, 0, u1, v0, t.r, t.g, t.b, t.a},
+                                        {x1, y1, 0, u1, v1, t.r, t.g, t.b, t.a},
+                                        {x0, y1, 0, u0, v1, t.r, t.g, t.b, t.a}};
             if (blend && base && texture != white_) {
                 const float W = static_cast<float>(frame.width), H = static_cast<float>(frame.height);
                 DrawnCorner corners[6];
                 size_t n = 0;
                 for (int k : {0, 1, 2, 0, 2, 3})
                     corners[n++] = {{v[k].x / W * 2.0f - 1.0f, v[k].y / H * 2.0f - 1.0f, 0.0f, 1.0f}, {v[k].u, v[k].v}};
-                if (!ScissorToShown(o->texture, corners, false, {0, 0, frame.width, frame.height})) continue;
+                if (!ScissorToShown(o->texture, corners, false, within)) continue;
             }
             for (int k : {0, 1, 2, 0, 2, 3}) dyn_.push_back(v[k]);
         }

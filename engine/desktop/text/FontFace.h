@@ -97,7 +97,7 @@ private:
 };
 
 // Pixel size used for a text whose fontSize is 0.
-inline constexpr int kDefaultFontSize = 16;
+inline constexpr int kDefaultFontSize = 16;  // as GUIText::kDefaultSize
 
 struct PlacedText {
     std::shared_ptr<FontFace> face;

@@ -1,3 +1,4 @@
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/render/RenderComponents.h"
 #include "engine/desktop/text/FontFace.h"
@@ -20,7 +21,7 @@ PlacedText PlaceText(const GUIText& text, int screenWidth, int screenHeight, Fon
     PlacedText out;
     out.face = fonts.Face(text.font);
     if (!out.face) return out;
-    out.pixelSize = text.fontSize > 0 ? text.fontSize : kDefaultFontSize;
+    out.pixelSize = text.PixelSize(screenHeight, text.engine().screen().dpi);
     using A = GUIText::Anchor;
     const int column = static_cast<int>(text.anchor) % 3;  // 0 left, 1 centre, 2 right
     const int row = static_cast<int>(text.anchor) / 3;     // 0 upper, 1 middle, 2 lower
