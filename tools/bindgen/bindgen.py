@@ -108,12 +108,30 @@ MEMBER_RE = re.compile(
     r"\s*(?:=\s*(?P<key>\S+))?\s*$")
 
 
+MODIFIERS = ("static", "wrapped", "sync", "required")
+MEMBER_FORM = "[MODIFIERS] RESULT name(TYPE param, ...) = key"
+
+
+def member_label(line: str) -> str:
+    """The member's name for a message about a row that may not parse: its name, or the row."""
+    m = re.search(r"(\w+)\s*\(", line)
+    return m.group(1) if m else repr(line.strip())
+
+
 def parse_member(line: str, need_key: bool) -> Member:
-    m = MEMBER_RE.match(line.strip())
+    text = line.strip()
+    if text.count("(") != 1 or text.count(")") != 1 or text.index("(") > text.index(")"):
+        raise TableError(f"cannot read {text!r}: its parameters take one '(' and one ')' ({MEMBER_FORM})")
+    m = MEMBER_RE.match(text)
     if not m:
-        raise TableError(f"cannot read member {line!r}")
+        raise TableError(f"cannot read {text!r} ({MEMBER_FORM})")
     mods = m.group("mods").split()
     name = m.group("name")
+    if m.group("result"):
+        # Words before the result type that are no modifier: "statc bool isReady()".
+        words = re.sub(r"<[^>]*>", "<>", m.group("result")).split()
+        if len(words) > 1:
+            raise TableError(f"unknown modifier {words[0]!r} in {text!r} (modifiers: {', '.join(MODIFIERS)})")
     result = parse_type(m.group("result")) if m.group("result") else Type("void")
     if name == "new" and m.group("result"):
         raise TableError(f"a constructor has no result type: {line!r}")
@@ -122,11 +140,11 @@ def parse_member(line: str, need_key: bool) -> Member:
         for p in split_params(m.group("params")):
             pm = re.fullmatch(r"\s*(.+?)\s+(\w+)\s*", p)
             if not pm:
-                raise TableError(f"bad parameter {p!r} in {line!r}")
+                raise TableError(f"bad parameter {p.strip()!r} in {text!r} (expected TYPE name)")
             params.append(Param(parse_type(pm.group(1)), pm.group(2)))
     key = m.group("key")
     if need_key and key is None:
-        raise TableError(f"member without a method key: {line!r}")
+        raise TableError(f"member without a method key: {text!r}")
     if key == "none":
         key = None
     return Member(line.strip(), name, result, params, key, "static" in mods, "wrapped" in mods, "sync" in mods,
@@ -237,6 +255,17 @@ class Callback:
 class Model:
     def __init__(self, areas: list[Area]):
         self.areas = areas
+        # One declaration per name, across the tables and the kinds of declaration.
+        seen: dict[str, tuple[str, str]] = {}
+        for a in areas:
+            for kind, items in (("enum", a.enums), ("class", a.classes), ("interface", a.interfaces),
+                                ("callback", a.callbacks)):
+                for item in items:
+                    if item.name in seen:
+                        other_kind, other_path = seen[item.name]
+                        raise TableError(f"{a.path}: {kind} {item.name}: already declared as {other_kind} "
+                                         f"{item.name} in {other_path}")
+                    seen[item.name] = (kind, a.path)
         self.enums = {e.name: e for a in areas for e in a.enums}
         self.classes = {c.name: c for a in areas for c in a.classes}
         self.interfaces = {i.name: i for a in areas for i in a.interfaces}
@@ -304,39 +333,117 @@ def exception_namespaces() -> dict[str, str]:
     return out
 
 
-def load_area(path: str) -> Area:
+TABLE_FIELDS = {"area", "namespace", "header", "includes", "enum", "class", "interface", "callback", "template"}
+ENTRY_FIELDS = {
+    "class": ({"name"}, {"name", "area", "namespace", "native", "bridge", "base", "members", "command", "invokeAll",
+                         "doc", "implements", "abstract", "constants", "templates"}),
+    "interface": ({"name", "methods"}, {"name", "native", "bridge", "methods", "doc", "extends"}),
+    "callback": ({"name", "methods"}, {"name", "proxy", "methods", "doc"}),
+    "enum": ({"name", "members"}, {"name", "members"}),
+    "template": ({"name", "members"}, {"name", "members"}),
+}
+
+
+def read_table(path: str) -> dict:
+    """A table's TOML, its fields checked: every entry named, no unknown or missing field."""
     try:
         with open(path, "rb") as f:
             t = tomllib.load(f)
     except (OSError, tomllib.TOMLDecodeError) as e:
         raise TableError(f"{path}: {e}")
-    known = {"area", "namespace", "header", "includes", "enum", "class", "interface", "callback"}
-    for kind, fields in (("class", {"name", "area", "namespace", "native", "bridge", "base", "members", "command",
-                                    "invokeAll", "doc", "implements", "abstract", "constants"}),
-                         ("interface", {"name", "native", "bridge", "methods", "doc", "extends"}),
-                         ("callback", {"name", "proxy", "methods", "doc"}), ("enum", {"name", "members"})):
-        for entry in t.get(kind, []):
-            for k in entry:
-                if k not in fields:
-                    raise TableError(f"{path}: {kind} {entry.get('name', '?')}: unknown field {k!r}")
     for k in t:
-        if k not in known:
+        if k not in TABLE_FIELDS:
             raise TableError(f"{path}: unknown field {k!r}")
+    for k in ("namespace", "header"):
+        if k not in t:
+            raise TableError(f"{path}: missing field {k!r}")
+    for kind, (required, allowed) in ENTRY_FIELDS.items():
+        entries = t.get(kind, [])
+        if not isinstance(entries, list) or not all(isinstance(e, dict) for e in entries):
+            raise TableError(f"{path}: {kind}: expected [[{kind}]] entries")
+        for n, entry in enumerate(entries, 1):
+            label = f"{kind} {entry['name']}" if isinstance(entry.get("name"), str) else f"{kind} #{n}"
+            for k in sorted(required - entry.keys()):
+                raise TableError(f"{path}: {label}: missing field {k!r}")
+            pattern = r".+" if kind == "template" else r"\w+(\.\w+)?"
+            if not isinstance(entry["name"], str) or not re.fullmatch(pattern, entry["name"]):
+                raise TableError(f"{path}: {label}: bad name {entry['name']!r}")
+            for k in entry:
+                if k not in allowed:
+                    raise TableError(f"{path}: {label}: unknown field {k!r}")
+    return t
+
+
+def table_templates(path: str, t: dict) -> dict[str, tuple[str, list[str]]]:
+    """The table's member templates: name to (table, rows)."""
+    return {tp["name"]: (path, list(tp["members"])) for tp in t.get("template", [])}
+
+
+def load_tables(paths: list[str]) -> list[Area]:
+    """Every table, with the member templates of all of them (a template is shared by the tables)."""
+    tables = [(p, read_table(p)) for p in paths]
+    templates: dict[str, tuple[str, list[str]]] = {}
+    for path, t in tables:
+        for name, (where, rows) in table_templates(path, t).items():
+            if name in templates:
+                raise TableError(f"{path}: template {name}: also declared in {templates[name][0]}")
+            templates[name] = (where, rows)
+    return [build_area(path, t, templates) for path, t in tables]
+
+
+def load_area(path: str) -> Area:
+    """One table on its own (its own templates only)."""
+    t = read_table(path)
+    return build_area(path, t, table_templates(path, t))
+
+
+def members_of(path: str, owner: str, rows: list[str], need_key: bool, callback: bool = False) -> list[Member]:
+    """The owner's member rows, each parsed; a row that cannot be read names the table, owner and member."""
+    out = []
+    for line in rows:
+        if not isinstance(line, str):
+            raise TableError(f"{path}: {owner}: a member row is text, not {line!r}")
+        try:
+            m = parse_member(line, need_key)
+        except TableError as e:
+            raise TableError(f"{path}: {owner}.{member_label(line)}: {e}") from None
+        where = f"{path}: {owner}.{m.name}"
+        if callback and (m.static or m.wrapped):
+            raise TableError(f"{where}: 'static' and 'wrapped' are for class members, not callback methods")
+        if not callback and (m.sync or m.required):
+            raise TableError(f"{where}: 'sync' and 'required' are for callback methods, not class members")
+        out.append(m)
+    return out
+
+
+def build_area(path: str, t: dict, templates: dict[str, tuple[str, list[str]]]) -> Area:
     area = Area(path, t.get("area", ""), t["namespace"], t["header"], t.get("includes", []))
     for e in t.get("enum", []):
         members = []
         for item in e["members"]:
-            m = re.fullmatch(r"\s*(\w+)\s*=\s*(-?\d+)\s*", item)
+            m = re.fullmatch(r"\s*(\w+)\s*=\s*(-?\d+)\s*", item) if isinstance(item, str) else None
             if not m:
-                raise TableError(f"{path}: enum {e['name']}: bad member {item!r}")
+                raise TableError(f"{path}: enum {e['name']}: bad member {item!r} (expected NAME = NUMBER)")
+            if any(n == m.group(1) for n, _ in members):
+                raise TableError(f"{path}: enum {e['name']}: member {m.group(1)} is named twice")
             members.append((m.group(1), int(m.group(2))))
+        if not members:
+            raise TableError(f"{path}: enum {e['name']}: no members")
         area.enums.append(Enum(area, e["name"], members))
     for c in t.get("class", []):
         name = c["name"]
         sub = c.get("area", area.area)
-        members = [parse_member(line, True) for line in c.get("members", [])]
+        rows = []
+        for tname in c.get("templates", []):
+            if tname not in templates:
+                raise TableError(f"{path}: class {name}: unknown template {tname!r}")
+            rows += [row.replace("{class}", name) for row in templates[tname][1]]
+        members = members_of(path, name, rows + list(c.get("members", [])), True)
         if "command" in c:
             members = command_members(name, c["command"], c.get("invokeAll", True)) + members
+        if not members:
+            raise TableError(f"{path}: class {name}: no members (a binding class has at least one member, "
+                             "a command or a template)")
         area.classes.append(Class(area, name, c.get("native", area.native_prefix(sub) + name),
                                   c.get("bridge", area.bridge_prefix(sub) + name + "Bridge"), c.get("base"),
                                   members, c.get("doc", ""), namespace=c.get("namespace", ""),
@@ -347,12 +454,13 @@ def load_area(path: str) -> Area:
         bare = name[1:]
         area.interfaces.append(Interface(area, name, i.get("native", area.native_prefix() + bare),
                                          i.get("bridge", area.bridge_prefix() + bare + "Bridge"),
-                                         [parse_member(line, True) for line in i["methods"]], i.get("doc", ""),
+                                         members_of(path, name, i["methods"], True), i.get("doc", ""),
                                          i.get("extends", [])))
     for cb in t.get("callback", []):
         name = cb["name"]
         area.callbacks.append(Callback(area, name, cb.get("proxy", area.bridge_prefix() + name[1:] + "Proxy"),
-                                       [parse_member(line, False) for line in cb["methods"]], cb.get("doc", "")))
+                                       members_of(path, name, cb["methods"], False, callback=True),
+                                       cb.get("doc", "")))
     return area
 
 
@@ -461,7 +569,44 @@ def check_key(model: Model, owner: str, m: Member) -> None:
                          f"({'_'.join(parts[pos:])!r} left over)")
 
 
+def check_unique(path: str, owner: str, members: list[Member], by_name: bool = False) -> None:
+    """No member twice: the same name and parameter types (callbacks: the same name), or the same key."""
+    signatures: dict[tuple, Member] = {}
+    keys: dict[str, Member] = {}
+    for m in members:
+        sig = (m.name,) if by_name else (m.name, tuple(str(p.type) for p in m.params))
+        if sig in signatures:
+            raise TableError(f"{path}: {owner}.{m.name}: declared twice ({signatures[sig].line!r} and {m.line!r})")
+        signatures[sig] = m
+        if m.key is not None:
+            if m.key in keys:
+                raise TableError(f"{path}: {owner}.{m.name}: key {m.key!r} is also the key of {keys[m.key].line!r}")
+            keys[m.key] = m
+
+
 def validate(model: Model) -> None:
+    for a in model.areas:
+        for c in a.classes:
+            chain, base = [c.name], c.base
+            while base in model.classes:
+                if base in chain:
+                    raise TableError(f"{a.path}: class {c.name}: its bases go round "
+                                     f"({' -> '.join(chain + [base])}): a class cannot be its own base")
+                chain.append(base)
+                base = model.classes[base].base
+            check_unique(a.path, c.name, c.members)
+        for i in a.interfaces:
+            check_unique(a.path, i.name, i.methods)
+
+            def visit(name: str, chain: list[str]) -> None:
+                for b in model.interfaces[name].extends if name in model.interfaces else []:
+                    if b in chain:
+                        raise TableError(f"{a.path}: interface {i.name}: it extends itself "
+                                         f"({' -> '.join(chain + [b])})")
+                    visit(b, chain + [b])
+            visit(i.name, [i.name])
+        for cb in a.callbacks:
+            check_unique(a.path, cb.name, cb.methods, by_name=True)
     for a in model.areas:
         for i in a.interfaces:
             for b in i.extends:
@@ -965,7 +1110,7 @@ def main(argv: list[str]) -> int:
     ap.add_argument("tables", nargs="+")
     args = ap.parse_args(argv)
     try:
-        model = Model([load_area(t) for t in args.tables])
+        model = Model(load_tables(args.tables))
         validate(model)
         files = outputs(model, args.cpp_out, args.java_out, os.path.abspath(args.root))
     except (TableError, KeyError) as e:
