@@ -116,6 +116,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--assets", o.assetDir,
                    "Asset folder (default: the installed one beside the program, else the source tree's)");
     cli.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 toggles)");
+    cli.add_flag("--unpaced", o.unpaced,
+                 "Draw frames as fast as they can be drawn, without vsync or waiting for the display (to measure "
+                 "frame rates)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

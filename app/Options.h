@@ -35,6 +35,7 @@ struct Options {
     std::string wavPath;
     std::string assetDir;
     bool fullscreen = false;
+    bool unpaced = false;  // frames as fast as they can be drawn, not held to the display
 };
 
 // Parses argv. Returns an exit code when the program should stop now (help, or a usage error,

@@ -150,6 +150,7 @@ int RunProgram(const Options& o) {
         d.height = o.height;
         d.dpi = o.dpi;
         d.fullscreen = o.fullscreen;
+        d.vsync = !o.unpaced;
         d.wavPath = o.wavPath;
         auto backends = ll::desktop::CreateBackends(d);
         if (!backends.ok()) {

@@ -46,6 +46,7 @@ DesktopBackends CreateBackends(const DesktopOptions& options) {
 
     auto video = std::make_unique<DesktopVideo>(context);
     if (!video->Init(&out.error)) return out;
+    video->PaceFrames(options.vsync);
     auto platform = std::make_unique<DesktopPlatform>(context);
 
     if (options.audio) {

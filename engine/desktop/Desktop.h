@@ -28,6 +28,8 @@ struct DesktopOptions {
     int height = 800;
     float dpi = 0;  // screen density reported to the game (--dpi); 0: the display's, else 160
     bool fullscreen = false;
+    // Frames paced to the display: by the swap where vsync works, else by waiting (FramePacer).
+    // False: drawn as fast as they can be (benchmarks); a hidden window still waits.
     bool vsync = true;
     bool gles = false;  // OpenGL ES 3.0 instead of GL 3.3 core (the phones' API; for checking the port)
     std::string title = "Letter Lanes";

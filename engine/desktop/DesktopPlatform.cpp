@@ -225,9 +225,6 @@ void DesktopPlatform::PumpEvents(Engine& engine) {
         HandleEvent(engine, e);
     }
     UpdateScreen(engine);
-    // Minimised, nothing is drawn and vsync no longer paces the loop: wait a frame's time instead
-    // of spinning.
-    if (context_->appPaused && engine.realClock()) SDL_Delay(16);
     const uint64_t now = SDL_GetTicks64();
     const float dt = static_cast<float>(now - lastTicks_) / 1000.0f;
     lastTicks_ = now;

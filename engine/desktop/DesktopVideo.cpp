@@ -216,6 +216,7 @@ DesktopVideo::~DesktopVideo() {
 
 bool DesktopVideo::Init(std::string* error) {
     if (!renderer_.Init(error)) return false;
+    pacer_.SetSwapMayWait(context_->window.swapIntervalSet());
     IMGUI_CHECKVERSION();
     ImGuiContext* gui = ImGui::CreateContext();
     ImGui::SetCurrentContext(gui);
@@ -269,10 +270,20 @@ void DesktopVideo::EndGui(Engine&) {
 }
 
 void DesktopVideo::Render(Engine& engine) {
+    // The GUI frame ends every frame, drawn or not, so the next one starts afresh.
+    if (guiFrameOpen_) EndGui(engine);
     int w = 0, h = 0;
     context_->window.DrawableSize(w, h);
-    if (w <= 0 || h <= 0) return;  // minimised
-    if (guiFrameOpen_) EndGui(engine);
+    const bool shown = w > 0 && h > 0 && context_->window.visible();
+    if (shown) Draw(engine, w, h);
+    // Frames on the virtual clock (written to files) go as fast as they can.
+    if (engine.realClock() && (pace_ || !shown)) {
+        pacer_.SetRefreshRate(context_->window.RefreshRate());
+        pacer_.EndFrame(shown);
+    }
+}
+
+void DesktopVideo::Draw(Engine& engine, int w, int h) {
     last_ = BuildFrame(engine, w, h, fonts_);
     if (context_->gui && guiRendered_) {
         guiRendered_ = false;

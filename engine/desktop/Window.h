@@ -35,6 +35,12 @@ public:
     void ToggleFullscreen() { SetFullscreen(!fullscreen_); }
     // Size of the GL drawable in pixels (differs from the window size on high-density screens).
     void DrawableSize(int& width, int& height) const;
+    // Whether anything drawn can be seen: false while minimised or hidden.
+    bool visible() const;
+    // The refresh rate of the display the window is on, in Hz; 0 when the display does not say.
+    int RefreshRate() const;
+    // Whether a swap interval was set (vsync asked for and taken); the swap may still not wait.
+    bool swapIntervalSet() const { return swapIntervalSet_; }
     SDL_Window* sdl() const { return window_; }
     void* glContext() const { return context_; }
 
@@ -42,6 +48,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool fullscreen_ = false;
+    bool swapIntervalSet_ = false;
     int windowedWidth_ = 0, windowedHeight_ = 0;
     bool ownsVideo_ = false;
 };

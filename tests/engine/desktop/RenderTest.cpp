@@ -655,6 +655,23 @@ TEST_P(RenderTest, MeshesWhollyBehindAnOccluderAreLeftOutAndThePictureStaysTheSa
     EXPECT_THAT(Rgb(Shoot(), Project({0, 0}, 640, 400)), NearColour(glm::ivec3(51, 204, 51), 2));
 }
 
+// Nothing is drawn for a window nobody can see; the GUI frame still ends each frame, and drawing
+// picks up again when the window shows.
+TEST_P(RenderTest, AHiddenWindowDrawsNothingUntilItShowsAgain) {
+    Open(640, 400);
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+    const int64_t drawn = video_->framesDrawn();
+    engine_->Step();
+    EXPECT_EQ(video_->framesDrawn(), drawn + 1);
+    SDL_HideWindow(window);
+    for (int i = 0; i < 5; ++i) engine_->Step();
+    EXPECT_EQ(video_->framesDrawn(), drawn + 1);
+    SDL_ShowWindow(window);
+    engine_->Step();
+    EXPECT_EQ(video_->framesDrawn(), drawn + 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Contexts, RenderTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Gles30" : "Gl33Core"; });
 
