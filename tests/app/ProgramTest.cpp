@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "ProgramRunner.h"
+#include "engine/prefs/SqlitePrefsStore.h"
 
 namespace {
 
@@ -54,6 +55,66 @@ TEST_F(ProgramTest, BadArgumentsAndFilesAreRefusedWithAClearMessage) {
         EXPECT_NE(r.exitCode, 0) << c.args;
         EXPECT_NE(r.output.find(c.mentions), std::string::npos) << c.args << "\n" << r.output;
     }
+}
+
+// Values that would make a run endless or block it, or that lie outside what the flag says, are
+// refused at once with status 2. Each run is cut to a tenth of a second, so that a value let through
+// ends the run instead of never; a FIFO let through blocks it until the runner's time-out.
+TEST_F(ProgramTest, FlagsThatWouldHangOrLieOutsideTheirRangeAreRefused) {
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
+    const std::string fifo = Path("fifo");
+    struct Case {
+        std::string args;
+        const char* mentions;
+    };
+    for (const Case& c :
+         {Case{"--frames 99999999999999999999", "--frames"}, Case{"--frames -1", "--frames"},
+          Case{"--frames 1e3", "--frames"}, Case{"--seed -1", "--seed"}, Case{"--seed 18446744073709551616", "--seed"},
+          Case{"--seed ''", "--seed"}, Case{"--seed 12x", "--seed"}, Case{"--dpi 1e-30", "--dpi"},
+          Case{"--dpi 0", "--dpi"}, Case{"--dpi 10001", "--dpi"}, Case{"--prefs " + fifo, "--prefs"},
+          Case{"--prefs " + dir_.string(), "--prefs"}, Case{"--state-out " + fifo, "--state-out"},
+          Case{"--log " + fifo, "--log"}, Case{"--wav " + fifo, "--wav"},
+          Case{"--record-input " + fifo, "--record-input"}}) {
+        const std::string prefs = c.args.starts_with("--prefs") ? "" : " --prefs " + Path("p.sqlite");
+        const RunResult r = RunProgram("--headless --seconds 0.1" + prefs + " " + c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.args << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.mentions), std::string::npos) << c.args << "\n" << r.output;
+    }
+    // The ends of the ranges still run.
+    for (const char* args : {"--frames 3", "--seed 18446744073709551615", "--seed 0", "--dpi 1", "--dpi 10000"}) {
+        const RunResult r = RunProgram("--headless --seconds 0.1 --prefs " + Path("p.sqlite") + " " + args +
+                                       " --state-out " + Path("s.json"));
+        EXPECT_EQ(r.exitCode, 0) << args << "\n" << r.output;
+    }
+    EXPECT_EQ(State()["frames"], 6);  // --seconds 0.1 at 60 a second: the earlier limit ends the run
+}
+
+// A preference whose key or text is not valid UTF-8 (one damaged byte) is written escaped; the
+// state file is written whole or not at all.
+TEST_F(ProgramTest, TheStateFileShowsDamagedTextEscapedAndIsNeverLeftPartial) {
+    const std::string prefs = Path("p.sqlite");
+    {
+        auto store = ll::SqlitePrefsStore::Open(prefs);
+        store->Set("SC\xFFKEY", int64_t{3});
+        store->Set("note", std::string("ca\xC3"
+                                       "f\xC3\xA9"));
+    }
+    const RunResult r = RunProgram("--headless --frames 2 --prefs " + prefs + " --state-out " + Path("s.json"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto s = State();
+    EXPECT_EQ(s["prefs"]["SC\\xFFKEY"], 3);
+    EXPECT_EQ(s["prefs"]["note"], "ca\\xC3f\xc3\xa9");  // the valid é stays as it is
+
+    // A state file that cannot be written whole (files cannot grow past 1 KB) leaves the old one.
+    std::ofstream(Path("old.json")) << "{\"old\": true}\n";
+    const RunResult cut = RunProgram("--headless --frames 2 --prefs " + prefs + " --state-out " + Path("old.json"),
+                                     "trap '' XFSZ; ulimit -f 1");
+    EXPECT_EQ(cut.exitCode, 1) << cut.output;
+    EXPECT_NE(cut.output.find("cannot write the state"), std::string::npos) << cut.output;
+    std::ifstream in(Path("old.json"));
+    EXPECT_EQ(nlohmann::json::parse(in), nlohmann::json({{"old", true}}));
+    for (const auto& entry : std::filesystem::directory_iterator(dir_))
+        EXPECT_EQ(entry.path().filename().string().find(".partial"), std::string::npos) << entry.path();
 }
 
 // What could not be written is said, and the run fails; what it could not write to the log file
