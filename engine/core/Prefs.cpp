@@ -1,5 +1,9 @@
 #include "engine/core/Prefs.h"
 
+#include <limits>
+#include <mutex>
+#include <set>
+
 #include "engine/core/Engine.h"
 
 namespace ll {
@@ -21,12 +25,30 @@ void MemoryPrefsStore::Delete(std::string_view key) {
 
 namespace {
 PrefsStore& Store() { return Engine::Current().prefs(); }
+
+// Says once a process for each key that its stored number does not fit an int.
+void LogOutOfRange(std::string_view key, int64_t stored, int defaultValue) {
+    static std::mutex mutex;
+    static std::set<std::string, std::less<>> logged;
+    {
+        std::lock_guard lock(mutex);
+        if (!logged.insert(std::string(key)).second) return;
+    }
+    Debug::LogWarning("preference " + std::string(key) + " holds " + std::to_string(stored) +
+                      ", which is not a 32-bit number; it reads as " + std::to_string(defaultValue));
+}
 }  // namespace
 
 int Prefs::GetInt(std::string_view key, int defaultValue) {
     auto v = Store().Get(key);
     if (!v || !std::holds_alternative<int64_t>(*v)) return defaultValue;
-    return static_cast<int>(std::get<int64_t>(*v));
+    const int64_t stored = std::get<int64_t>(*v);
+    // A damaged or foreign value is not cut to 32 bits: 4294967299 would read as 3.
+    if (stored < std::numeric_limits<int>::min() || stored > std::numeric_limits<int>::max()) {
+        LogOutOfRange(key, stored, defaultValue);
+        return defaultValue;
+    }
+    return static_cast<int>(stored);
 }
 void Prefs::SetInt(std::string_view key, int value) { Store().Set(key, static_cast<int64_t>(value)); }
 std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {

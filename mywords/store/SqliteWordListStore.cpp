@@ -26,6 +26,9 @@ private:
     int rc_ = SQLITE_OK;
 };
 
+// A stored list number as the page counts lists (from 1); the stored number may be any 64-bit value.
+std::string Counted(int64_t n) { return n == INT64_MAX ? "9223372036854775808" : std::to_string(n + 1); }
+
 bool Exec(sqlite3* db, const char* sql, std::string& error) {
     char* message = nullptr;
     if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
@@ -94,7 +97,7 @@ void SqliteWordListStore::ReadRows() {
                         static_cast<size_t>(sqlite3_column_bytes(row, 2)));
         std::string why;
         if (!numbers) why = "list, position or mode is not a number";
-        else if (list < 0 || list >= kListCount) why = "there is no list " + std::to_string(list + 1);
+        else if (list < 0 || list >= kListCount) why = "there is no list " + Counted(list);
         else if (position < 0 || position >= kListLength) why = "there is no position " + std::to_string(position);
         else if (!seen.insert({list, position}).second) why = "the position is taken";
         else if (mode < 0 || mode >= kWordModes) why = "word mode " + std::to_string(mode) + " is not 0, 1 or 2";
@@ -106,7 +109,7 @@ void SqliteWordListStore::ReadRows() {
             if (why.empty()) words.push_back({word, static_cast<int>(mode)});
         }
         if (!why.empty())
-            ll::Debug::LogWarning("my words: " + path_ + ": skipped a damaged row (list " + std::to_string(list + 1) +
+            ll::Debug::LogWarning("my words: " + path_ + ": skipped a damaged row (list " + Counted(list) +
                                   ", position " + std::to_string(position) + "): " + why);
     }
     if (rc != SQLITE_DONE)

@@ -74,17 +74,19 @@ TEST_F(WordListStoreTest, ARefusedListLeavesTheStoredOneAlone) {
 
 TEST_F(WordListStoreTest, DamagedRowsAreSkippedWithALineEach) {
     SqliteWordListStore::Open(path)->Save(0, kAnimals);
-    Raw("INSERT INTO word_lists VALUES (0, 5, 'Bad Word', 0);"  // not as stored
-        "INSERT INTO word_lists VALUES (0, 6, 'dog', 0);"       // twice in list 0
-        "INSERT INTO word_lists VALUES (1, 0, 'fox', 7);"       // no such mode
-        "INSERT INTO word_lists VALUES (1, 1, NULL, 0);"        // no word
-        "INSERT INTO word_lists VALUES (1, 2, 'owl', 'x');"     // mode not a number
-        "INSERT INTO word_lists VALUES (12, 0, 'emu', 0);"      // no such list
-        "INSERT INTO word_lists VALUES (1, 40, 'yak', 0);"      // no such position
-        "INSERT INTO word_lists VALUES (1, 3, 'bee', 1);");     // fine
+    Raw("INSERT INTO word_lists VALUES (0, 5, 'Bad Word', 0);"               // not as stored
+        "INSERT INTO word_lists VALUES (0, 6, 'dog', 0);"                    // twice in list 0
+        "INSERT INTO word_lists VALUES (1, 0, 'fox', 7);"                    // no such mode
+        "INSERT INTO word_lists VALUES (1, 1, NULL, 0);"                     // no word
+        "INSERT INTO word_lists VALUES (1, 2, 'owl', 'x');"                  // mode not a number
+        "INSERT INTO word_lists VALUES (12, 0, 'emu', 0);"                   // no such list
+        "INSERT INTO word_lists VALUES (1, 40, 'yak', 0);"                   // no such position
+        "INSERT INTO word_lists VALUES (9223372036854775807, 0, 'gnu', 0);"  // the largest list number
+        "INSERT INTO word_lists VALUES (1, 3, 'bee', 1);");                  // fine
     ll::ScopedLogCapture log;
     auto store = SqliteWordListStore::Open(path);
-    EXPECT_EQ(log.Count("skipped a damaged row"), 7u);
+    EXPECT_EQ(log.Count("skipped a damaged row"), 8u);
+    EXPECT_EQ(log.Count("(list 9223372036854775808, position 0): there is no list 9223372036854775808"), 1u);
     EXPECT_EQ(store->List(0), kAnimals);
     EXPECT_EQ(store->List(1), (WordList{{"bee", 1}}));
 }
@@ -97,6 +99,36 @@ TEST_F(WordListStoreTest, AFileThatCannotBeUsedKeepsTheListsInMemory) {
     EXPECT_EQ(log.Count("kept in memory only"), 1u);
     EXPECT_FALSE(store->Save(0, kAnimals));  // not durable...
     EXPECT_EQ(store->List(0), kAnimals);     // ...but the session keeps it
+}
+
+// A save that fails, at its start (another connection holds the file's write lock) or halfway (a
+// row is refused), leaves the store usable: the next save is stored, and what failed is kept for
+// the session.
+TEST_F(WordListStoreTest, AFailedSaveLeavesTheStoreUsable) {
+    auto store = SqliteWordListStore::Open(path, 50);
+    ASSERT_TRUE(store->Save(0, kAnimals));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    ll::ScopedLogCapture log;
+    EXPECT_FALSE(store->Save(1, {{"fox", 0}}));
+    EXPECT_EQ(store->List(1), (WordList{{"fox", 0}}));
+    EXPECT_EQ(log.Count("could not be saved"), 1u);
+    sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(store->Save(2, {{"owl", 1}}));
+
+    Raw("CREATE TRIGGER refuse BEFORE INSERT ON word_lists WHEN NEW.word = 'emu' "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    EXPECT_FALSE(store->Save(3, {{"yak", 0}, {"emu", 0}}));
+    Raw("DROP TRIGGER refuse;");
+    EXPECT_TRUE(store->Save(1, {{"fox", 0}}));
+    EXPECT_TRUE(store->Save(3, {{"yak", 0}, {"emu", 0}}));
+    auto again = SqliteWordListStore::Open(path);
+    EXPECT_EQ(again->List(0), kAnimals);
+    EXPECT_EQ(again->List(1), (WordList{{"fox", 0}}));
+    EXPECT_EQ(again->List(2), (WordList{{"owl", 1}}));
+    EXPECT_EQ(again->List(3), (WordList{{"yak", 0}, {"emu", 0}}));
 }
 
 // A child process saves list 0 once, then rewrites list 1 over and over until it is killed: list 0
