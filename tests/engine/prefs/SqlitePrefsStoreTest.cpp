@@ -1,8 +1,10 @@
 #include "engine/prefs/SqlitePrefsStore.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +16,7 @@
 #include <random>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "engine/core/Log.h"
 
@@ -69,15 +72,18 @@ void Say(int fd, const std::string& text) {
 // until Release.
 class LockHolder {
 public:
-    explicit LockHolder(const std::string& path) {
+    // `exclusive`: no other connection may even read; otherwise only writes wait (a write
+    // transaction held open), which also works on a file others have open.
+    explicit LockHolder(const std::string& path, bool exclusive = true) {
         if (::pipe(ready_) != 0 || ::pipe(release_) != 0) return;
         pid_ = ::fork();
         if (pid_ == 0) {
             sqlite3* db = nullptr;
             sqlite3_open(path.c_str(), &db);
             const bool ok = sqlite3_exec(db,
-                                         "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"
-                                         "INSERT OR REPLACE INTO prefs VALUES ('holder', 1, NULL);",
+                                         exclusive ? "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"
+                                                     "INSERT OR REPLACE INTO prefs VALUES ('holder', 1, NULL);"
+                                                   : "BEGIN IMMEDIATE;",
                                          nullptr, nullptr, nullptr) == SQLITE_OK;
             char c = ok ? 'y' : 'n';
             if (::write(ready_[1], &c, 1) != 1 || ::read(release_[0], &c, 1) < 0) ::_exit(1);
@@ -213,7 +219,11 @@ TEST_F(SqlitePrefsStoreTest, DamagedFilesAreMovedAsideWithoutOverwritingEarlierC
         ll::ScopedLogCapture log;
         auto store = ll::SqlitePrefsStore::Open(path_);
         EXPECT_TRUE(store->persistent());
-        EXPECT_TRUE(store->All().empty());
+        // What could still be read is kept, as it was.
+        for (const auto& [key, value] : store->All())
+            EXPECT_EQ(key, "SCORE_KEY_MODE" + std::to_string(std::get<int64_t>(value)));
+        // The damaged page is part of the key index: every row still reads.
+        EXPECT_EQ(store->All().size(), content == notADatabase ? 0u : static_cast<size_t>(kKeys));
         ASSERT_EQ(log.Lines().size(), 1u);
         EXPECT_NE(log.Lines()[0].find("moved to"), std::string::npos) << log.Lines()[0];
         store->Set("versionChecked", int64_t{1});
@@ -221,7 +231,9 @@ TEST_F(SqlitePrefsStoreTest, DamagedFilesAreMovedAsideWithoutOverwritingEarlierC
     std::multiset<std::string> kept;
     for (const auto& aside : AsideFiles()) kept.insert(FileText(aside));
     EXPECT_EQ(kept, (std::multiset<std::string>{notADatabase, damagedPage}));
-    EXPECT_EQ(std::get<int64_t>(*ll::SqlitePrefsStore::Open(path_)->Get("versionChecked")), 1);
+    auto store = ll::SqlitePrefsStore::Open(path_);
+    EXPECT_EQ(std::get<int64_t>(*store->Get("versionChecked")), 1);
+    EXPECT_EQ(std::get<int64_t>(*store->Get("SCORE_KEY_MODE7")), 7);  // rewritten from the damaged copy
 }
 
 // Rows without a key (possible in a table made without NOT NULL) or without a value are skipped,
@@ -238,6 +250,197 @@ TEST_F(SqlitePrefsStoreTest, DamagedRowsAreSkippedWithOneLogLine) {
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_NE(log.Lines()[0].find("skipped 3"), std::string::npos) << log.Lines()[0];
     EXPECT_TRUE(AsideFiles().empty());
+}
+
+// Rows of a table as text, one "a|b|c" a row, through a connection of its own.
+std::vector<std::string> Rows(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    std::vector<std::string> rows;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK)
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
+                std::string row;
+                for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+                    row += (c ? "|" : "") + std::string(text ? text : "NULL");
+                }
+                rows.push_back(row);
+            }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+// Damage the quick check does not see (a changed byte in an index, a file cut short) is damage all
+// the same: the file is moved aside, and what could still be read from it (the preferences and the
+// rows of the file's other tables) is written into the new one.
+TEST_F(SqlitePrefsStoreTest, DamageTheQuickCheckMissesIsMovedAsideAndWhatReadsIsKept) {
+    auto make = [&] {
+        Populate();
+        std::string sql =
+            "CREATE TABLE word_lists (list INTEGER NOT NULL, position INTEGER NOT NULL, word TEXT, mode INTEGER, "
+            "PRIMARY KEY (list, position)); BEGIN;";
+        for (int i = 0; i < 90; ++i)
+            sql += "INSERT INTO word_lists VALUES (" + std::to_string(i / 10) + ", " + std::to_string(i % 10) +
+                   ", 'word" + std::string(1, static_cast<char>('a' + i % 26)) + "', 0);";
+        Sql(path_, (sql + "COMMIT;").c_str());
+        ll::SqlitePrefsStore::Open(path_);  // closed again: everything in the main file
+        ASSERT_FALSE(fs::exists(path_ + "-wal"));
+    };
+    const auto indexPage = [&] {
+        const auto rows = Rows(path_, "SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_word_lists_1';");
+        return rows.empty() ? 0 : std::stoi(rows[0]);
+    };
+    const std::vector<std::string> words = [&] {
+        make();
+        return Rows(path_, "SELECT * FROM word_lists ORDER BY list, position;");
+    }();
+    ASSERT_EQ(words.size(), 90u);
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+    };
+    const Case cases[] = {
+        {"a byte of the word lists' index",
+         [&] {
+             const int page = indexPage();
+             ASSERT_GT(page, 1);
+             std::string bytes = FileText(path_);
+             bytes[static_cast<size_t>(page) * 4096 - 3] ^= 0x01;  // the last cell's key
+             std::ofstream(path_, std::ios::binary | std::ios::trunc) << bytes;
+         }},
+        {"the file cut by one byte", [&] { fs::resize_file(path_, fs::file_size(path_) - 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        make();
+        c.damage();
+        ll::ScopedLogCapture log;
+        auto store = ll::SqlitePrefsStore::Open(path_);
+        ASSERT_TRUE(store->persistent());
+        EXPECT_EQ(log.Count("is damaged"), 1u) << testing::PrintToString(log.Lines());
+        EXPECT_EQ(AsideFiles().size(), 1u);
+        store.reset();
+        EXPECT_EQ(Rows(path_, "PRAGMA integrity_check;"), std::vector<std::string>{"ok"});
+        ExpectPopulated();
+        const auto kept = Rows(path_, "SELECT * FROM word_lists ORDER BY list, position;");
+        EXPECT_GE(kept.size(), 80u);
+        for (const auto& row : kept) EXPECT_NE(std::find(words.begin(), words.end(), row), words.end()) << row;
+        for (const auto& aside : AsideFiles()) fs::remove(aside);
+    }
+}
+
+// A prefs table made without its primary key cannot take a write: it is rewritten at open with the
+// rows it held (the last of each key), and later writes are kept.
+TEST_F(SqlitePrefsStoreTest, APrefsTableWithoutItsPrimaryKeyIsRewritten) {
+    Sql(path_,
+        "CREATE TABLE prefs (key TEXT, int_value INTEGER, text_value TEXT);"
+        "INSERT INTO prefs VALUES ('CAR_SKIN_KEY', 4, NULL), ('name', NULL, 'Ann'), ('CAR_SKIN_KEY', 5, NULL);");
+    {
+        ll::ScopedLogCapture log;
+        auto store = ll::SqlitePrefsStore::Open(path_);
+        ASSERT_TRUE(store->persistent());
+        EXPECT_EQ(log.Count("had no primary key"), 1u) << testing::PrintToString(log.Lines());
+        store->Set("rated", int64_t{1});
+        EXPECT_EQ(store->failedWrites(), 0);
+    }
+    auto store = ll::SqlitePrefsStore::Open(path_);
+    EXPECT_EQ(store->All(), (std::map<std::string, ll::PrefValue>{
+                                {"CAR_SKIN_KEY", int64_t{5}}, {"name", "Ann"}, {"rated", int64_t{1}}}));
+}
+
+// Another program takes the file after the store opened: one write waits for it, briefly, and is
+// logged; every later one returns at once. The background writer saves them all once the file is
+// free, and direct writes resume; a second spell of trouble is not logged again.
+TEST_F(SqlitePrefsStoreTest, WritesToALockedStoreWaitOnceAndAreSavedInTheBackground) {
+    auto store = ll::SqlitePrefsStore::Open(path_);
+    ASSERT_TRUE(store->persistent());
+    store->Set("before", int64_t{1});
+    ll::ScopedLogCapture log;
+    auto waitForBacklog = [&] {
+        for (int i = 0; i < 1000 && store->pendingWrites() > 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return store->pendingWrites() == 0;
+    };
+    for (int spell = 0; spell < 2; ++spell) {
+        SCOPED_TRACE(spell);
+        LockHolder holder(path_, false);
+        ASSERT_TRUE(holder.locked());
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < 30; ++i) store->Set("k" + std::to_string(spell) + "_" + std::to_string(i), int64_t{i});
+        store->Delete("before");
+        const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        // One wait of kWriteWaitMs, not one for every write (31 of them, 31 s).
+        EXPECT_LT(waited, 3 * ll::SqlitePrefsStore::kWriteWaitMs / 1000.0);
+        EXPECT_EQ(store->pendingWrites(), 31);
+        EXPECT_EQ(std::get<int64_t>(*store->Get("k0_29")), 29);  // reads see the session's writes
+        holder.Release();
+        ASSERT_TRUE(waitForBacklog());
+    }
+    EXPECT_EQ(log.Count("cannot be saved now"), 1u) << testing::PrintToString(log.Lines());
+    store->Set("after", int64_t{2});
+    EXPECT_EQ(store->pendingWrites(), 0);
+    store.reset();
+    auto again = ll::SqlitePrefsStore::Open(path_);
+    EXPECT_EQ(again->All().size(), 61u);
+    EXPECT_FALSE(again->Get("before").has_value());
+    EXPECT_EQ(std::get<int64_t>(*again->Get("k1_7")), 7);
+}
+
+// A backlog the background writer could not write is written when the store closes.
+TEST_F(SqlitePrefsStoreTest, TheBacklogIsWrittenWhenTheStoreCloses) {
+    auto store = ll::SqlitePrefsStore::Open(path_);
+    {
+        LockHolder holder(path_, false);
+        ASSERT_TRUE(holder.locked());
+        store->DeleteAll();
+        store->Set("kept", int64_t{3});
+        holder.Release();
+        store.reset();  // at once: before the background writer's next try
+    }
+    EXPECT_EQ(ll::SqlitePrefsStore::Open(path_)->All(), (std::map<std::string, ll::PrefValue>{{"kept", int64_t{3}}}));
+}
+
+// A damaged file is moved aside only by a start that holds the store's lock, and its write-ahead
+// log goes with it, as it was: a start that cannot get the lock (another one is deciding) leaves
+// both alone.
+TEST_F(SqlitePrefsStoreTest, ADamagedFileIsMovedAsideOnlyUnderTheLockWithItsLog) {
+    Populate();
+    // A write still in the log, as after a kill.
+    InChild([&](int) {
+        sqlite3* db = nullptr;
+        sqlite3_open(path_.c_str(), &db);
+        sqlite3_exec(db, "PRAGMA wal_autocheckpoint=0; INSERT INTO prefs VALUES ('late', 1, NULL);", nullptr, nullptr,
+                     nullptr);
+        ::_exit(0);
+    });
+    std::string damaged = FileText(path_);
+    damaged.replace(2 * 4096 + 10, 200, std::string(200, '\x5a'));
+    std::ofstream(path_, std::ios::binary | std::ios::trunc) << damaged;
+    const std::string log = FileText(path_ + "-wal");
+    ASSERT_GT(log.size(), 0u);
+    {
+        const int fd = ::open((path_ + ".lock").c_str(), O_RDWR | O_CREAT, 0644);
+        ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+        ll::ScopedLogCapture capture;
+        auto store = ll::SqlitePrefsStore::Open(path_, 50);
+        EXPECT_FALSE(store->persistent());
+        EXPECT_EQ(capture.Count("another start holds the store"), 1u) << testing::PrintToString(capture.Lines());
+        store.reset();
+        ::close(fd);
+        EXPECT_TRUE(AsideFiles().empty());
+        EXPECT_EQ(FileText(path_), damaged);
+        EXPECT_EQ(FileText(path_ + "-wal"), log);
+    }
+    auto store = ll::SqlitePrefsStore::Open(path_);
+    EXPECT_TRUE(store->persistent());
+    EXPECT_TRUE(store->Get("late").has_value());
+    const auto aside = AsideFiles();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(FileText(aside[0]), damaged);
+    EXPECT_EQ(FileText(aside[0].string() + "-wal"), log);
 }
 
 // Another program holds the file: the store waits its time-out, then plays on in memory with what
@@ -309,7 +512,9 @@ TEST_F(SqlitePrefsStoreTest, AFullDiskKeepsTheFileAndEveryConfirmedWrite) {
 }
 
 // Instances started together on a store that does not exist yet: every write any of them saw
-// succeed is in the file afterwards, and nothing was taken for damage.
+// succeed is in the file afterwards, every other one is once they have closed (a write that waited
+// too long for the others was written in the background or at the close), and nothing was taken
+// for damage.
 TEST_F(SqlitePrefsStoreTest, InstancesStartedTogetherKeepEveryConfirmedWrite) {
     constexpr int kInstances = 16, kWrites = 8;
     for (int round = 0; round < 4; ++round) {
@@ -336,6 +541,7 @@ TEST_F(SqlitePrefsStoreTest, InstancesStartedTogetherKeepEveryConfirmedWrite) {
                     store->Set(key, int64_t{w});
                     if (store->persistent() && store->failedWrites() == failedBefore) Say(out[1], key + "\n");
                 }
+                store.reset();
                 ::_exit(0);
             }
             children.push_back(child);
@@ -351,7 +557,12 @@ TEST_F(SqlitePrefsStoreTest, InstancesStartedTogetherKeepEveryConfirmedWrite) {
         int confirmed = 0;
         auto store = ll::SqlitePrefsStore::Open(path_);
         for (std::string key; lines >> key; ++confirmed) EXPECT_TRUE(store->Get(key).has_value()) << key;
-        EXPECT_EQ(confirmed, kInstances * kWrites);
+        EXPECT_GT(confirmed, 0);
+        for (int c = 0; c < kInstances; ++c)
+            for (int w = 0; w < kWrites; ++w) {
+                const std::string key = "i" + std::to_string(c) + "_" + std::to_string(w);
+                EXPECT_TRUE(store->Get(key).has_value()) << key;
+            }
         EXPECT_EQ(store->All().size(), static_cast<size_t>(kInstances * kWrites + 1));
         EXPECT_TRUE(AsideFiles().empty());
     }
