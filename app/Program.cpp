@@ -176,7 +176,11 @@ int RunProgram(const Options& o) {
 #endif
 
     const std::string prefsPath = o.prefsPath.empty() ? ll::SqlitePrefsStore::DefaultPath() : o.prefsPath;
-    config.prefs = ll::SqlitePrefsStore::Open(prefsPath);
+    auto prefsStore = ll::SqlitePrefsStore::Open(prefsPath);
+    // The start waits for a store another program holds once: the word lists, in the same file,
+    // do not wait for it again.
+    const int wordListWaitMs = prefsStore->persistent() ? mywords::SqliteWordListStore::kBusyTimeoutMs : 0;
+    config.prefs = std::move(prefsStore);
     RegisterEverything();
     SetGameplayAutoplay(o.autoplay);
     SetGameplayAutoplayByTouch(o.steerByTouch);
@@ -205,7 +209,7 @@ int RunProgram(const Options& o) {
     // moves a damaged file aside first.
     auto& myWords = engine.Service<mywords::MyWords>();
     myWords.SetCacheDir(mywords::MyWords::DefaultCacheDir(o.prefsPath));
-    myWords.UseStore(mywords::SqliteWordListStore::Open(prefsPath));
+    myWords.UseStore(mywords::SqliteWordListStore::Open(prefsPath, wordListWaitMs));
     if (services) vantor::bridge::TaskDispatcher::Init();
     if (!o.inputPath.empty()) {
         try {

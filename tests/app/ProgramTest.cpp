@@ -1,5 +1,10 @@
 // Runs the letterlanes program as a user would and reads what it leaves behind.
+#include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 
 #include <fstream>
 
@@ -115,6 +120,40 @@ TEST_F(ProgramTest, TheStateFileShowsDamagedTextEscapedAndIsNeverLeftPartial) {
     EXPECT_EQ(nlohmann::json::parse(in), nlohmann::json({{"old", true}}));
     for (const auto& entry : std::filesystem::directory_iterator(dir_))
         EXPECT_EQ(entry.path().filename().string().find(".partial"), std::string::npos) << entry.path();
+}
+
+// A store another program holds for the whole run: the start waits for it once (the preference
+// store's time-out), not once more for the word lists in the same file, and the run plays on.
+TEST_F(ProgramTest, AStoreHeldByAnotherProgramIsWaitedForOnceAtTheStart) {
+    const std::string prefs = Path("p.sqlite");
+    ASSERT_EQ(RunProgram("--headless --frames 2 --prefs " + prefs).exitCode, 0);
+    int ready[2], release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(prefs.c_str(), &db);
+        char c = sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; DELETE FROM prefs;", nullptr, nullptr,
+                              nullptr) == SQLITE_OK
+                     ? 'y'
+                     : 'n';
+        if (::write(ready[1], &c, 1) != 1 || ::read(release[0], &c, 1) < 0) ::_exit(1);
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, 'y');
+    const auto start = std::chrono::steady_clock::now();
+    const RunResult r = RunProgram("--headless --frames 2 --prefs " + prefs + " --state-out " + Path("s.json"));
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (::write(release[1], "x", 1) != 1) ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("cannot be saved"), std::string::npos) << r.output;
+    EXPECT_EQ(State()["prefs"]["versionChecked"], 1);  // read from the file, as it lies on disk
+    // One wait of five seconds; two would be ten.
+    EXPECT_LT(took, 8.0) << r.output;
 }
 
 // What could not be written is said, and the run fails; what it could not write to the log file
