@@ -1,35 +1,39 @@
-// The synthesiser is flite with its CMU US SLT voice (a female US English voice, 16 kHz, from
-// flite1-dev).
+// The synthesiser is flite with its CMU US RMS voice (a male US English voice, 16 kHz, from
+// flite1-dev): the voice of every shipped letter, word and prompt (tools/content/voices.py), so a
+// parent's words are spoken by the same speaker.
 #include <flite/flite.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "mywords/voice/Synthesiser.h"
 
-extern "C" cst_voice* register_cmu_us_slt(const char* voxdir);
+extern "C" cst_voice* register_cmu_us_rms(const char* voxdir);
 
 namespace ll::mywords::voice {
 
 namespace {
 
+constexpr unsigned kNoiseSeed = 1;
+
 cst_voice* Voice() {
     // Registered once for the process; flite keeps it until exit.
     static cst_voice* const voice = [] {
         flite_init();
-        return register_cmu_us_slt(nullptr);
+        return register_cmu_us_rms(nullptr);
     }();
     return voice;
 }
 
 }  // namespace
 
-std::string_view VoiceName() { return "slt"; }
+std::string_view VoiceName() { return "rms"; }
 
 std::optional<Speech> Synthesise(std::string_view text, double stretch, std::string* error) {
     cst_voice* voice = Voice();
     if (!voice) {
-        if (error) *error = "flite's slt voice could not be loaded";
+        if (error) *error = "flite's rms voice could not be loaded";
         return std::nullopt;
     }
     const std::string input(text);
@@ -38,6 +42,10 @@ std::optional<Speech> Synthesise(std::string_view text, double stretch, std::str
     utt_init(utt, voice);
     // On the utterance, not the voice: the voice's own features stay as registered.
     feat_set_float(utt->features, "duration_stretch", static_cast<float>(stretch));
+    // The voice excites its unvoiced sounds with rand(): seeded as the shipped clips' generator seeds
+    // it (tools/content/speakers.py), a word gives the same samples every time and the shipped word's.
+    // The game draws its own random numbers elsewhere; the caller holds the synthesis lock.
+    std::srand(kNoiseSeed);
     if (!utt_synth(utt)) {
         delete_utterance(utt);
         if (error) *error = "flite could not synthesise the text";

@@ -13,11 +13,11 @@ phones.json: every clip's phones on the clip's own time line, with the share of 
 that its first and last phone had before the clip was cut and levelled.
 """
 import concurrent.futures
+import multiprocessing
 import json
 import math
 import os
 import pathlib
-import re
 import subprocess
 import sys
 import tempfile
@@ -27,6 +27,7 @@ import numpy as np
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import oggfile  # noqa: E402
+import speakers  # noqa: E402
 import words  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
@@ -41,31 +42,26 @@ PEAK_CEIL_DB = -1.0
 # most often a final s, p, k, f or ch; a gain that moves within one cycle of it (5.5 ms) lowers
 # that thump and leaves the consonant's own noise after it, tens of dB quieter, nearly untouched.
 LIMITER_REACH = 0.0025
-# The voice speaks quickly for young children; a gentle speech-mode stretch slows it down.
-TEMPO = 0.9
-# Words and letters with less speech than this (seconds, in the stored clip) are too quick to catch:
-# they are synthesised at SLOW_RATE (the voice model's own, natural lengthening) and stretched
-# further, down to MIN_TEMPO, until they reach it.
+# The voice speaks quickly for young children: every phone is lengthened by the synthesiser's own
+# rate control (1/0.9 of its usual length; the game's voice for a parent's words does the same).
+STRETCH = 1 / 0.9
+# Words and letters with less speech than this (seconds) are too quick to catch: they are spoken
+# again, lengthened until they reach it, by at most MAX_EXTRA more.
 MIN_SPEECH = 0.30
-SLOW_RATE = 0.8
-MIN_TEMPO = 0.6
-# Kept around the speech (seconds of the slowed clip): room for voicing before the first phone and
-# for a final release after the last; the voice's pauses there sit near -75 dBFS.
+MAX_EXTRA = 0.9 / 0.6
+# Kept around the speech (seconds): room for voicing before the first phone and for a final release
+# after the last.
 LEAD = 0.07
 TAIL = 0.13
 FADE_IN = 0.01
 FADE_OUT = 0.03
-VOICE = "(voice_cmu_us_slt_arctic_hts)"
-# Prints every phone of every utterance as "name start end" (seconds into the whole output; text2wave
-# joins the utterances of a longer text one after another).
-PRINT_PHONES = """(begin
- (define (ll_print_phones utt)
-   (let ((offset (/ totalnumsamples (get_param 'sample_rate (wave.info (utt.wave utt)) 1))))
-     (mapcar (lambda (s) (format t "%s %f %f\\n" (item.name s) (+ offset (item.feat s "segment_start"))
-                                 (+ offset (item.feat s "end"))))
-             (utt.relation.items utt 'Segment)))
-   utt)
- (set! tts_hooks (list utt.synth ll_print_phones save_record_wave_fp)))"""
+CLIP_RATE = 22050
+# Vorbis moves a clip's level a little, most where it is full of noise such as this voice's loud s
+# (at quality 2: up 0.43 dB in circus, 0.3 in s and fish). The coded clip is decoded and measured,
+# and where it lies more than this off the level it is levelled again to make up and coded again.
+CODED_TOLERANCE_DB = 0.1
+# The game's voice (speakers.py), chosen by the recogniser's scores in tools/content/README.md.
+VOICE = lambda: speakers.Flite("rms")  # noqa: E731
 PHONES_FILE = "phones.json"
 
 # How each letter is said: its English name, written so the synthesiser cannot read it as a word.
@@ -145,88 +141,109 @@ def limit(x, rate):
     return x * smooth
 
 
-def level(src, dest, phones):
-    """Writes `src` with its active speech level at SPEECH_LEVEL_DB and its peaks limited: the gain
-    is found again after limiting (a limited peak lowers the level a little) until the level is
-    within LEVEL_TOLERANCE_DB. `phones` are (name, start, end) in seconds of `src`."""
-    with wave.open(str(src)) as w:
-        params = w.getparams()
-        x = np.frombuffer(w.readframes(w.getnframes()), dtype="<i2") / 32768
-    rate = params.framerate
-    gain_db = SPEECH_LEVEL_DB - active_level_db(x, rate, phones)
-    for _ in range(12):
+def level(x, rate, phones, target_db=SPEECH_LEVEL_DB):
+    """`x` with its active speech level at `target_db` and its peaks limited: the gain is found
+    again after limiting (a limited peak lowers the level a little) until the level is within
+    LEVEL_TOLERANCE_DB. `phones` are (name, start, end) in seconds of `x`."""
+    gain_db = target_db - active_level_db(x, rate, phones)
+    # A clip whose speech is mostly limited peaks gains less than the step; it still converges.
+    for _ in range(40):
         y = limit(x * 10 ** (gain_db / 20), rate)
-        miss = SPEECH_LEVEL_DB - active_level_db(y, rate, phones)
+        miss = target_db - active_level_db(y, rate, phones)
         if abs(miss) < LEVEL_TOLERANCE_DB:
-            break
+            return y
         gain_db += miss
-    else:
-        raise RuntimeError(f"{src}: the level stays {miss:+.2f} dB off {SPEECH_LEVEL_DB} dBFS under the limiter")
-    with wave.open(str(dest), "wb") as w:
-        w.setparams(params)
-        w.writeframes(np.clip(np.round(y * 32768), -32768, 32767).astype("<i2").tobytes())
+    raise RuntimeError(f"the level stays {miss:+.2f} dB off {target_db} dBFS under the limiter")
 
 
-def synthesise(text, dest, rate=1.0):
-    """Speaks `text` into the WAV file `dest`; returns its phones as (name, start, end), pauses dropped
-    at both ends. `rate` below 1 lengthens every phone (the voice model's speaking rate)."""
-    speed = f"(set! hts_engine_params (append hts_engine_params (list (list \"-r\" {rate}))))"
-    out = run(["text2wave", "-eval", VOICE, "-eval", speed, "-eval", PRINT_PHONES, "-o", str(dest)], input=text).stdout
-    phones = [(m[1], float(m[2]), float(m[3])) for m in re.finditer(r"^(\S+) (\d+\.\d+) (\d+\.\d+)$", out, re.M)]
-    while phones and phones[0][0] == "pau":
-        phones.pop(0)
-    while phones and phones[-1][0] == "pau":
-        phones.pop()
-    if not phones:
-        raise RuntimeError(f"the synthesiser spoke no phones for {text!r}")
-    return phones
+def resample(x, rate):
+    """`x` at CLIP_RATE (sox's very high quality band-limited resampler, in repeatable mode)."""
+    if rate == CLIP_RATE:
+        return x
+    raw = ["-t", "raw", "-e", "floating-point", "-b", "64", "-c", "1"]
+    out = subprocess.run(["sox", "-R", *raw, "-r", str(rate), "-", *raw, "-", "rate", "-v", str(CLIP_RATE)],
+                         input=x.astype("<f8").tobytes(), capture_output=True, check=True).stdout
+    return np.frombuffer(out, dtype="<f8")
 
 
-def energy_shares_db(path, phones):
+def decode(path):
+    """The samples of a coded clip at CLIP_RATE."""
+    out = subprocess.run(["sox", "-R", str(path), "-t", "raw", "-e", "floating-point", "-b", "64", "-c", "1", "-"],
+                         capture_output=True, check=True).stdout
+    return np.frombuffer(out, dtype="<f8")
+
+
+def energy_shares_db(x, rate, phones):
     """Energy of the first and of the last phone as a share of the energy between the first phone's
     start and the last phone's end (dB)."""
-    with wave.open(str(path)) as w:
-        rate = w.getframerate()
-        x = np.frombuffer(w.readframes(w.getnframes()), dtype="<i2") / 32768
-
     def energy(a, b):
         return max(float(np.sum(x[max(0, round(a * rate)):max(0, round(b * rate))] ** 2)), 1e-20)
     whole = energy(phones[0][1], phones[-1][2])
     return [round(10 * math.log10(energy(p[1], p[2]) / whole), 2) for p in (phones[0], phones[-1])]
 
 
-def speak(text, dest):
+_speaker = None
+
+
+def speaker():
+    """The game's voice, one a process (the synthesisers keep state and are not thread-safe)."""
+    global _speaker
+    if _speaker is None:
+        _speaker = VOICE()
+    return _speaker
+
+
+def say(text, voice=None):
+    """What `voice` (the game's by default) says for `text`, slowed for young listeners: at STRETCH,
+    and a word with less than MIN_SPEECH of speech spoken again, slower, by at most MAX_EXTRA more."""
+    voice = voice or speaker()
+    x, rate, phones = voice.say(text, STRETCH)
+    spoken = phones[-1][2] - phones[0][1]
+    if spoken < MIN_SPEECH:
+        x, rate, phones = voice.say(text, STRETCH * min(MAX_EXTRA, MIN_SPEECH / spoken))
+    return x, rate, phones
+
+
+def speak(text, dest, voice=None):
     """Writes the clip for `text` to `dest` (.ogg or .wav); returns its phones entry for phones.json."""
+    x, rate, phones = say(text, voice)
+    x = resample(x, rate)
+    # Their energy shares are taken before the cut, so the clip can be held against them.
+    first_db, last_db = energy_shares_db(x, CLIP_RATE, phones)
+    # Cut by the phone times; where the synthesiser left less lead-in or tail, silence makes it up.
+    start = phones[0][1] - LEAD
+    first = round(start * CLIP_RATE)
+    count = round((phones[-1][2] + TAIL) * CLIP_RATE) - first
+    cut = np.zeros(count)
+    src = np.arange(first, first + count)
+    inside = (src >= 0) & (src < len(x))
+    cut[inside] = x[src[inside]]
+    # A short fade, so the edges never click.
+    fade_in, fade_out = round(FADE_IN * CLIP_RATE), round(FADE_OUT * CLIP_RATE)
+    cut[:fade_in] *= np.arange(fade_in) / fade_in
+    cut[count - fade_out:] *= (np.arange(fade_out) / fade_out)[::-1]
+    phones = [(name, a - start, b - start) for name, a, b in phones]
+    dest.parent.mkdir(parents=True, exist_ok=True)
+    target_db = SPEECH_LEVEL_DB
     with tempfile.TemporaryDirectory() as tmp:
-        raw = pathlib.Path(tmp) / "raw.wav"
-        slow = pathlib.Path(tmp) / "slow.wav"
-        faded = pathlib.Path(tmp) / "fade.wav"
-        phones = synthesise(text, raw)
-        tempo = TEMPO
-        if (phones[-1][2] - phones[0][1]) / TEMPO < MIN_SPEECH:
-            phones = synthesise(text, raw, SLOW_RATE)
-            tempo = max(MIN_TEMPO, min(TEMPO, (phones[-1][2] - phones[0][1]) / MIN_SPEECH))
-        # 22.05 kHz mono, slowed as a whole; the phones move with it. Their energy shares are taken
-        # here, before the cut, so the clip can be held against them.
-        run(["sox", "-R", str(raw), "-c", "1", str(slow), "rate", "-v", "22050", "tempo", "-s", f"{tempo:.4f}"])
-        phones = [(name, a / tempo, b / tempo) for name, a, b in phones]
-        first_db, last_db = energy_shares_db(slow, phones)
-        with wave.open(str(slow)) as w:
-            slow_seconds = w.getnframes() / w.getframerate()
-        start = max(0.0, phones[0][1] - LEAD)
-        end = min(slow_seconds, phones[-1][2] + TAIL)
-        # Cut by the phone times, with a short fade so the edges never click.
-        run(["sox", "-R", str(slow), str(faded), "trim", f"{start:.5f}", f"={end:.5f}",
-             "fade", "t", str(FADE_IN), "-0", str(FADE_OUT)])
-        dest.parent.mkdir(parents=True, exist_ok=True)
         levelled = pathlib.Path(tmp) / "level.wav"
-        level(faded, levelled, [(name, a - start, b - start) for name, a, b in phones])
-        if dest.suffix == ".ogg":
+        for _ in range(4):
+            y = level(cut, CLIP_RATE, phones, target_db)
+            with wave.open(str(levelled), "wb") as w:
+                w.setnchannels(1)
+                w.setsampwidth(2)
+                w.setframerate(CLIP_RATE)
+                w.writeframes(np.clip(np.round(y * 32768), -32768, 32767).astype("<i2").tobytes())
+            if dest.suffix != ".ogg":
+                levelled.replace(dest)
+                break
             oggfile.encode(levelled, dest, 2)
-        else:
-            levelled.replace(dest)
+            coded_miss = SPEECH_LEVEL_DB - active_level_db(decode(dest), CLIP_RATE, phones)
+            if abs(coded_miss) < CODED_TOLERANCE_DB:
+                break
+            target_db += coded_miss
     return {
-        "phones": [[name, round(a - start, 4), round(b - start, 4)] for name, a, b in phones],
+        "phones": [[name, round(a, 4), round(b, 4)] for name, a, b in phones],
         "firstShareDb": first_db,
         "lastShareDb": last_db,
     }
@@ -260,8 +277,10 @@ def main():
                 old.unlink()
         for folder in {d.parent for _, d in todo}:
             (folder / PHONES_FILE).unlink(missing_ok=True)
-    with concurrent.futures.ThreadPoolExecutor(max_workers=min(8, os.cpu_count() or 2)) as pool:
-        entries = list(pool.map(lambda j: speak(*j), todo))
+    # One process a worker: the synthesiser keeps its state in the process.
+    with concurrent.futures.ProcessPoolExecutor(max_workers=min(8, os.cpu_count() or 2),
+                                                mp_context=multiprocessing.get_context("spawn")) as pool:
+        entries = list(pool.map(speak, *zip(*todo), chunksize=8))
     by_folder = {}
     for (_, d), entry in zip(todo, entries):
         by_folder.setdefault(d.parent, {})[d.stem] = entry

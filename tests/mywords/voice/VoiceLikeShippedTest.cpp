@@ -103,6 +103,29 @@ TEST_F(VoiceLikeShipped, ClipsHaveTheShippedFormatLevelEdgesAndTempo) {
     EXPECT_NEAR(lengthOurs / lengthShipped, 1.0, 0.1);  // the tempo
 }
 
+// One speaker speaks everything: the shipped clips are made by the same synthesiser, voice, noise
+// seed and recipe, so a parent's word sounds as the shipped clip of the same word, sample for sample
+// but for the resampler and the shipped clip's Vorbis coding. Another voice, or the same voice at
+// another pace or seed, lines up far worse.
+TEST_F(VoiceLikeShipped, AWordIsSpokenAsItsShippedClip) {
+    const fs::path shipped = fs::path(LL_TEST_ASSET_DIR) / "Voice";
+    for (const std::string& word : kWords) {
+        SCOPED_TRACE(word);
+        const Mono ours = Decode(WordVoiceFile(word, dir())), theirs = Decode(shipped / (word + ".ogg"));
+        ASSERT_GT(theirs.rate, 0);
+        ASSERT_EQ(ours.rate, theirs.rate);
+        EXPECT_NEAR(ours.seconds(), theirs.seconds(), 0.002);
+        double both = 0, a = 0, b = 0;
+        for (size_t i = 0; i < std::min(ours.samples.size(), theirs.samples.size()); ++i) {
+            both += ours.samples[i] * theirs.samples[i];
+            a += ours.samples[i] * ours.samples[i];
+            b += theirs.samples[i] * theirs.samples[i];
+        }
+        // 0.990 to 0.999 on these words; the same voice with another noise seed gives 0.95 to 0.99.
+        EXPECT_GT(both / std::sqrt(a * b), 0.985) << "the waveforms do not line up";
+    }
+}
+
 // The shipped rule itself, on the clips as made: the active speech level over the phones at
 // -18 dBFS (within the 16-bit rounding), peaks under -1 dBFS, however loud a word's final burst.
 TEST(MadeClip, SitsAtTheSpeechLevelOverItsPhones) {
