@@ -11,23 +11,6 @@
 
 namespace letterlanes {
 
-namespace {
-
-// Thumbnails are laid out in fractions of the screen, which stretches a picture on screens of
-// other shapes: the drawn picture is fitted back to the texture's own proportions, centred in its
-// element (the hit rectangle stays the element's).
-void KeepPictureProportions(ll::GUITexture& element) {
-    if (!element.texture || element.texture->width <= 0 || element.texture->height <= 0) return;
-    element.pixelInset = {0, 0, 0, 0};
-    const ll::Rect r = element.ScreenRect();
-    const float fitted = r.width * static_cast<float>(element.texture->height) /
-                         static_cast<float>(element.texture->width);
-    if (fitted >= r.height) return;
-    element.pixelInset = {0, (r.height - fitted) / 2, 0, fitted - r.height};
-}
-
-}  // namespace
-
 void GarageViewController::Start() {
     GlobalManager& manager = GlobalManager::Main();
     manager.SetCarSkin(manager.GetCurrentCarSkin());
@@ -44,9 +27,10 @@ void GarageViewController::Start() {
     if ((entry == Scene::GarageNewCar || entry == Scene::GarageGameplay) && backButton) backButton->SetActive(false);
     MakeStrip();
     ScaleInterface();
-    for (ll::GameObject* thumb : thumbnailButton)
-        if (auto* element = thumb->GetComponent<ll::GUITexture>()) KeepPictureProportions(*element);
-    ShowThumbnailsInView();
+    // The strip's thumbnails, their locks and the highlight are drawn, and take taps, only inside
+    // the frame: one half in view shows its half.
+    if (scrollView && stripWindow && !scrollView->GetComponent<ll::ScreenClip>())
+        scrollView->AddComponent<ll::ScreenClip>()->frame = stripWindow;
     if (rotateSfx) rotateSfx->volume = 0;
     manager.PlayTitleBgm();
 }
@@ -94,30 +78,6 @@ void GarageViewController::ScreenUpdate() {
     const float dt = ll::Time::deltaTime();
     if (rotateSfx) rotateSfx->volume = std::max(0.0f, rotateSfx->volume - 10 * dt);
     if (carStage) carStage->transform().Rotate(ll::Vec3(0, 5 * dt, 0));
-    ShowThumbnailsInView();
-}
-
-bool GarageViewController::InView(size_t k) const {
-    if (!stripWindow || k >= thumbnailButton.size()) return true;
-    const auto* picture = thumbnailButton[k]->GetComponent<ll::GUITexture>();
-    if (!picture) return true;
-    const ll::Rect frame = UIKit::GetScreenRectFromObject(*stripWindow);
-    const ll::Rect r = picture->ScreenRect();
-    constexpr float kSlack = 1;  // pixels
-    return r.x >= frame.x - kSlack && r.x + r.width <= frame.x + frame.width + kSlack;
-}
-
-// The thumbnail's picture, its lock and the highlight frame on it are drawn while it is in view.
-void GarageViewController::ShowThumbnailsInView() {
-    for (size_t k = 0; k < thumbnailButton.size(); ++k) {
-        const bool shown = InView(k);
-        auto show = [shown](ll::GameObject* o) {
-            if (auto* g = o ? o->GetComponent<ll::GUITexture>() : nullptr) g->SetEnabled(shown);
-        };
-        show(thumbnailButton[k]);
-        if (k < lockImage.size()) show(lockImage[k]);
-        if (highlight && highlight->transform().parent() == &thumbnailButton[k]->transform()) show(highlight);
-    }
 }
 
 void GarageViewController::OnTouchBegan(const UITouch& touch) { touchBeganPosition = touch.position; }
@@ -150,7 +110,7 @@ void GarageViewController::OnTouchEnded(const UITouch& touch) {
         ll::GameObject* thumb = thumbnailButton[k];
         if (!Hit(thumb, touch)) continue;
         if (GateOpened()) return;
-        if (!thumb->activeInHierarchy() || !InView(k)) continue;
+        if (!thumb->activeInHierarchy()) continue;
         const int skin = static_cast<int>(k);
         if (skin == GlobalManager::Main().GetCurrentCarSkin() || IsLocked(lockImage[k])) return;
         Select(skin);

@@ -1,6 +1,6 @@
 #pragma once
 // The garage, where the child chooses the bus colour: the chosen bus turns on a stage, a strip of
-// 13 thumbnails (four in view) scrolls by dragging, locked colours carry a lock. The next button
+// 13 thumbnails (four in view, clipped to its frame) scrolls by dragging, locked colours carry a lock. The next button
 // drives on after 3.5 seconds with everything frozen; back returns to the title. One scene serves
 // three entries, told apart by GlobalManager::currentScene: Garage (from the title),
 // GarageNewCar (a colour was just won and chosen) and GarageGameplay (from the level-complete
@@ -27,8 +27,7 @@ public:
     ll::GameObject* backButton = nullptr;
     ll::GameObject* highlight = nullptr;
     ll::GameObject* scrollView = nullptr;  // parent of the strip; its local x is the scroll offset
-    // The strip's frame: a thumbnail is drawn, and takes taps, only while it lies wholly inside it
-    // (overlays are not clipped, so one half in view would stick out past the frame).
+    // The strip's frame: the strip is clipped to it, for drawing and taps.
     ll::GameObject* stripWindow = nullptr;
     std::vector<ll::GameObject*> thumbnailButton;  // made at start
     std::vector<ll::GameObject*> lockImage;        // made at start
@@ -54,8 +53,6 @@ public:
     void OnTouchMoved(const UITouch& touch) override;
     void OnTouchEnded(const UITouch& touch) override;
     void PlayChooseCarVoice();
-    // Whether thumbnail k is in the strip's frame (always, without a frame).
-    bool InView(size_t k) const;
 
     void ListButtons(ScreenButtons& out) const override;
     void FillState(nlohmann::json& screen) const override;
@@ -64,7 +61,6 @@ public:
 
 private:
     void MakeStrip();
-    void ShowThumbnailsInView();
     void Select(int skin);
     void DriveOn();
 };

@@ -23,7 +23,7 @@ protected:
         return Screen<GarageViewController>();
     }
     float Scroll(const GarageViewController& g) const { return g.scrollView->transform().localPosition.x; }
-    void ExpectOnlyThePagesInView();
+    void ExpectTheStripClippedToItsFrame();
 };
 
 TEST_F(GarageTest, TheStripShowsTheChosenSkinAndLocksTheOthers) {
@@ -58,7 +58,7 @@ protected:
     GarageOnATabletOf4To3() : GarageTest(1024, 768) {}
 };
 
-void GarageTest::ExpectOnlyThePagesInView() {
+void GarageTest::ExpectTheStripClippedToItsFrame() {
     GarageViewController* g = Enter(Scene::Garage);
     ASSERT_NE(g, nullptr);
     ASSERT_NE(g->stripWindow, nullptr);
@@ -67,30 +67,41 @@ void GarageTest::ExpectOnlyThePagesInView() {
         SCOPED_TRACE(first);
         g->scrollView->transform().localPosition.x = -0.23f * static_cast<float>(first);
         engine.Step();
-        for (size_t k = 0; k < g->thumbnailButton.size(); ++k) {
-            const auto* picture = g->thumbnailButton[k]->GetComponent<ll::GUITexture>();
-            const bool onPage = k >= first && k < first + 4;
-            EXPECT_EQ(picture->enabled(), onPage) << k;
-            EXPECT_EQ(g->lockImage[k]->GetComponent<ll::GUITexture>()->enabled(), onPage) << k;
-            if (!onPage) continue;
-            const ll::Rect r = picture->ScreenRect();
+        for (size_t k = first; k < first + 4; ++k) {
+            const ll::Rect r = g->thumbnailButton[k]
+                                   ->GetComponent<ll::GUITexture>()
+                                   ->Drawn(ll::Screen::width(), ll::Screen::height())
+                                   .rect;
             EXPECT_GE(r.x, frame.x) << k;
             EXPECT_LE(r.x + r.width, frame.x + frame.width) << k;
             EXPECT_GT(r.y, 0.02f * static_cast<float>(ll::Screen::height())) << k << " reaches the bottom edge";
         }
     }
-    // Skin 10 is open; with the page of 6 to 9 in view, the edge of its thumbnail that stands on the
-    // screen takes no tap.
-    g->scrollView->transform().localPosition.x = -0.23f * 6;
+    // The thumbnails, their locks and the highlight are drawn clipped to the frame.
+    for (ll::GameObject* o : {g->thumbnailButton[3], g->lockImage[3], g->highlight}) {
+        const auto clip = ll::ScreenClip::Of(*o);
+        ASSERT_TRUE(clip.has_value()) << o->Path();
+        EXPECT_NEAR(clip->x, frame.x, 0.5f);
+        EXPECT_NEAR(clip->width, frame.width, 0.5f);
+    }
+    // Skin 10 is open. Scrolled so that it stands partly past the frame's right edge, its part
+    // outside the frame takes no tap and its part inside does.
+    g->scrollView->transform().localPosition.x = -0.23f * 6.6f;
     engine.Step();
-    const ll::Rect hidden = g->thumbnailButton[10]->GetComponent<UIButton>()->getRect();
-    ASSERT_LT(hidden.x + 4, static_cast<float>(ll::Screen::width()));
-    TapAt({hidden.x + 4, hidden.y + hidden.height / 2});
-    EXPECT_EQ(GlobalManager::Main().GetCurrentCarSkin(), 0);
+    const ll::Rect half = g->thumbnailButton[10]->GetComponent<UIButton>()->getRect();
+    const float edge = frame.x + frame.width;
+    ASSERT_LT(half.x + 4, edge);
+    ASSERT_GT(half.x + half.width, edge + 4) << "partly outside the frame";
+    if (edge + 4 < static_cast<float>(ll::Screen::width())) {  // on 4:3 the frame spans the screen
+        TapAt({edge + 2, half.y + half.height / 2});
+        EXPECT_EQ(GlobalManager::Main().GetCurrentCarSkin(), 0);
+    }
+    TapAt({edge - 4, half.y + half.height / 2});
+    EXPECT_EQ(GlobalManager::Main().GetCurrentCarSkin(), 10);
 }
 
-TEST_F(GarageTest, OnlyThePageInTheFrameIsDrawn) { ExpectOnlyThePagesInView(); }
-TEST_F(GarageOnATabletOf4To3, OnlyThePageInTheFrameIsDrawn) { ExpectOnlyThePagesInView(); }
+TEST_F(GarageTest, TheStripIsClippedToItsFrame) { ExpectTheStripClippedToItsFrame(); }
+TEST_F(GarageOnATabletOf4To3, TheStripIsClippedToItsFrame) { ExpectTheStripClippedToItsFrame(); }
 
 TEST_F(GarageTest, DraggingScrollsTheStripByTheHeightAndTurnsTheStageAbove) {
     GarageViewController* g = Enter(Scene::Garage);

@@ -900,15 +900,20 @@ void GlRenderer::DrawMesh(const MeshDraw& draw, const glm::mat4& viewProj, bool 
 }
 
 bool GlRenderer::ScissorToShown(const Texture* texture, std::span<const DrawnCorner> corners, bool repeats,
-                                glm::ivec4 within) {
+                                glm::ivec4 within, std::optional<glm::ivec4> clip) {
     std::optional<PixelBox> box;
     if (auto it = textures_.find(texture); it != textures_.end())
         box = PixelsShowing(corners, {it->second.width, it->second.height}, it->second.shown, repeats, within);
     if (box) ++trimmedDraws_;
-    if (box && box->empty()) return false;
+    glm::ivec4 s = box ? glm::ivec4(box->x, box->y, box->width, box->height) : within;
+    if (clip) {
+        const int x0 = std::max(s.x, clip->x), y0 = std::max(s.y, clip->y);
+        const int x1 = std::min(s.x + s.z, clip->x + clip->z), y1 = std::min(s.y + s.w, clip->y + clip->w);
+        s = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
+    if (s.z <= 0 || s.w <= 0) return false;
     glEnable(GL_SCISSOR_TEST);
-    if (box) glScissor(box->x, box->y, box->width, box->height);
-    else glScissor(within.x, within.y, within.z, within.w);
+    glScissor(s.x, s.y, s.z, s.w);
     return true;
 }
 
@@ -1035,7 +1040,9 @@ void GlRenderer::DrawOverlays(const Frame& frame) {
                 size_t n = 0;
                 for (int k : {0, 1, 2, 0, 2, 3})
                     corners[n++] = {{v[k].x / W * 2.0f - 1.0f, v[k].y / H * 2.0f - 1.0f, 0.0f, 1.0f}, {v[k].u, v[k].v}};
-                if (!ScissorToShown(o->texture, corners, false, within)) continue;
+                if (!ScissorToShown(o->texture, corners, false, screen,
+                                    o->clip ? std::optional<glm::ivec4>(within) : std::nullopt))
+                    continue;
             }
             for (int k : {0, 1, 2, 0, 2, 3}) dyn_.push_back(v[k]);
         }

@@ -134,7 +134,9 @@ private:
     // For a blended draw of `corners` reading `texture` from its full-size level within `within`:
     // false when no pixel can change (nothing to draw); otherwise sets the scissor (enabled) to
     // the pixels that can, or to `within` when that cannot be told.
-    bool ScissorToShown(const Texture* texture, std::span<const DrawnCorner> corners, bool repeats, glm::ivec4 within);
+    // `clip` (pixels), when given, narrows the scissor further (a clipped overlay).
+    bool ScissorToShown(const Texture* texture, std::span<const DrawnCorner> corners, bool repeats, glm::ivec4 within,
+                        std::optional<glm::ivec4> clip = std::nullopt);
     void DrawParticles(const ParticleBatch& batch, const CameraDraw& camera);
     void DrawOverlays(const Frame& frame);
     void FlushDynamic(GLenum mode);

@@ -210,6 +210,48 @@ TEST_P(RenderTest, OverlaysStackByDrawOrderAndTintAtTwiceTheColour) {
     EXPECT_THAT(Rgb(shot, {320, 200}), NearColour(glm::ivec3(0, 0, 128), 2));
 }
 
+// A picture drawn Contain keeps its shape inside its rectangle; Cover fills it, cutting the
+// picture's sides; and a clip keeps a group's pictures and texts inside its rectangle.
+TEST_P(RenderTest, OverlaysKeepTheirPicturesShapeAndStayInsideTheirClip) {
+    Open(640, 400);
+    AddCamera({0, 0, 0, 1});
+    // 2:1, red on the left half and green on the right (wide enough that filtering near the
+    // points read mixes only one colour).
+    std::vector<glm::u8vec4> texels;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x) texels.push_back(x < 4 ? glm::u8vec4(255, 0, 0, 255) : glm::u8vec4(0, 255, 0, 255));
+    auto wide = Solid(texels, 8, 4);
+    // A 320 x 200 box: Contain draws the 2:1 picture 320 x 160, clear above and below.
+    auto* contain = Create("Contain", {0.25f, 0.5f, 1}, {0.5f, 0.5f, 1})->AddComponent<ll::GUITexture>();
+    contain->texture = wide.get();
+    contain->fit = ll::GUITexture::Fit::Contain;
+    // A 160 x 200 box: Cover shows the middle half of the picture, red left and green right.
+    auto* cover = Create("Cover", {0.75f, 0.5f, 1}, {0.25f, 0.5f, 1})->AddComponent<ll::GUITexture>();
+    cover->texture = wide.get();
+    cover->fit = ll::GUITexture::Fit::Cover;
+    engine_->Step();
+    auto shot = Shoot();
+    EXPECT_THAT(Rgb(shot, {100, 200}), NearColour(glm::ivec3(255, 0, 0), 2));
+    EXPECT_THAT(Rgb(shot, {100, 285}), NearColour(glm::ivec3(0, 0, 0), 1)) << "above the contained picture";
+    EXPECT_THAT(Rgb(shot, {100, 275}), NearColour(glm::ivec3(255, 0, 0), 2));
+    EXPECT_THAT(Rgb(shot, {425, 110}), NearColour(glm::ivec3(255, 0, 0), 2)) << "covered to the box's top";
+    EXPECT_THAT(Rgb(shot, {535, 200}), NearColour(glm::ivec3(0, 255, 0), 2));
+
+    // Clipped to the left quarter of the screen: the contained picture shows only there, and a
+    // text under the clip is cut at its edge.
+    ll::GameObject* group = Create("Group", {0, 0, 0}, {1, 1, 1});
+    auto* clip = group->AddComponent<ll::ScreenClip>();
+    clip->rect = {0, 0, 0.25f, 1};
+    contain->transform().SetParent(&group->transform(), true);
+    engine_->Step();
+    shot = Shoot();
+    EXPECT_THAT(Rgb(shot, {100, 200}), NearColour(glm::ivec3(255, 0, 0), 2));
+    EXPECT_THAT(Rgb(shot, {170, 200}), NearColour(glm::ivec3(0, 0, 0), 1)) << "past the clip";
+    EXPECT_THAT(Rgb(shot, {535, 200}), NearColour(glm::ivec3(0, 255, 0), 2)) << "outside the group: not clipped";
+    EXPECT_TRUE(contain->HitTest({100, 200}));
+    EXPECT_FALSE(contain->HitTest({170, 200}));
+}
+
 TEST_P(RenderTest, OverlaysBlendWhereTheirPictureOrTintIsTranslucentAndCoverWhereNot) {
     Open(640, 400);
     AddCamera({0, 0, 0, 1});
