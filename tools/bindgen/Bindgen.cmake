@@ -12,7 +12,7 @@ function(ll_bindgen)
   set(gen ${PROJECT_SOURCE_DIR}/tools/bindgen/bindgen.py)
   set(cpp_dir ${CMAKE_BINARY_DIR}/generated/${B_NAME}/cpp)
   set(java_dir ${CMAKE_BINARY_DIR}/generated/${B_NAME}/java)
-  set(exceptions ${PROJECT_SOURCE_DIR}/sdk/bridge/exceptions/Exceptions.h)
+  set(exceptions ${PROJECT_SOURCE_DIR}/sdk/bridge/exceptions/exceptions.toml)
   set(args --root ${PROJECT_SOURCE_DIR} --cpp-out ${cpp_dir} --java-out ${java_dir} ${B_TABLES})
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${gen} ${exceptions} ${B_TABLES})
   execute_process(COMMAND ${Python3_EXECUTABLE} ${gen} --list ${args}

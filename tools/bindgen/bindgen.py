@@ -13,6 +13,11 @@ does not fit stops the build with the table, the member and the reason.
 
     bindgen.py --cpp-out DIR --java-out DIR TABLE...     write everything
     bindgen.py --list --cpp-out DIR --java-out DIR TABLE...   print the files it would write
+    bindgen.py --write-exceptions --cpp-out DIR          the bridge core's Exceptions.h and .cpp
+
+The exception taxonomy is a table of its own (sdk/bridge/exceptions/exceptions.toml, or
+--exceptions PATH): the area tables may name its classes, and the bridge core's exception header
+and registry rows are written from it.
 """
 from __future__ import annotations
 
@@ -253,8 +258,9 @@ class Callback:
 
 
 class Model:
-    def __init__(self, areas: list[Area]):
+    def __init__(self, areas: list[Area], exception_table: "ExceptionTable | None" = None):
         self.areas = areas
+        self.exception_table = exception_table or load_exceptions(EXCEPTIONS_TABLE)
         # One declaration per name, across the tables and the kinds of declaration.
         seen: dict[str, tuple[str, str]] = {}
         for a in areas:
@@ -272,7 +278,7 @@ class Model:
         self.callbacks = {c.name: c for a in areas for c in a.callbacks}
         # Types of the bridge core that tables may name.
         self.core_classes = {"CallbackContext": "vantor.android.CallbackContext"}
-        self.exceptions = exception_namespaces()
+        self.exceptions = self.exception_table.namespaces()
 
     def kind(self, t: Type) -> str:
         n = t.name
@@ -315,22 +321,6 @@ class Model:
             if t.name in d:
                 return d[t.name].area
         return None
-
-
-EXCEPTIONS_H = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "sdk", "bridge", "exceptions",
-                            "Exceptions.h")
-
-
-def exception_namespaces() -> dict[str, str]:
-    """The bridge core's exception classes (its X-macro lists), each with its C++ namespace."""
-    with open(EXCEPTIONS_H, encoding="utf-8") as f:
-        text = f.read()
-    out = {"VantorException": "vantor", "CustomApiException": "vantor"}
-    for block in re.finditer(r"#define VANTOR_(\w+)_EXCEPTIONS\(X\)(.*?)\n\n", text, re.S):
-        ns = "vantor" if block.group(1) == "ROOT" else "vantor::" + block.group(1).lower()
-        for name in re.findall(r"X\((\w+),\s*\w+\)", block.group(2)):
-            out[name] = ns
-    return out
 
 
 TABLE_FIELDS = {"area", "namespace", "header", "includes", "enum", "class", "interface", "callback", "template"}
@@ -464,6 +454,90 @@ def build_area(path: str, t: dict, templates: dict[str, tuple[str, list[str]]]) 
     return area
 
 
+# ---------------------------------------------------------------------------------------- exceptions
+
+EXCEPTIONS_TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "sdk", "bridge", "exceptions",
+                                "exceptions.toml")
+
+
+@dataclass
+class ExceptionClass:
+    name: str
+    base: str
+    area: str             # "" for the root
+    namespace: str        # "Vantor.Takeover"
+    members: list[Member] = field(default_factory=list)
+
+    @property
+    def cpp_ns(self) -> str:
+        return "::".join(p.lower() for p in self.namespace.split("."))
+
+    @property
+    def native(self) -> str:
+        return "vantor.android." + (self.area + "." if self.area else "") + self.name
+
+    @property
+    def bridge(self) -> str:
+        return "vantor.bridge." + (self.area + "." if self.area else "") + self.name + "Bridge"
+
+
+class ExceptionTable:
+    """The exception taxonomy's table: the classes in table order (a base before its kinds)."""
+
+    def __init__(self, path: str, classes: list[ExceptionClass]):
+        self.path = path
+        self.classes = classes
+        self.by_name = {e.name: e for e in classes}
+
+    def namespaces(self) -> dict[str, str]:
+        out = {"VantorException": "vantor"}
+        out.update({e.name: e.cpp_ns for e in self.classes})
+        return out
+
+
+def load_exceptions(path: str) -> ExceptionTable:
+    try:
+        with open(path, "rb") as f:
+            t = tomllib.load(f)
+    except (OSError, tomllib.TOMLDecodeError) as e:
+        raise TableError(f"{path}: {e}")
+    for k in t:
+        if k not in ("area", "members"):
+            raise TableError(f"{path}: unknown field {k!r}")
+    classes: list[ExceptionClass] = []
+    known = {"VantorException"}
+    for n, a in enumerate(t.get("area", []), 1):
+        for k in ("area", "namespace", "exceptions"):
+            if k not in a:
+                raise TableError(f"{path}: area #{n}: missing field {k!r}")
+        for k in a:
+            if k not in ("area", "namespace", "exceptions"):
+                raise TableError(f"{path}: area {a['area'] or '(root)'}: unknown field {k!r}")
+        for row in a["exceptions"]:
+            m = re.fullmatch(r"\s*(\w+)\s*:\s*(\w+)\s*", row) if isinstance(row, str) else None
+            if not m:
+                raise TableError(f"{path}: area {a['area'] or '(root)'}: bad row {row!r} (expected \"Name : Base\")")
+            name, base = m.groups()
+            if name in known:
+                raise TableError(f"{path}: {name}: declared twice")
+            if base not in known:
+                raise TableError(f"{path}: {name}: unknown base {base!r} (a base comes before the classes derived "
+                                 "from it)")
+            known.add(name)
+            classes.append(ExceptionClass(name, base, a["area"], a["namespace"]))
+    table = ExceptionTable(path, classes)
+    for n, entry in enumerate(t.get("members", []), 1):
+        name = entry.get("exception")
+        if name not in table.by_name:
+            raise TableError(f"{path}: members #{n}: unknown exception {name!r}")
+        for k in entry:
+            if k not in ("exception", "members"):
+                raise TableError(f"{path}: members of {name}: unknown field {k!r}")
+        table.by_name[name].members = members_of(path, name, entry.get("members", []), True)
+        check_unique(path, name, table.by_name[name].members)
+    return table
+
+
 CONSTANT_TYPES = {"string": "std::string_view", "int": "int32_t", "long": "int64_t", "double": "double", "bool": "bool"}
 
 
@@ -585,6 +659,13 @@ def check_unique(path: str, owner: str, members: list[Member], by_name: bool = F
 
 
 def validate(model: Model) -> None:
+    for e in model.exception_table.classes:
+        for m in e.members:
+            try:
+                check_member_types(model, e.name, m)
+                check_key(model, e.name, m)
+            except TableError as err:
+                raise TableError(f"{model.exception_table.path}: {err}") from None
     for a in model.areas:
         for c in a.classes:
             chain, base = [c.name], c.base
@@ -1078,6 +1159,61 @@ class Java:
 
 # ---------------------------------------------------------------------------------------- driver
 
+def exception_outputs(model: "Model", cpp_out: str, root: str) -> dict[str, str]:
+    """The bridge core's Exceptions.h and Exceptions.cpp, from the exception table."""
+    table = model.exception_table
+    rel = os.path.relpath(table.path, root)
+    stamp = f"// Generated by tools/bindgen/bindgen.py from {rel}. Do not edit: change the table."
+    ns_of = table.namespaces()
+    cpp = Cpp(model, None)
+
+    def qual(name: str) -> str:
+        return "::" + ns_of[name] + "::" + name
+
+    h = [stamp, "#pragma once",
+         "// The SDK's exception taxonomy: one class per native exception class, each registered in the type",
+         "// registry under its native class name (ExceptionTypeTable()), so that the name arriving over the",
+         "// bridge selects the class.",
+         "#include <string>", "#include <string_view>", "", '#include "sdk/bridge/exceptions/BridgeException.h"', ""]
+    groups: list[tuple[str, list[ExceptionClass]]] = []
+    for e in table.classes:
+        if not groups or groups[-1][0] != e.cpp_ns:
+            groups.append((e.cpp_ns, []))
+        groups[-1][1].append(e)
+    for ns, classes in groups:
+        h += [f"namespace {ns} {{", ""]
+        for e in classes:
+            h += [f"class {e.name} : public {qual(e.base)} {{",
+                  f'    VANTOR_BRIDGE_EXCEPTION_BODY({e.name}, {qual(e.base)}, "{e.namespace}.{e.name}", "{e.native}")']
+            if e.members:
+                h += ["public:", f'    static constexpr std::string_view _bridgeClassName = "{e.bridge}";']
+                h += ["    " + cpp.decl(m) for m in e.members]
+            h += ["};", ""]
+        h += [f"}}  // namespace {ns}", ""]
+
+    src = [stamp, '#include "sdk/bridge/exceptions/Exceptions.h"', "", "#include <memory>", "#include <span>", "",
+           '#include "sdk/bridge/jni/Binding.h"', '#include "sdk/bridge/serialization/TypeRegistry.h"', ""]
+    for e in table.classes:
+        if e.members:
+            src += [f"namespace {e.cpp_ns} {{", ""]
+            for m in e.members:
+                src += [cpp.definition(e.name, "_bridgeClassName", m), ""]
+            src += [f"}}  // namespace {e.cpp_ns}", ""]
+    src += ["namespace vantor::bridge {", "", "namespace {", "",
+            "template <class E>", "std::shared_ptr<IBridgeObject> FromId(ObjectId id) {",
+            "    return std::make_shared<E>(id);", "}", "template <class E>",
+            "std::shared_ptr<BridgeException> FromMessage(const std::string& message) {",
+            "    return std::make_shared<E>(message);", "}", "template <class E>", "constexpr BridgeTypeInfo Entry() {",
+            "    return BridgeTypeInfo{E::kManagedName, E::kNativeClass, false, &FromId<E>, &FromMessage<E>};", "}", "",
+            "const BridgeTypeInfo kExceptionTypes[] = {", "    Entry<::vantor::VantorException>(),"]
+    src += [f"    Entry<{qual(e.name)}>()," for e in table.classes]
+    src += ["};", "", "}  // namespace", "",
+            "std::span<const BridgeTypeInfo> ExceptionTypeTable() { return kExceptionTypes; }", "",
+            "}  // namespace vantor::bridge", ""]
+    base = os.path.join(cpp_out, "sdk", "bridge", "exceptions")
+    return {os.path.join(base, "Exceptions.h"): "\n".join(h), os.path.join(base, "Exceptions.cpp"): "\n".join(src)}
+
+
 def outputs(model: Model, cpp_out: str, java_out: str, root: str) -> dict[str, str]:
     """Every file to write, by path, with its text."""
     files: dict[str, str] = {}
@@ -1096,6 +1232,12 @@ def outputs(model: Model, cpp_out: str, java_out: str, root: str) -> dict[str, s
         for cb in a.callbacks:
             path = os.path.join(java_out, *cb.native_proxy.split(".")) + ".java"
             files[path] = java.proxy_interface(rel, cb)
+    # Exceptions with bridge methods of their own have a bridge class like any binding class.
+    exceptions_rel = os.path.relpath(model.exception_table.path, root)
+    for e in model.exception_table.classes:
+        if e.members:
+            path = os.path.join(java_out, *e.bridge.split(".")) + ".java"
+            files[path] = java.bridge_class(exceptions_rel, e.bridge, e.native, e.members, False)
     tables = ", ".join(os.path.relpath(a.path, root) for a in model.areas)
     files[os.path.join(java_out, "vantor", "bridgehelper", "CallbackManager.java")] = java.callback_manager(tables)
     return files
@@ -1104,16 +1246,25 @@ def outputs(model: Model, cpp_out: str, java_out: str, root: str) -> dict[str, s
 def main(argv: list[str]) -> int:
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--cpp-out", required=True)
-    ap.add_argument("--java-out", required=True)
+    ap.add_argument("--java-out")
     ap.add_argument("--root", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
     ap.add_argument("--list", action="store_true", help="print the files it would write, one a line")
-    ap.add_argument("tables", nargs="+")
+    ap.add_argument("--exceptions", default=EXCEPTIONS_TABLE, help="the exception taxonomy's table")
+    ap.add_argument("--write-exceptions", action="store_true",
+                    help="write the bridge core's Exceptions.h and Exceptions.cpp from the exception table only")
+    ap.add_argument("tables", nargs="*")
     args = ap.parse_args(argv)
+    if not args.write_exceptions and (not args.tables or not args.java_out):
+        ap.error("give --java-out and at least one table, or --write-exceptions")
     try:
-        model = Model(load_tables(args.tables))
+        model = Model(load_tables(args.tables), load_exceptions(args.exceptions))
         validate(model)
-        files = outputs(model, args.cpp_out, args.java_out, os.path.abspath(args.root))
-    except (TableError, KeyError) as e:
+        root = os.path.abspath(args.root)
+        if args.write_exceptions:
+            files = exception_outputs(model, args.cpp_out, root)
+        else:
+            files = outputs(model, args.cpp_out, args.java_out, root)
+    except TableError as e:
         print(f"bindgen: {e}", file=sys.stderr)
         return 1
     if args.list:

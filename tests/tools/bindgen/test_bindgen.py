@@ -204,5 +204,42 @@ class BrokenRows(unittest.TestCase):
         self.assertEqual((status, err), (1, "bindgen: demo.toml: class Thing: unknown template 'nope'\n"))
 
 
+class ExceptionTable(unittest.TestCase):
+    ROWS = '[[area]]\narea = ""\nnamespace = "Vantor"\nexceptions = ["AError : VantorException"]\n\n' \
+           '[[area]]\narea = "takeover"\nnamespace = "Vantor.Takeover"\nexceptions = [{rows}]\n'
+
+    def generate(self, rows: str) -> tuple[int, str, str]:
+        """Runs the exception mode on a table with these takeover rows: status, stderr and the header."""
+        with tempfile.TemporaryDirectory() as d:
+            table = os.path.join(d, "exceptions.toml")
+            with open(table, "w") as f:
+                f.write(self.ROWS.format(rows=rows))
+            r = subprocess.run([sys.executable, GENERATOR, "--write-exceptions", "--exceptions", table, "--root", d,
+                                "--cpp-out", os.path.join(d, "cpp")], capture_output=True, text=True)
+            header = os.path.join(d, "cpp", "sdk", "bridge", "exceptions", "Exceptions.h")
+            text = open(header).read() if os.path.exists(header) else ""
+            return r.returncode, r.stderr.replace(d + os.sep, ""), text
+
+    def test_every_class_lands_in_its_areas_namespace_under_its_base(self):
+        status, err, header = self.generate('"BError : VantorException", "CError : BError"')
+        self.assertEqual((status, err), (0, ""))
+        takeover = header[header.index("namespace vantor::takeover {"):]
+        self.assertIn("class CError : public ::vantor::takeover::BError {", takeover)
+        self.assertIn('"Vantor.Takeover.CError", "vantor.android.takeover.CError"', takeover)
+        self.assertNotIn("AError", takeover)
+
+    def test_a_broken_row_is_refused_naming_the_table_and_the_class(self):
+        for rows, message in [
+            ('"CError : BError", "BError : VantorException"',
+             "exceptions.toml: CError: unknown base 'BError' (a base comes before"),
+            ('"BError VantorException"', "exceptions.toml: area takeover: bad row 'BError VantorException'"),
+            ('"AError : VantorException"', "exceptions.toml: AError: declared twice"),
+        ]:
+            with self.subTest(rows=rows):
+                status, err, _ = self.generate(rows)
+                self.assertEqual(status, 1)
+                self.assertTrue(err.startswith("bindgen: " + message), err)
+
+
 if __name__ == "__main__":
     unittest.main()
