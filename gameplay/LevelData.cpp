@@ -42,6 +42,16 @@ std::optional<LevelData> ParseLevel(std::string_view text, LevelParseError& erro
             return fail("word mode '" + std::string(modeText) + "' is not a number");
         if (mode < 0 || mode > 2) return fail("word mode " + std::to_string(mode) + " is not 0, 1 or 2");
         if (word.empty()) return fail("empty word");
+        // Only letters play: anything else would be a blank block on the road.
+        int letters = 0;
+        for (const char c : word) {
+            const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+            if (!letter && c != ' ') return fail("the word has a character that is not a letter a-z or a space");
+            letters += letter;
+        }
+        if (letters > kMaxWordLetters)
+            return fail("the word has " + std::to_string(letters) + " letters; at most " +
+                        std::to_string(kMaxWordLetters) + " play");
         level.words.emplace_back(word);
         level.wordMode.push_back(mode);
         if (end == std::string_view::npos) break;

@@ -24,11 +24,15 @@ struct LevelParseError {
     std::string what;
 };
 
+// The most letters a word of a level file may have (the game's own are 14 at most).
+inline constexpr int kMaxWordLetters = 16;
+
 // Parses a level file's text. White space around each field is removed (so CR LF line ends are
 // harmless) and fields after a second comma are ignored. A line feed that ends the last line does
 // not make an empty line. Refused, with the line and the reason: an empty line (or an empty
 // file), a line without a comma, a word mode that is not a whole number or is not 0, 1 or 2 (any
-// other mode could never be finished), an empty word.
+// other mode could never be finished), an empty word, a word with anything but letters a-z (either
+// case) and spaces, a word of more than kMaxWordLetters letters.
 std::optional<LevelData> ParseLevel(std::string_view text, LevelParseError& error);
 
 // Resource path of a level's word list: "Level/Mode<mode + 1>_Level<level + 1>", or for the themed

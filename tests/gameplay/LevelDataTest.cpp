@@ -17,6 +17,8 @@ TEST(LevelData, ParsesWordsAndModesWithTrimmedFieldsAndAnyLineEnd) {
     auto spaced = ParseLevel("2,Ice Cream", error);
     ASSERT_TRUE(spaced);
     EXPECT_EQ(spaced->words[0], "Ice Cream");
+    auto longest = ParseLevel("0,Abcdefgh Ijklmnop", error);  // 16 letters and a space
+    ASSERT_TRUE(longest) << error.what;
 }
 
 TEST(LevelData, RefusesABadLineNamingItsNumber) {
@@ -29,7 +31,9 @@ TEST(LevelData, RefusesABadLineNamingItsNumber) {
          {Case{"", 1, "empty line"}, Case{"0,Cat\n\n1,Dog", 2, "empty line"}, Case{"0,Cat\n1,Dog\n\n", 3, "empty line"},
           Case{"0,Cat\nDog", 2, "no comma"}, Case{"x,Cat", 1, "is not a number"}, Case{"1.5,Cat", 1, "is not a number"},
           Case{",Cat", 1, "is not a number"}, Case{"0,Cat\n3,Dog", 2, "is not 0, 1 or 2"},
-          Case{"0,Cat\n1,  \r", 2, "empty word"}}) {
+          Case{"0,Cat\n1,  \r", 2, "empty word"}, Case{"0,Cat\n0,C4t", 2, "not a letter"},
+          Case{"0,Caf\xc3\xa9", 1, "not a letter"}, Case{"0,Cat\t Dog", 1, "not a letter"},
+          Case{"1,Abcdefghijklmnopq", 1, "17 letters"}}) {
         LevelParseError error;
         EXPECT_FALSE(ParseLevel(c.text, error)) << c.text;
         EXPECT_EQ(error.line, c.line) << c.text;
