@@ -74,6 +74,9 @@ std::unique_ptr<Resource> LoadTextureHeader(const std::string& file, const std::
 std::unique_ptr<Resource> LoadMaterial(const std::string& file, const std::string&, Engine& engine) {
     const Json doc = ParseAssetJson(ReadFileText(file), file);
     if (!doc.is_object()) throw AssetError(file, "", "a material is a JSON object");
+    // Every material names both: one without would draw with whatever the defaults happen to be.
+    for (const char* needed : {"shader", "color"})
+        if (!doc.contains(needed)) throw AssetError(file, needed, "a material needs a shader and a color");
     auto m = std::make_unique<Material>();
     FieldContext ctx;
     ctx.engine = &engine;

@@ -92,7 +92,8 @@ inline std::string TestAssets(AssetOptions options = {}) {
         WriteFile(dir / (std::string(clip) + ".wav"), Wav(2.0));
     WriteFile(dir / "Sfx/button_back.wav", Wav(1.0));
     WriteFile(dir / "Sfx/button_mode.wav", Wav(1.0));
-    if (options.carMaterial) WriteFile(dir / "Materials/bus_a_body-bus_a.material.json", R"({"shader": "Diffuse"})");
+    if (options.carMaterial)
+        WriteFile(dir / "Materials/bus_a_body-bus_a.material.json", R"({"shader": "Diffuse", "color": [1, 1, 1]})");
     for (int i = 1; i <= 13; ++i) {
         WriteFile(dir / ("Texture/bus_a_facial_" + std::to_string(i) + ".png"), "png");
         WriteFile(dir / ("Texture_Xmas/bus_a_facial_" + std::to_string(i) + ".png"), "png");

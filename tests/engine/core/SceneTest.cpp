@@ -215,4 +215,26 @@ TEST_F(SceneTest, FilesNestedTooDeepAreRefusedNamingTheFile) {
     std::filesystem::remove_all(dir);
 }
 
+// A material must name its shader and colour: one without either is refused naming the file, not
+// drawn with whatever the defaults are.
+TEST_F(SceneTest, AMaterialWithoutItsShaderOrColourIsRefused) {
+    const auto dir = std::filesystem::temp_directory_path() / ("ll-materials-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "Whole.material.json") << R"({"shader": "Diffuse", "color": [1, 0.5, 0]})";
+    std::ofstream(dir / "NoShader.material.json") << R"({"color": [1, 1, 1]})";
+    std::ofstream(dir / "NoColour.material.json") << R"({"shader": "Diffuse"})";
+    ll::EngineConfig config = probe::FixtureConfig();
+    config.assetDir = dir.string();
+    ll::Engine materials(std::move(config));
+    ll::ScopedLogCapture log;
+    auto* whole = ll::Resources::Load<ll::Material>("Whole");
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(whole->color, ll::Color(1, 0.5f, 0, 1));
+    EXPECT_EQ(ll::Resources::Load<ll::Material>("NoShader"), nullptr);
+    EXPECT_EQ(ll::Resources::Load<ll::Material>("NoColour"), nullptr);
+    EXPECT_EQ(log.Count("NoShader.material.json: field 'shader': a material needs a shader and a color"), 1u);
+    EXPECT_EQ(log.Count("NoColour.material.json: field 'color'"), 1u);
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
