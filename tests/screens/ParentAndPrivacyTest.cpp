@@ -3,6 +3,7 @@
 
 #include "ScreenFixture.h"
 #include "engine/core/render/GuiRecorder.h"
+#include "screens/ParentGate.h"
 #include "screens/ParentViewController.h"
 #include "screens/PrivacyViewController.h"
 #include "shell/GlobalController.h"
@@ -129,6 +130,32 @@ TEST_F(ScreenTest, TheParentAreaGoesBackToTheTitle) {
     Tap(parent->backButton);
     Tap(parent->backButton);
     EXPECT_EQ(PlayedCount("Sfx/button_back"), 1);
+    RunFor(0.5);
+    EXPECT_EQ(engine.sceneName(), "Title");
+}
+
+// The gate holds the parent screen while it is open and during its release after a wrong answer:
+// the back button does nothing then, and works once the gate has let go.
+TEST_F(ScreenTest, TheParentAreasBackButtonWaitsForTheGateToLetGo) {
+    Open(Scene::Parent);
+    auto* parent = Screen<ParentViewController>();
+    ASSERT_NE(parent, nullptr);
+    ASSERT_NE(parent->parentGate, nullptr);
+    Tap(parent->myWordsButton);
+    ASSERT_TRUE(ParentGate::GateOpened());
+    const std::string wrong = parent->parentGate->Answer == "000" ? "111" : "000";
+    Type(*parent->parentGate, wrong);
+    RunFor(1.05);  // the panel has closed; the release runs on
+    ASSERT_FALSE(parent->parentGate->ParentGateGameObject->activeSelf());
+    ASSERT_TRUE(ParentGate::GateOpened());
+    Tap(parent->backButton);
+    EXPECT_EQ(PlayedCount("Sfx/button_back"), 0);
+    RunFor(0.6);
+    EXPECT_EQ(engine.sceneName(), "Parent");
+    EXPECT_EQ(GlobalManager::Main().currentScene, Scene::Parent);
+    RunFor(1);
+    ASSERT_FALSE(ParentGate::GateOpened());
+    Tap(parent->backButton);
     RunFor(0.5);
     EXPECT_EQ(engine.sceneName(), "Title");
 }

@@ -67,6 +67,38 @@ TEST_F(ParentGateTest, ThreeTypedDigitsJudgeOnceAndLaterDigitsChangeNothing) {
     EXPECT_TRUE(dropped.empty());
 }
 
+// Every digit counts: an answer wrong in any one place is wrong.
+TEST_F(ParentGateTest, AnAnswerWrongInAnyOneDigitIsWrong) {
+    for (size_t place = 0; place < 3; ++place) {
+        SCOPED_TRACE(place);
+        std::vector<bool> results;
+        OpenWith(&results);
+        std::string answer = gate->Answer;
+        answer[place] = answer[place] == '9' ? '0' : static_cast<char>(answer[place] + 1);
+        Type(*gate, answer);
+        EXPECT_EQ(results, std::vector<bool>{false});
+        RunFor(2);
+        ASSERT_FALSE(ParentGate::GateOpened());
+    }
+}
+
+// A press that begins on a key and ends off it (the finger slid away) types nothing.
+TEST_F(ParentGateTest, APressThatSlidesOffItsKeyTypesNothing) {
+    std::vector<bool> results;
+    OpenWith(&results);
+    const ll::Vec2 key = Centre(*gate->keys[gate->Answer[0] - '0']);
+    const ll::Vec2 off = Centre(*gate->ParentGateGameObject) + ll::Vec2(0, 2000);
+    engine.input().FeedTouch(0, ll::TouchPhase::Began, key);
+    engine.Step();
+    engine.input().FeedTouch(0, ll::TouchPhase::Moved, off);
+    engine.Step();
+    engine.input().FeedTouch(0, ll::TouchPhase::Ended, off);
+    engine.Step();
+    EXPECT_TRUE(gate->typed().empty());
+    Type(*gate, gate->Answer);
+    EXPECT_EQ(results, std::vector<bool>{true});
+}
+
 TEST_F(ParentGateTest, ScreensStayBlockedForOneAndAHalfSecondsAfterTheThirdDigit) {
     std::vector<bool> results;
     OpenWith(&results);
