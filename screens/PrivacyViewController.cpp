@@ -1,7 +1,9 @@
 #include "screens/PrivacyViewController.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/core/render/RenderComponents.h"
 #include "shell/GlobalManager.h"
 #include "touchkit/UIKit.h"
 
@@ -43,28 +45,40 @@ ll::Rect PrivacyViewController::ResizeGUI(const ll::Rect& r) {
     return {r.x / kDesignWidth * w, r.y / kDesignHeight * h, r.width / kDesignWidth * w, r.height / kDesignHeight * h};
 }
 
+int PrivacyViewController::FontSize(int screenHeight, float dpi) {
+    const int formula = (screenHeight / static_cast<int>(kDesignHeight)) * (dpi < 300 ? 10 : 15);
+    // The formula gives 15 px at 720 px and 320 dpi, under 8 dp: it is a floor for the height,
+    // never below the smallest text the game draws anywhere.
+    const int least = static_cast<int>(std::ceil(ll::GUIText::kLeastDp * (dpi > 0 ? dpi : 160.0f) / 160.0f));
+    return std::max(formula, least);
+}
+
 void PrivacyViewController::OnGUI() {
-    const auto h = static_cast<float>(ll::Screen::height());
     if (i <= 0) {
         const float dpi = ll::Screen::dpi();
-        style.fontSize = static_cast<int>(h / kDesignHeight) * (dpi < 300 ? 10 : 15);
+        style.fontSize = FontSize(ll::Screen::height(), dpi);
         ll::Debug::Log("Screen DPI: " + std::to_string(static_cast<int>(dpi)));
         ll::Debug::Log("fontSize: " + std::to_string(style.fontSize));
         i += 1;
     }
-    // The scrollbar style is the skin's; this GUI draws its scrollbars in one style. The design's
-    // bar (440, 80, 100, 290) reaches 40 units past the layout's right edge, and this GUI draws a
-    // bar as wide as its rectangle: it keeps its left edge and ends at the screen's.
-    ll::Rect bar = ResizeGUI({440, 80, 100, 290});
-    bar.width = std::min(bar.width, static_cast<float>(ll::Screen::width()) - bar.x);
-    scrollPosition.y = ll::GUI::VerticalScrollbar(bar, scrollPosition.y, 300, 0, h * (kContentHeight / kDesignHeight));
-    scrollPosition = ll::GUI::BeginScrollView(ResizeGUI({10, 80, 430, 290}), scrollPosition,
-                                              ResizeGUI({0, 0, 100, kContentHeight}));
-    ll::GUI::Label(ResizeGUI({10, 10, 400, kContentHeight}), currentPage == 0 ? page1 : page2, style);
     if (currentPage != oldPage) {
         oldPage = currentPage;
         scrollPosition.y = 0;
     }
+    // The text's own height sets how far it scrolls: the view ends with the text's last line.
+    const ll::Rect view = ResizeGUI({10, 80, kTextRight - 10, 290});
+    const ll::Rect label = ResizeGUI({10, 10, kTextRight - 40, 0});
+    const std::string& text = currentPage == 0 ? page1 : page2;
+    const float textHeight = ll::GUI::TextHeight(text, style, label.width);
+    const float contentHeight = std::max(view.height, label.y + textHeight + label.y);
+    const float far = contentHeight - view.height;
+    scrollPosition.y = std::clamp(scrollPosition.y, 0.0f, far);
+    // The bar stands inside the text panel, along its right edge.
+    const ll::Rect bar = ResizeGUI({kTextRight, 80, kBarWidth, 290});
+    scrollPosition.y = ll::GUI::VerticalScrollbar(bar, scrollPosition.y, view.height, 0, contentHeight);
+    scrollPosition = ll::GUI::BeginScrollView(view, scrollPosition, {0, 0, view.width, contentHeight});
+    scrollPosition.y = std::clamp(scrollPosition.y, 0.0f, far);
+    ll::GUI::Label({label.x, label.y, label.width, textHeight}, text, style);
     ll::GUI::EndScrollView();
 }
 

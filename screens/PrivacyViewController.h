@@ -32,10 +32,12 @@ public:
     std::string page1;
     std::string page2;
 
-    // Design layout size and the scroll content height of the GUI pass.
+    // Design layout size; the text area ends at kTextRight, where the scrollbar stands, inside
+    // the text panel.
     static constexpr float kDesignWidth = 500;
     static constexpr float kDesignHeight = 375;
-    static constexpr float kContentHeight = 3700;
+    static constexpr float kTextRight = 430;
+    static constexpr float kBarWidth = 8;
 
     void Awake() override;
     void Start() override;
@@ -45,6 +47,9 @@ public:
     void OnGUI() override;
     // A rectangle of the 500 x 375 design mapped to the screen.
     static ll::Rect ResizeGUI(const ll::Rect& design);
+    // The text's size: (H / 375, whole) x 10 below 300 dpi, x 15 from there, and never under the
+    // game's least text size (16 dp).
+    static int FontSize(int screenHeight, float dpi);
 
     void ListButtons(ScreenButtons& out) const override;
     void FillState(nlohmann::json& screen) const override;

@@ -40,10 +40,29 @@ TEST_F(PrivacyTest, TheGuiPassShowsTheCurrentPageScaledFromTheDesignLayout) {
     // Inside the scroll view at (10, 80) of the design, 1280 x 800 screen: (10+10)/500 * 1280, (80+10)/375 * 800.
     EXPECT_NEAR(label->screen.x, 51.2f, 0.01f);
     EXPECT_NEAR(label->screen.y, 192.0f, 0.01f);
-    EXPECT_NEAR(label->position.height, 3700.0f / 375 * 800, 0.01f);
-    const auto* bar = Find(ll::RecordingGuiBackend::Kind::VerticalScrollbar);
-    ASSERT_NE(bar, nullptr);
-    EXPECT_NEAR(bar->position.x, 440.0f / 500 * 1280, 0.01f);
+    // As tall as the text measures (here the recorder's estimate).
+    auto& recorder = const_cast<ll::RecordingGuiBackend&>(Gui());
+    EXPECT_NEAR(label->position.height, recorder.TextHeight(p->page1, p->style, label->position.width), 0.01f);
+}
+
+// The view scrolls to the end of the text and no further: its content is the text's height with
+// its margins, and a position past the end is brought back to it.
+TEST_F(PrivacyTest, ScrollingStopsAtTheEndOfTheText) {
+    PrivacyViewController* p = Enter();
+    for (int page : {0, 1}) {
+        SCOPED_TRACE(page);
+        p->currentPage = page;
+        engine.Step();
+        p->scrollPosition.y = 1e6f;
+        engine.Step();
+        const auto* view = Find(ll::RecordingGuiBackend::Kind::BeginScrollView);
+        const auto* label = Find(ll::RecordingGuiBackend::Kind::Label);
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(label, nullptr);
+        EXPECT_NEAR(view->view.height, label->position.height + 2 * label->position.y, 0.5f);
+        EXPECT_LT(view->view.height, 3 * 800) << "about a thousand pixels of text, not 7,900";
+        EXPECT_NEAR(p->scrollPosition.y, view->view.height - view->screen.height, 0.5f) << "stopped at the end";
+    }
 }
 
 TEST_F(PrivacyTest, ChangingPagesAlwaysStartsAtTheTop) {
@@ -90,7 +109,10 @@ TEST_F(PrivacyTest, TheFontSizeFollowsTheScreenHeightAndDensity) {
         float dpi;
         int size;
     };
-    for (const Case& c : {Case{1280, 720, 320, 15}, Case{1920, 1080, 480, 30}, Case{800, 480, 240, 10}}) {
+    // The formula, (H / 375, whole) x 10 (x 15 from 300 dpi), is a floor at 16 dp: on the phones
+    // it would give 15 px at 320 dpi (7.5 dp), 30 at 480 and 10 at 240.
+    for (const Case& c : {Case{1280, 800, 160, 20}, Case{2560, 1600, 160, 40}, Case{1280, 720, 320, 32},
+                          Case{1920, 1080, 480, 48}, Case{800, 480, 240, 24}}) {
         ll::EngineConfig config = ScreenConfig(c.w, c.h);
         config.screen.dpi = c.dpi;
         ll::Engine sized(std::move(config));
@@ -102,8 +124,8 @@ TEST_F(PrivacyTest, TheFontSizeFollowsTheScreenHeightAndDensity) {
     }
 }
 
-// The scrollbar stands right of the text and ends at the screen's right edge, whatever the shape.
-TEST_F(PrivacyTest, TheScrollbarStaysOnTheScreen) {
+// The scrollbar stands right of the text, inside the text panel, whatever the screen's shape.
+TEST_F(PrivacyTest, TheScrollbarStandsInsideThePanel) {
     for (const auto& [w, h] : {std::pair{1280, 800}, std::pair{1280, 720}, std::pair{1024, 768}}) {
         ll::Engine sized(ScreenConfig(w, h));
         ASSERT_TRUE(sized.LoadSceneNow("Startup"));
@@ -111,13 +133,20 @@ TEST_F(PrivacyTest, TheScrollbarStaysOnTheScreen) {
         GlobalManager::Main().LoadLevel(Scene::Privacy, 0);
         sized.RunFrames(2);
         const auto& calls = static_cast<ll::HeadlessVideoBackend&>(sized.video()).gui().calls();
-        const auto bar = std::find_if(calls.begin(), calls.end(), [](const auto& c) {
-            return c.kind == ll::RecordingGuiBackend::Kind::VerticalScrollbar;
-        });
+        const auto find = [&](ll::RecordingGuiBackend::Kind kind) {
+            return std::find_if(calls.begin(), calls.end(), [&](const auto& c) { return c.kind == kind; });
+        };
+        const auto bar = find(ll::RecordingGuiBackend::Kind::VerticalScrollbar);
+        const auto view = find(ll::RecordingGuiBackend::Kind::BeginScrollView);
         ASSERT_NE(bar, calls.end());
-        EXPECT_NEAR(bar->screen.x, 440.0f / 500 * static_cast<float>(w), 0.01f) << w << "x" << h;
-        EXPECT_NEAR(bar->screen.x + bar->screen.width, static_cast<float>(w), 0.01f) << w << "x" << h;
-        EXPECT_NEAR(bar->screen.height, 290.0f / 375 * static_cast<float>(h), 0.01f) << w << "x" << h;
+        ASSERT_NE(view, calls.end());
+        // The panel, from the bottom-left; the GUI's rectangles are from the top-left.
+        const ll::Rect panel = sized.Find("TextPanel")->GetComponent<ll::GUITexture>()->ScreenRect();
+        const float panelTop = static_cast<float>(h) - panel.yMax();
+        EXPECT_GE(bar->screen.x, view->screen.x + view->screen.width - 0.01f) << w << "x" << h;
+        EXPECT_LE(bar->screen.x + bar->screen.width, panel.xMax()) << w << "x" << h;
+        EXPECT_GE(bar->screen.y, panelTop) << w << "x" << h;
+        EXPECT_LE(bar->screen.y + bar->screen.height, static_cast<float>(h) - panel.y) << w << "x" << h;
     }
 }
 

@@ -1,5 +1,8 @@
 #include "engine/core/render/Gui.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 namespace ll {
@@ -20,6 +23,25 @@ void GUI::SetBackend(GuiBackend* backend) {
 }
 
 GuiBackend* GUI::backend() { return gBackend; }
+
+float GuiBackend::TextHeight(std::string_view text, const GUIStyle& style, float width) {
+    const float size = style.fontSize > 0 ? float(style.fontSize) : 16.0f;
+    const float glyph = size / 2;
+    int lines = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        const float length = float(end - start) * glyph;
+        lines += style.wordWrap && width > glyph ? std::max(1, int(std::ceil(length / width))) : 1;
+        start = end + 1;
+    }
+    return float(lines) * size * 1.2f;
+}
+
+float GUI::TextHeight(std::string_view text, const GUIStyle& style, float width) {
+    return gBackend ? gBackend->TextHeight(text, style, width) : 0;
+}
 
 void GUI::Label(const Rect& position, std::string_view text, const GUIStyle& style) {
     if (gBackend) gBackend->Label(position, text, style);

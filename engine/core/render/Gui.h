@@ -27,6 +27,10 @@ public:
     virtual float VerticalScrollbar(const Rect& position, float value, float size, float topValue, float bottomValue) = 0;
     virtual Vec2 BeginScrollView(const Rect& position, Vec2 scrollPosition, const Rect& viewRect) = 0;
     virtual void EndScrollView() = 0;
+    // The height `text` takes in `style`, wrapped at `width` pixels when the style wraps. This
+    // estimate (an average glyph of half the font size, lines of 1.2 sizes) serves backends that
+    // measure no font, such as the headless recorder; a drawing backend measures its own.
+    virtual float TextHeight(std::string_view text, const GUIStyle& style, float width);
 };
 
 class GUI {
@@ -39,6 +43,8 @@ public:
     // (changed when the user scrolled). Rectangles inside are relative to the area's content.
     static Vec2 BeginScrollView(const Rect& position, Vec2 scrollPosition, const Rect& viewRect);
     static void EndScrollView();
+    // The height `text` takes drawn in `style` within `width` pixels (0 outside a GUI pass).
+    static float TextHeight(std::string_view text, const GUIStyle& style, float width);
 
     // The backend of the current GUI pass on this thread (set by the video backend), or none.
     static void SetBackend(GuiBackend* backend);

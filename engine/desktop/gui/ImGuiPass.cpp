@@ -74,6 +74,15 @@ void ImGuiPass::Label(const Rect& r, std::string_view text, const GUIStyle& styl
     ImGui::PopClipRect();
 }
 
+float ImGuiPass::TextHeight(std::string_view text, const GUIStyle& style, float width) {
+    if (!open_) return GuiBackend::TextHeight(text, style, width);
+    UseFont(style);  // measured at the size Label draws it
+    const ImVec2 size = ImGui::CalcTextSize(text.data(), text.data() + text.size(), false,
+                                            style.wordWrap ? width : -1.0f);
+    ImGui::SetWindowFontScale(1);
+    return size.y;
+}
+
 bool ImGuiPass::Button(const Rect& r, std::string_view text, const GUIStyle& style) {
     if (!open_) return false;
     const Origin o = Here();
@@ -95,9 +104,22 @@ float ImGuiPass::VerticalScrollbar(const Rect& r, float value, float size, float
     // top value sits at the top, as a scrollbar's does.
     const float far = std::max(topValue, bottomValue - size);
     float v = std::clamp(value, std::min(topValue, far), std::max(topValue, far));
+    // A rounded track in the game's pale blue with a blue thumb as long as the share in view.
+    const float range = std::abs(bottomValue - topValue);
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, r.width / 2);
+    ImGui::PushStyleVar(ImGuiStyleVar_GrabRounding, r.width / 2);
+    ImGui::PushStyleVar(ImGuiStyleVar_GrabMinSize,
+                        range > 0 ? std::clamp(size / range, 0.05f, 1.0f) * r.height : r.height);
+    ImGui::PushStyleColor(ImGuiCol_FrameBg, ImVec4(0.85f, 0.91f, 0.97f, 1));
+    ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, ImVec4(0.80f, 0.88f, 0.96f, 1));
+    ImGui::PushStyleColor(ImGuiCol_FrameBgActive, ImVec4(0.80f, 0.88f, 0.96f, 1));
+    ImGui::PushStyleColor(ImGuiCol_SliderGrab, ImVec4(0.23f, 0.51f, 0.90f, 1));
+    ImGui::PushStyleColor(ImGuiCol_SliderGrabActive, ImVec4(0.16f, 0.40f, 0.78f, 1));
     ImGui::PushID(nextId_++);
     ImGui::VSliderFloat("##scrollbar", ImVec2(r.width, r.height), &v, far, topValue, "", ImGuiSliderFlags_NoInput);
     ImGui::PopID();
+    ImGui::PopStyleColor(5);
+    ImGui::PopStyleVar(3);
     return v;
 }
 
@@ -112,7 +134,9 @@ Vec2 ImGuiPass::BeginScrollView(const Rect& r, Vec2 scroll, const Rect& view) {
     if (last == lastScroll_.end() || last->second != scroll) ImGui::SetNextWindowScroll(ImVec2(scroll.x, scroll.y));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
     ImGui::PushID(nextId_++);
-    ImGui::BeginChild("##scrollview", ImVec2(r.width, r.height), false, ImGuiWindowFlags_NoBackground);
+    // The program draws its own scrollbar beside the view (VerticalScrollbar).
+    ImGui::BeginChild("##scrollview", ImVec2(r.width, r.height), false,
+                      ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoScrollbar);
     const ImVec2 content = ImGui::GetCursorScreenPos();  // the content's top-left, scroll applied
     origins_.push_back({content.x + view.x, content.y + view.y});
     const Vec2 now(ImGui::GetScrollX(), ImGui::GetScrollY());

@@ -27,6 +27,7 @@ public:
     float VerticalScrollbar(const Rect& position, float value, float size, float topValue, float bottomValue) override;
     Vec2 BeginScrollView(const Rect& position, Vec2 scrollPosition, const Rect& viewRect) override;
     void EndScrollView() override;
+    float TextHeight(std::string_view text, const GUIStyle& style, float width) override;
 
 private:
     struct Origin {
