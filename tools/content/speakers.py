@@ -5,9 +5,10 @@ samples (floats in -1..1), their rate and where each phone starts and ends, paus
 `stretch` lengthens every phone through the synthesiser's own rate control (1: its usual pace), so
 a slowed word keeps the synthesiser's own timing rather than a time-stretch's smearing.
 - flite (libflite, read through ctypes; the game links the same library at run time for a parent's
-  words): the "duration_stretch" feature; pitch through "int_f0_target_mean" (Hz).
+  words): the "duration_stretch" feature; pitch through "int_f0_target_mean" (Hz), which awb and
+  slt follow and rms does not.
 - Festival (text2wave): the HTS voice's speaking rate, or the diphone voices' Duration_Stretch;
-  pitch as the HTS voice's added half-tones or the diphone voices' target mean (Hz).
+  pitch as the diphone voices' target mean (Hz); the HTS voice keeps its own.
 - espeak-ng (libespeak-ng, through ctypes): words a minute, divided by the stretch; pitch 0 to 100.
 flite and espeak-ng keep state in the process and are not thread-safe: use one speaker a process.
 """
@@ -154,13 +155,14 @@ class Festival(Speaker):
     def __init__(self, voice, pitch=None):
         self.voice, self.pitch = voice, pitch
         self.hts = voice.endswith("_hts")
+        if pitch and self.hts:
+            raise ValueError("the HTS voice takes no pitch setting")
         short = voice.replace("cmu_us_", "").replace("_arctic", "")
-        self.name = f"festival {short}" + (f" pitch {pitch:+g}" if pitch else "")
+        self.name = f"festival {short}" + (f" f0 {pitch}" if pitch else "")
 
     def _settings(self, stretch):
         if self.hts:
-            params = [f'(list "-r" {1 / stretch:.6f})'] + ([f'(list "-fm" {self.pitch})'] if self.pitch else [])
-            return f"(set! hts_engine_params (append hts_engine_params (list {' '.join(params)})))"
+            return f'(set! hts_engine_params (append hts_engine_params (list (list "-r" {1 / stretch:.6f}))))'
         out = f"(Parameter.set 'Duration_Stretch {stretch:.6f})"
         if self.pitch:
             out = f"(begin {out} (set! int_lr_params (cons (list 'target_f0_mean {self.pitch}) int_lr_params)))"

@@ -29,21 +29,20 @@ import intelligibility  # noqa: E402
 import speakers  # noqa: E402
 import voices  # noqa: E402
 
-# (speaker class, arguments, stretch): every English voice in Debian's main archive, at the recipe's
-# pace, and the clearer ones again lower or higher in pitch and slower. 8 kHz voices are band-limited
-# to telephone quality but scored all the same. espeak-ng's mbrola voices need mbrola, which Debian
-# does not ship in main.
+# (speaker class, arguments, stretch): every English voice in Debian's main archive at the recipe's
+# pace, and the clearer ones again slower, faster or at another pitch where the voice takes one
+# (flite's rms and Festival's HTS voice speak at their own pitch whatever they are given: the
+# setting leaves their samples unchanged). The 8 kHz packages (festvox-kallpc8k, festvox-kdlpc8k)
+# are the same speakers as the 16 kHz ones at telephone band, and espeak-ng's mbrola voices need
+# mbrola, which Debian does not ship in main.
 S = voices.STRETCH
 CANDIDATES = [
     ("Flite", ("rms",), S), ("Flite", ("awb",), S), ("Flite", ("slt",), S), ("Flite", ("kal16",), S),
     ("Flite", ("kal",), S),
-    ("Flite", ("rms", 90), S), ("Flite", ("rms", 120), S), ("Flite", ("rms", 140), S),
+    ("Flite", ("rms",), 1 / 0.8), ("Flite", ("rms",), 1.0), ("Flite", ("awb",), 1 / 0.8),
     ("Flite", ("awb", 120), S), ("Flite", ("awb", 140), S), ("Flite", ("slt", 200), S),
-    ("Flite", ("rms",), 1 / 0.8), ("Flite", ("awb",), 1 / 0.8), ("Flite", ("rms",), 1.0),
-    ("Festival", ("cmu_us_slt_arctic_hts",), S), ("Festival", ("cmu_us_slt_arctic_hts", 2), S),
-    ("Festival", ("cmu_us_slt_arctic_hts", -2), S), ("Festival", ("cmu_us_slt_arctic_hts",), 1 / 0.8),
-    ("Festival", ("kal_diphone",), S), ("Festival", ("ked_diphone",), S),
-    ("Festival", ("kal_diphone", 130), S),
+    ("Festival", ("cmu_us_slt_arctic_hts",), S), ("Festival", ("cmu_us_slt_arctic_hts",), 1 / 0.8),
+    ("Festival", ("kal_diphone",), S), ("Festival", ("ked_diphone",), S), ("Festival", ("kal_diphone", 130), S),
     ("Espeak", ("en-us",), S), ("Espeak", ("en",), S), ("Espeak", ("en-us", 140), S),
     ("Espeak", ("en-us+f3", 140, 60), S), ("Espeak", ("en-us+m3", 140), S), ("Espeak", ("en-us+klatt", 140), S),
     ("Espeak", ("en-us+f2", 140, 65), S), ("Espeak", ("en-gb-x-rp", 140), S),

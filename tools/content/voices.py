@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Speaks every letter, every word of the level files and the spoken prompts.
 
-Festival with the CMU SLT HTS voice synthesises each text and reports where each phone starts and
-ends. The clip is cut from a short lead-in before the first phone to a short tail after the last
-(an amplitude threshold would take soft openings such as b, f, p, th and final t releases for
-silence), slowed for young listeners (words too short to catch are slowed further), evened in
-loudness (the active speech level, the RMS over the phones with pauses left out, to SPEECH_LEVEL_DB;
-a look-ahead limiter keeps the peaks below PEAK_CEIL_DB), resampled to 22.05 kHz mono and written
-as Ogg Vorbis.
+The game's voice (VOICE: flite's rms, chosen by voice_scores.py; speakers.py) synthesises each text,
+slowed for young listeners by its own rate control (words too short to catch are slowed further),
+and reports where each phone starts and ends. The clip is resampled to 22.05 kHz mono and cut from
+a short lead-in before the first phone to a short tail after the last (an amplitude threshold would
+take soft openings such as b, f, p, th and final t releases for silence), evened in loudness (the
+active speech level, the RMS over the phones with pauses left out, to SPEECH_LEVEL_DB; a look-ahead
+limiter keeps the peaks below PEAK_CEIL_DB) and written as Ogg Vorbis. The game makes a parent's
+words with the same voice and recipe (mywords/voice).
 Output: assets/Voice/<letter or word>.ogg and assets/Sfx/<prompt>.ogg, and in each of those folders
 phones.json: every clip's phones on the clip's own time line, with the share of the spoken energy
 that its first and last phone had before the clip was cut and levelled.
