@@ -14,7 +14,6 @@
 #include "gameplay/Gameplay.h"
 #include "mywords/MyWords.h"
 #include "mywords/store/SqliteWordListStore.h"
-#include "native-sdk/NativeSdk.h"
 #include "screens/AutoplayChoice.h"
 #include "screens/Screens.h"
 #include "sdk/bridge/dispatch/TaskDispatcher.h"
@@ -24,6 +23,9 @@
 #include "touchkit/TouchKit.h"
 #ifdef LL_HAVE_DESKTOP
 #include "engine/desktop/Desktop.h"
+#endif
+#ifdef LL_HAVE_JVM
+#include "native-sdk/NativeSdk.h"
 #endif
 
 namespace letterlanes::app {
@@ -114,6 +116,28 @@ private:
     bool failed_ = false;
 };
 
+#ifdef LL_HAVE_JVM
+// The services emulator on its Java machine.
+using Services = ll::java::JniJavaBridge;
+std::shared_ptr<Services> StartServices(const std::string& config, bool headless) {
+    return vantor::nativesdk::StartEmulator(config, {}, headless);
+}
+void AdvanceServicesClock(Services& services, double time) { vantor::nativesdk::AdvanceClock(services, time); }
+void ForwardServicesLog(Services& services) { vantor::nativesdk::ForwardLog(services); }
+void WaitForServices(Services& services) { services.WaitReady(); }
+#else
+// No Java machine on this platform (the browser): the services are off, as on a device without
+// the SDK's classes.
+struct Services {};
+std::shared_ptr<Services> StartServices(const std::string&, bool) {
+    ll::Debug::LogWarning("services: no Java machine on this platform; --sdk-config is ignored");
+    return nullptr;
+}
+void AdvanceServicesClock(Services&, double) {}
+void ForwardServicesLog(Services&) {}
+void WaitForServices(Services&) {}
+#endif
+
 // A start scene is a screen of the game (by its member name) or a scene file.
 bool IsStartScene(const ll::Engine& engine, const std::string& name) {
     if (name.empty() || name == kStartupScene) return true;
@@ -123,9 +147,25 @@ bool IsStartScene(const ll::Engine& engine, const std::string& name) {
 
 }  // namespace
 
-int RunProgram(const Options& o) {
-    const LogScope log(o.logPath);
+// What one run holds between its frames: the log, the engine and what the flags add.
+struct Program::State {
+    explicit State(const Options& options) : o(options), log(options.logPath) {}
+    Options o;
+    LogScope log;
+    std::unique_ptr<ll::Engine> engine;
+    std::shared_ptr<Services> services;
+    std::unique_ptr<FrameSequence> frames;
+    std::unique_ptr<InputRecorder> recorder;
+    bool screenshotTaken = true;
+    int status = 0;
+};
 
+Program::Program(const Options& options) : s_(std::make_unique<State>(options)) {}
+Program::~Program() = default;
+ll::Engine& Program::engine() { return *s_->engine; }
+
+std::optional<int> Program::Start() {
+    const Options& o = s_->o;
     ll::EngineConfig config;
     config.assetDir = o.assetDir;
     config.seed = o.seedGiven
@@ -201,16 +241,16 @@ int RunProgram(const Options& o) {
 
     // The services emulator's Java machine starts in the background now, so that the first frame
     // does not wait for it; its callbacks reach the main thread through the task dispatcher.
-    std::shared_ptr<ll::java::JniJavaBridge> services;
-    if (!o.sdkConfigPath.empty()) services = vantor::nativesdk::StartEmulator(o.sdkConfigPath, {}, o.headless);
+    if (!o.sdkConfigPath.empty()) s_->services = StartServices(o.sdkConfigPath, o.headless);
 
-    ll::Engine engine(std::move(config));
+    s_->engine = std::make_unique<ll::Engine>(std::move(config));
+    ll::Engine& engine = *s_->engine;
     // The word lists share the preference database, opened after the preference store, which
     // moves a damaged file aside first.
     auto& myWords = engine.Service<mywords::MyWords>();
     myWords.SetCacheDir(mywords::MyWords::DefaultCacheDir(o.prefsPath));
     myWords.UseStore(mywords::SqliteWordListStore::Open(prefsPath, wordListWaitMs));
-    if (services) vantor::bridge::TaskDispatcher::Init();
+    if (s_->services) vantor::bridge::TaskDispatcher::Init();
     if (!o.inputPath.empty()) {
         try {
             engine.SetScriptedInput(ll::ScriptedInput::Load(o.inputPath));
@@ -228,63 +268,75 @@ int RunProgram(const Options& o) {
         return 1;
     }
 
-    std::unique_ptr<FrameSequence> frames;
-    std::unique_ptr<InputRecorder> recorder;
-    {
+    std::string error;
+    if (!o.framesOutDir.empty() &&
+        !(s_->frames = FrameSequence::Open(o.framesOutDir, o.framesEvery, o.framesFrom, error))) {
+        std::fprintf(stderr, "letterlanes: --frames-out: %s\n", error.c_str());
+        return 1;
+    }
+    if (!o.recordInputPath.empty() && !(s_->recorder = InputRecorder::Open(o.recordInputPath, error))) {
+        std::fprintf(stderr, "letterlanes: --record-input: %s\n", error.c_str());
+        return 1;
+    }
+    s_->screenshotTaken = o.screenshotPath.empty();
+    return std::nullopt;
+}
+
+void Program::AfterFrame() {
+    State& s = *s_;
+    const Options& o = s.o;
+    ll::Engine& engine = *s.engine;
+    if (s.services && o.headless) AdvanceServicesClock(*s.services, engine.time());
+    if (s.recorder && !s.recorder->Record(engine)) {
+        std::fprintf(stderr, "letterlanes: cannot write the recorded input to %s\n", o.recordInputPath.c_str());
+        s.recorder.reset();
+        s.status = 1;
+    }
+    if (s.frames) {
         std::string error;
-        if (!o.framesOutDir.empty() &&
-            !(frames = FrameSequence::Open(o.framesOutDir, o.framesEvery, o.framesFrom, error))) {
+        if (!s.frames->Capture(engine, error)) {
             std::fprintf(stderr, "letterlanes: --frames-out: %s\n", error.c_str());
-            return 1;
-        }
-        if (!o.recordInputPath.empty() && !(recorder = InputRecorder::Open(o.recordInputPath, error))) {
-            std::fprintf(stderr, "letterlanes: --record-input: %s\n", error.c_str());
-            return 1;
+            s.frames.reset();
+            s.status = 1;
         }
     }
+    if (s.services) ForwardServicesLog(*s.services);
+    if (s.screenshotTaken || engine.time() + 1e-9 < o.screenshotAt) return;
+    std::string error;
+    if (!engine.video().SaveScreenshot(o.screenshotPath, error)) {
+        std::fprintf(stderr, "letterlanes: screenshot failed: %s\n", error.c_str());
+        s.status = 1;
+    }
+    s.screenshotTaken = true;
+}
 
-    bool screenshotTaken = o.screenshotPath.empty();
-    int status = 0;
-    engine.Run(o.seconds.value_or(-1), o.frames.value_or(-1), [&] {
-        if (services && o.headless) vantor::nativesdk::AdvanceClock(*services, engine.time());
-        if (recorder && !recorder->Record(engine)) {
-            std::fprintf(stderr, "letterlanes: cannot write the recorded input to %s\n", o.recordInputPath.c_str());
-            recorder.reset();
-            status = 1;
-        }
-        if (frames) {
-            std::string error;
-            if (!frames->Capture(engine, error)) {
-                std::fprintf(stderr, "letterlanes: --frames-out: %s\n", error.c_str());
-                frames.reset();
-                status = 1;
-            }
-        }
-        if (services) vantor::nativesdk::ForwardLog(*services);
-        if (screenshotTaken || engine.time() + 1e-9 < o.screenshotAt) return;
-        std::string error;
-        if (!engine.video().SaveScreenshot(o.screenshotPath, error)) {
-            std::fprintf(stderr, "letterlanes: screenshot failed: %s\n", error.c_str());
-            status = 1;
-        }
-        screenshotTaken = true;
-    });
-    if (!screenshotTaken) {
+int Program::Finish() {
+    State& s = *s_;
+    const Options& o = s.o;
+    ll::Engine& engine = *s.engine;
+    if (!s.screenshotTaken) {
         std::fprintf(
             stderr, "letterlanes: the run ended at %.3f s, before the screenshot time (--at %g); no screenshot written\n",
             engine.time(), o.screenshotAt);
-        status = 1;
+        s.status = 1;
     }
     // A run shorter than the Java machine's start-up still lets the start finish, so what it
     // reports (a refused configuration, say) reaches the log before the process ends.
-    if (services) services->WaitReady();
+    if (s.services) WaitForServices(*s.services);
     if (std::string error; !engine.audio().Finish(error)) {
         std::fprintf(stderr, "letterlanes: %s\n", error.c_str());
-        status = 1;
+        s.status = 1;
     }
-    if (!o.stateOutPath.empty() && !WriteState(engine, o.stateOutPath)) status = 1;
-    if (!log.Complete(o.logPath)) status = 1;
-    return status;
+    if (!o.stateOutPath.empty() && !WriteState(engine, o.stateOutPath)) s.status = 1;
+    if (!s.log.Complete(o.logPath)) s.status = 1;
+    return s.status;
+}
+
+int RunProgram(const Options& o) {
+    Program program(o);
+    if (auto early = program.Start()) return *early;
+    program.engine().Run(o.seconds.value_or(-1), o.frames.value_or(-1), [&] { program.AfterFrame(); });
+    return program.Finish();
 }
 
 }  // namespace letterlanes::app

@@ -8,6 +8,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/StdCompat.h"
 #include "sdk/appevent/AppEvent.h"
 #include "sdk/bridge/callback/Callbacks.h"
 #include "sdk/client/Client.h"
@@ -68,7 +69,7 @@ std::optional<float> ParseAnyNumber(const std::string& text) {
     }
     if (i != s.size()) return std::nullopt;
     double value = 0;
-    auto r = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+    auto r = ll::compat::FromChars(plain.data(), plain.data() + plain.size(), value);
     if (r.ec == std::errc::result_out_of_range) value = INFINITY;  // the digits were valid: too large for a float
     else if (r.ec != std::errc{} || r.ptr != plain.data() + plain.size()) return std::nullopt;
     return static_cast<float>(negative ? -value : value);

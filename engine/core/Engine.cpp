@@ -38,7 +38,7 @@ struct Engine::DelayedDestroy {
     double due;
 };
 
-std::suspend_always Routine::promise_type::await_transform(WaitForSeconds wait) {
+compat::suspend_always Routine::promise_type::await_transform(WaitForSeconds wait) {
     nextFrame = false;
     wakeTime = Engine::Current().time() + wait.seconds;
     return {};

@@ -6,9 +6,9 @@
 //
 // The engine resumes a waiting routine in the frame in which its wait has elapsed (after Update,
 // with the delayed calls), on the main thread. Destroying the owner destroys the routine.
-#include <coroutine>
 #include <exception>
 #include <utility>
+#include "engine/core/StdCompat.h"
 
 namespace ll {
 
@@ -24,18 +24,18 @@ public:
         double wakeTime = 0;  // game time at which to resume; <0 means next frame
         bool nextFrame = false;
         std::exception_ptr error;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_never initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Routine get_return_object() { return Routine(compat::coroutine_handle<promise_type>::from_promise(*this)); }
+        compat::suspend_never initial_suspend() noexcept { return {}; }
+        compat::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
-        std::suspend_always await_transform(WaitForSeconds wait);
-        std::suspend_always await_transform(WaitForNextFrame) {
+        compat::suspend_always await_transform(WaitForSeconds wait);
+        compat::suspend_always await_transform(WaitForNextFrame) {
             nextFrame = true;
             return {};
         }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = compat::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : handle_(h) {}

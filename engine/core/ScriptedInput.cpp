@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/core/Engine.h"
+#include "engine/core/StdCompat.h"
 
 namespace ll {
 
@@ -13,7 +14,7 @@ namespace {
 // A finite number: from_chars also reads "nan" and "inf", which no time or tilt can be.
 bool ParseNumber(const std::string& s, double& out) {
     const char* end = s.data() + s.size();
-    auto [ptr, ec] = std::from_chars(s.data(), end, out);
+    auto [ptr, ec] = compat::FromChars(s.data(), end, out);
     return ec == std::errc() && ptr == end && std::isfinite(out);
 }
 

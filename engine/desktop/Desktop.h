@@ -31,7 +31,11 @@ struct DesktopOptions {
     // Frames paced to the display: by the swap where vsync works, else by waiting (FramePacer).
     // False: drawn as fast as they can be (benchmarks); a hidden window still waits.
     bool vsync = true;
+#ifdef __EMSCRIPTEN__
+    bool gles = true;  // the browser's WebGL 2 is OpenGL ES 3.0
+#else
     bool gles = false;  // OpenGL ES 3.0 instead of GL 3.3 core (the phones' API; for checking the port)
+#endif
     std::string title = "Letter Lanes";
     // When set, the sound mix is written to this WAV file (16-bit stereo, 44.1 kHz) in step with the
     // game clock instead of being played on the sound device.

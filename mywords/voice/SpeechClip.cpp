@@ -5,6 +5,8 @@
 #include <deque>
 #include <numeric>
 
+#include "engine/core/StdCompat.h"
+
 namespace ll::mywords::voice {
 
 namespace {
@@ -77,7 +79,7 @@ std::vector<float> Resample(std::span<const float> in, int fromRate, int toRate)
     const int up = toRate / g, down = fromRate / g;  // output sample k sits at input k*down/up
     // Cut off below the lower of the two Nyquist frequencies, with room for the window's roll-off.
     const double cutoff = 0.95 * std::min(1.0, static_cast<double>(toRate) / fromRate);
-    const double i0Beta = std::cyl_bessel_i(0.0, kKaiserBeta);
+    const double i0Beta = ll::compat::BesselI0(kKaiserBeta);
     std::vector<float> table(static_cast<size_t>(up) * 2 * kTaps);
     for (int phase = 0; phase < up; ++phase) {
         const double frac = static_cast<double>(phase) / up;
@@ -86,7 +88,7 @@ std::vector<float> Resample(std::span<const float> in, int fromRate, int toRate)
             const double t = static_cast<double>(k - kTaps + 1) - frac;  // input offset from the output time
             const double u = t / kTaps;
             const double window = std::abs(u) >= 1 ? 0
-                                                   : std::cyl_bessel_i(0.0, kKaiserBeta * std::sqrt(1 - u * u)) / i0Beta;
+                                                   : ll::compat::BesselI0(kKaiserBeta * std::sqrt(1 - u * u)) / i0Beta;
             const double arg = kPi * cutoff * t;
             const double sinc = t == 0 ? 1 : std::sin(arg) / arg;
             const double w = cutoff * sinc * window;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/StdCompat.h"
 #include "sdk/bridge/json/Json.h"
 #include "sdk/bridge/json/JsonInternal.h"
 #include "sdk/bridge/json/detail/DecimalToDouble.h"
@@ -432,7 +433,7 @@ private:
     // infinite, and below the smallest subnormal zero, both with the text's sign.
     static double ParseDoubleText(const char* b, const char* e) {
         double d = 0;
-        auto r = std::from_chars(b, e, d);
+        auto r = ll::compat::FromChars(b, e, d);
         if (r.ec != std::errc::result_out_of_range) return d;
         // from_chars reports both ends of the range alike: the decimal exponent of the leading digit
         // tells them apart (at or above 0 the value is huge, below it tiny).
@@ -549,7 +550,7 @@ private:
             }
             if (*q == '.' || *q == 'e' || *q == 'E') {
                 double d = 0;
-                auto r = std::from_chars(b, end_, d);
+                auto r = ll::compat::FromChars(b, end_, d);
                 if (r.ptr > q + 1 && WordEndsAt(r.ptr)) {
                     p_ = r.ptr;
                     return Number::OfDouble(r.ec == std::errc{} ? d : ParseDoubleText(b, r.ptr));
@@ -564,7 +565,7 @@ private:
         }
         const char* e = p_;
         double d = 0;
-        auto r = std::from_chars(b, e, d);
+        auto r = ll::compat::FromChars(b, e, d);
         const bool parses = q != digits && r.ptr == e && (r.ec == std::errc{} || r.ec == std::errc::result_out_of_range);
         if (dot) return Number::OfDouble(parses ? ParseDoubleText(b, e) : 0);
         return Number::OfInt(0);
@@ -908,7 +909,7 @@ inline uint64_t ScaleRoundOdd(Pow10Factor g, uint64_t cp) {
 // For a positive normal double with binary exponent -72..0: digits f and exponent e with
 // f * 10^e the shortest decimal of v (f may end in zeros). False outside that range.
 inline bool ShortestDecimal(double v, uint64_t& f, int& e) {
-    const auto bits = std::bit_cast<uint64_t>(v);
+    const auto bits = ll::compat::BitCast<uint64_t>(v);
     const int biased = static_cast<int>((bits >> 52) & 0x7FF);
     const int q = biased - 1075;
     if (biased == 0 || q < -72 || q > 0) return false;
@@ -1059,8 +1060,8 @@ char* FormatFloating(char* p, F v) {
     // The shortest text of an integral value is its exact digits, which read back as an integer. Below
     // 2^63 that integer has the value; from 2^63 on it would not fit, so those take the exponent form.
     constexpr F kIntegerLimit = F(9223372036854775808.0);
-    char* end = std::fabs(v) >= kIntegerLimit ? std::to_chars(p, p + kNumberRoom, v, std::chars_format::scientific).ptr
-                                              : std::to_chars(p, p + kNumberRoom, v).ptr;
+    char* end = std::fabs(v) >= kIntegerLimit ? ll::compat::ToCharsScientific(p, p + kNumberRoom, v).ptr
+                                              : ll::compat::ToChars(p, p + kNumberRoom, v).ptr;
     // An exponent is always the last four or five characters ("e+20", "e-308").
     const size_t len = static_cast<size_t>(end - p);
     char* e = len > 4 && end[-4] == 'e' ? end - 4 : len > 5 && end[-5] == 'e' ? end - 5 : nullptr;

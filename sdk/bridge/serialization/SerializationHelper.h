@@ -28,6 +28,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/core/StdCompat.h"
 #include "sdk/bridge/exceptions/BridgeException.h"
 #include "sdk/bridge/jni/BridgeFactory.h"
 #include "sdk/bridge/jni/IBridgeObject.h"
@@ -102,7 +103,7 @@ T ConvertNumber(const JsonValue& value) {
     if (value.IsString()) {
         const JsonString& s = value.AsString();
         T out{};
-        auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+        auto r = ll::compat::FromChars(s.data(), s.data() + s.size(), out);
         if (r.ec == std::errc::result_out_of_range)
             throw std::overflow_error("Value was either too large or too small for the target type");
         if (r.ec != std::errc{} || r.ptr != s.data() + s.size())

@@ -12,6 +12,8 @@
 #include <bit>
 #include <cstdint>
 
+#include "engine/core/StdCompat.h"
+
 namespace vantor::json_detail {
 
 // Normalised 128-bit mantissas of 10^q for q in [kMinPow10, kMaxPow10], rounded down. 10^q shares
@@ -103,7 +105,7 @@ inline bool DecimalToDouble(uint64_t w, int q, double& out) {
     }
     // Subnormal, infinite or out of range: left to the full conversion.
     if (exponent - 1 >= 0x7FF - 1) return false;
-    out = std::bit_cast<double>((exponent << 52) | (mantissa & ((uint64_t{1} << 52) - 1)));
+    out = ll::compat::BitCast<double>((exponent << 52) | (mantissa & ((uint64_t{1} << 52) - 1)));
     return true;
 }
 

@@ -1,0 +1,57 @@
+// The game in the browser: the same program as on the desktop, its frames driven by the page's
+// animation loop instead of a loop of ours (a browser tab must return to its event loop each frame).
+// The page (site/index.html) turns its query into the command line: ?seed=1&autoplay=1 is
+// --seed 1 --autoplay.
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "app/Options.h"
+#include "app/Program.h"
+#include "app/StateOut.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace {
+
+letterlanes::app::Program* program = nullptr;  // lives as long as the page
+
+void Frame(void*) {
+    ll::Engine& engine = program->engine();
+    engine.Step();
+    program->AfterFrame();
+    if (engine.quitRequested()) {
+        emscripten_cancel_main_loop();
+        const int status = program->Finish();
+        EM_ASM(
+            {
+                if (Module.onGameEnded) Module.onGameEnded($0);
+            },
+            status);
+    }
+}
+
+}  // namespace
+
+// The state --state-out writes, as JSON text the caller frees (window.letterlanes.state()).
+extern "C" EMSCRIPTEN_KEEPALIVE char* ll_web_state() {
+    const std::string text = program ? letterlanes::app::CollectState(program->engine()).dump() : "null";
+    char* out = static_cast<char*>(std::malloc(text.size() + 1));
+    std::memcpy(out, text.c_str(), text.size() + 1);
+    return out;
+}
+
+int main(int argc, char** argv) {
+    letterlanes::app::Options options;
+    if (auto exitCode = letterlanes::app::ParseOptions(argc, argv, options)) return *exitCode;
+    program = new letterlanes::app::Program(options);
+    if (auto exitCode = program->Start()) return *exitCode;
+    ll::Debug::Log("services: no Java machine in the browser; the game runs without the SDK's classes");
+    EM_ASM({
+        if (Module.onGameStarted) Module.onGameStarted();
+    });
+    emscripten_set_main_loop_arg(Frame, nullptr, 0, 0);
+    return 0;
+}
