@@ -154,8 +154,8 @@ void WriteSimd(benchmark::State& state, const std::string& name) {
     SetBytes(state, bytes);
 }
 
-// Aims: reading a bridge reply at least as fast as RapidJSON's DOM and the standard documents at
-// least 0.6x RapidJSON (and 2x nlohmann); writing at least 1.5x nlohmann.
+// Aims: reading and writing every document at least as fast as RapidJSON's DOM (and reading 2x,
+// writing 1.5x nlohmann). simdjson is the reference for what the machine can do.
 bool RegisterAll() {
     struct Impl {
         const char* name;
@@ -173,10 +173,10 @@ bool RegisterAll() {
             benchmark::RegisterBenchmark(("json/write/" + d + "/" + impl.name).c_str(), impl.write, d);
         }
         ll::bench::Compare("json/read/" + d + "/ours", "json/read/" + d + "/nlohmann", 2.0);
-        ll::bench::Compare("json/read/" + d + "/ours", "json/read/" + d + "/rapidjson", d == "bridge_reply" ? 1.0 : 0.6);
+        ll::bench::Compare("json/read/" + d + "/ours", "json/read/" + d + "/rapidjson", 1.0);
         ll::bench::Compare("json/read/" + d + "/ours", "json/read/" + d + "/simdjson");
         ll::bench::Compare("json/write/" + d + "/ours", "json/write/" + d + "/nlohmann", 1.5);
-        ll::bench::Compare("json/write/" + d + "/ours", "json/write/" + d + "/rapidjson");
+        ll::bench::Compare("json/write/" + d + "/ours", "json/write/" + d + "/rapidjson", 1.0);
         ll::bench::Compare("json/write/" + d + "/ours", "json/write/" + d + "/simdjson");
     }
     return true;

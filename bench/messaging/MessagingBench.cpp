@@ -151,14 +151,15 @@ BENCHMARK(DeliverDecodedByRapidJson)
 
 // Aims (release build, two cores): the bridge's find costs at most twice the store's own select,
 // and 100 found messages arrive within 2 ms; a received message is delivered within 10 us, at most
-// 10 times what decoding and queuing it without the JVM costs. Counters are wall time per message.
+// 3 times what decoding and queuing it with RapidJSON without the JVM costs (a speedup of at least
+// 1/3). Counters are wall time per message.
 // Google Benchmark names a wall-clock run with "/real_time" after the name given.
 std::string Wall(const char* name) { return std::string(name) + "/real_time"; }
 const bool kAims = ll::bench::Compare(Wall("messaging/find/100_of_10000/ours"),
                                       Wall("messaging/find/100_of_10000/java_in_service"), 0.5) &&
                    ll::bench::AtMost(Wall("messaging/find/100_of_10000/ours"), 2e6) &&
                    ll::bench::Compare(Wall("messaging/receive/1000/ours"), Wall("messaging/receive/1000/rapidjson"),
-                                      0.1) &&
+                                      1.0 / 3.0) &&
                    ll::bench::AtMost(Wall("messaging/receive/1000/ours"), 10e6);
 
 }  // namespace

@@ -70,8 +70,9 @@ public:
             Destroy();
     }
 
-    void Release() noexcept {
-        if (live_.fetch_sub(1, std::memory_order_acq_rel) == 1) Destroy();
+    // `pieces` of this arena were freed.
+    void Release(int64_t pieces) noexcept {
+        if (live_.fetch_sub(pieces, std::memory_order_acq_rel) == pieces) Destroy();
     }
 
 private:
@@ -119,11 +120,45 @@ void* AllocateContainerStorage(std::size_t bytes) {
     return static_cast<char*>(piece) + kHeader;
 }
 
+namespace {
+// The open batch of this thread: how deep, and the frees not yet handed to their arena (those of one
+// arena at a time; a piece of another arena hands them over first).
+thread_local int tBatchDepth = 0;
+thread_local Arena* tBatchArena = nullptr;
+thread_local int64_t tBatchFrees = 0;
+
+void HandOverBatch() noexcept {
+    if (Arena* arena = tBatchArena) {
+        const int64_t pieces = tBatchFrees;
+        tBatchArena = nullptr;
+        tBatchFrees = 0;
+        arena->Release(pieces);
+    }
+}
+}  // namespace
+
 void FreeContainerStorage(void* p) noexcept {
     if (!p) return;
     char* piece = static_cast<char*>(p) - kHeader;
-    if (Arena* arena = *reinterpret_cast<Arena**>(piece)) arena->Release();
-    else ::operator delete(piece);
+    Arena* arena = *reinterpret_cast<Arena**>(piece);
+    if (!arena) {
+        ::operator delete(piece);
+    } else if (tBatchDepth == 0) {
+        arena->Release(1);
+    } else {
+        // The arena stays alive while these frees are held back: its count still includes them.
+        if (arena != tBatchArena) {
+            HandOverBatch();
+            tBatchArena = arena;
+        }
+        ++tBatchFrees;
+    }
+}
+
+FreeBatch::FreeBatch() noexcept { ++tBatchDepth; }
+
+FreeBatch::~FreeBatch() {
+    if (--tBatchDepth == 0) HandOverBatch();
 }
 
 ReadingScope::ReadingScope() noexcept : outer_(tScope) { tScope = this; }

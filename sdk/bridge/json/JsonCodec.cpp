@@ -1075,9 +1075,27 @@ char* FormatFloating(char* p, F v) {
 }
 
 constexpr char kHex[] = "0123456789abcdef";
-void AppendUnit(Sink& out, uint32_t unit) {
-    char esc[6] = {'\\', 'u', kHex[(unit >> 12) & 15], kHex[(unit >> 8) & 15], kHex[(unit >> 4) & 15], kHex[unit & 15]};
-    out.append(esc, 6);
+// Writes \uXXXX for the code unit at o; returns the end.
+inline char* WriteUnit(char* o, uint32_t unit) {
+    o[0] = '\\';
+    o[1] = 'u';
+    o[2] = kHex[(unit >> 12) & 15];
+    o[3] = kHex[(unit >> 8) & 15];
+    o[4] = kHex[(unit >> 4) & 15];
+    o[5] = kHex[unit & 15];
+    return o + 6;
+}
+// Whether any of the eight bytes of w is written other than as itself: below 32, from 127 on, a
+// double quote or a backslash. (Exact as a test of the whole word; the bytes are looked at one by
+// one when it is true.)
+inline bool AnyEscaped(uint64_t w) {
+    constexpr uint64_t kOnes = 0x0101010101010101u;
+    constexpr uint64_t kHighs = 0x8080808080808080u;
+    const uint64_t below32 = (w - kOnes * 32) & ~w;
+    const uint64_t quote = ((w ^ (kOnes * '"')) - kOnes) & ~(w ^ (kOnes * '"'));
+    const uint64_t backslash = ((w ^ (kOnes * '\\')) - kOnes) & ~(w ^ (kOnes * '\\'));
+    const uint64_t del = ((w ^ (kOnes * 127)) - kOnes) & ~(w ^ (kOnes * 127));
+    return ((below32 | quote | backslash | del) & kHighs) || (w & kHighs);
 }
 // Decodes one well-formed UTF-8 sequence at p; returns its length, or 0 when it is malformed.
 size_t DecodeUtf8(const unsigned char* p, size_t left, uint32_t& cp) {
@@ -1107,67 +1125,65 @@ size_t DecodeUtf8(const unsigned char* p, size_t left, uint32_t& cp) {
 }
 
 void AppendQuoted(Sink& out, std::string_view s) {
-    out.push_back('"');
+    // A byte takes at most six characters (a control character's \u00XX; a UTF-8 sequence takes
+    // six or twelve for its two to four bytes), so one reservation covers the string and the loop
+    // writes without bounds checks.
+    char* o = out.Reserve(s.size() * 6 + 2);
+    *o++ = '"';
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
     const auto* end = p + s.size();
     while (p != end) {
-        const auto* start = p;
-        while (p != end && *p >= 32 && *p <= 126 && *p != '"' && *p != '\\') ++p;
-        out.append(reinterpret_cast<const char*>(start), static_cast<size_t>(p - start));
+        // Runs of characters written as themselves, eight at a time.
+        while (end - p >= 8) {
+            uint64_t w;
+            std::memcpy(&w, p, 8);
+            if (AnyEscaped(w)) break;
+            std::memcpy(o, p, 8);
+            o += 8;
+            p += 8;
+        }
+        while (p != end && *p >= 32 && *p <= 126 && *p != '"' && *p != '\\') *o++ = static_cast<char>(*p++);
         if (p == end) break;
-        unsigned char c = *p;
+        const unsigned char c = *p;
+        char shortEscape = 0;
         switch (c) {
-            case '"':
-                out.append("\\\"");
-                ++p;
-                continue;
-            case '\\':
-                out.append("\\\\");
-                ++p;
-                continue;
-            case '\b':
-                out.append("\\b");
-                ++p;
-                continue;
-            case '\f':
-                out.append("\\f");
-                ++p;
-                continue;
-            case '\n':
-                out.append("\\n");
-                ++p;
-                continue;
-            case '\r':
-                out.append("\\r");
-                ++p;
-                continue;
-            case '\t':
-                out.append("\\t");
-                ++p;
-                continue;
+            case '"': shortEscape = '"'; break;
+            case '\\': shortEscape = '\\'; break;
+            case '\b': shortEscape = 'b'; break;
+            case '\f': shortEscape = 'f'; break;
+            case '\n': shortEscape = 'n'; break;
+            case '\r': shortEscape = 'r'; break;
+            case '\t': shortEscape = 't'; break;
             default: break;
         }
+        if (shortEscape) {
+            o[0] = '\\';
+            o[1] = shortEscape;
+            o += 2;
+            ++p;
+            continue;
+        }
         if (c < 0x80) {
-            AppendUnit(out, c);
+            o = WriteUnit(o, c);
             ++p;
             continue;
         }
         uint32_t cp = 0;
-        size_t n = DecodeUtf8(p, static_cast<size_t>(end - p), cp);
+        const size_t n = DecodeUtf8(p, static_cast<size_t>(end - p), cp);
         if (n == 0) {
-            AppendUnit(out, 0xFFFD);
+            o = WriteUnit(o, 0xFFFD);
             ++p;
         } else if (cp >= 0x10000) {
             cp -= 0x10000;
-            AppendUnit(out, 0xD800 + (cp >> 10));
-            AppendUnit(out, 0xDC00 + (cp & 0x3FF));
+            o = WriteUnit(WriteUnit(o, 0xD800 + (cp >> 10)), 0xDC00 + (cp & 0x3FF));
             p += n;
         } else {
-            AppendUnit(out, cp);
+            o = WriteUnit(o, cp);
             p += n;
         }
     }
-    out.push_back('"');
+    *o++ = '"';
+    out.Commit(o);
 }
 
 template <bool kInternal>

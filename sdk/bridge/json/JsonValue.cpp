@@ -85,6 +85,8 @@ constexpr int kRecursiveDepth = 128;
 }  // namespace
 
 void JsonValue::ReleaseContainer() noexcept {
+    // Everything freed inside reaches its arena at once (one atomic update, not one per piece).
+    json_detail::FreeBatch batch;
     if (tDestroyDepth >= kRecursiveDepth) ReleaseDeep();
     ++tDestroyDepth;
     switch (kind_) {

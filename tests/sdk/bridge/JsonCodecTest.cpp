@@ -246,6 +246,30 @@ TEST(JsonWriter, EscapesAndNumberForms) {
     for (const auto& c : cases) EXPECT_EQ(Json::Serialize(c.value), c.expected) << c.name;
 }
 
+// Every kind of escaped character, at every place in and around the writer's eight-byte runs.
+TEST(JsonWriter, EscapesAnywhereInAString) {
+    const std::pair<std::string, std::string> escapes[] = {
+        {"\"", "\\\""},
+        {"\\", "\\\\"},
+        {"\n", "\\n"},
+        {"\x01", "\\u0001"},
+        {"\x7f", "\\u007f"},
+        {"\xc3\xa9", "\\u00e9"},
+        {"\xe2\x82\xac", "\\u20ac"},
+        {"\xf0\x9f\x9a\x8c", "\\ud83d\\ude8c"},
+        {"\xff", "\\ufffd"},
+        {"~ /", "~ /"},
+    };
+    for (const auto& [raw, written] : escapes) {
+        for (size_t before = 0; before <= 17; ++before) {
+            SCOPED_TRACE(written + " after " + std::to_string(before));
+            const std::string head(before, 'a');
+            EXPECT_EQ(Json::Serialize(JsonValue(head + raw + "bcdefghij" + raw)),
+                      "\"" + head + written + "bcdefghij" + written + "\"");
+        }
+    }
+}
+
 TEST(JsonWriter, DoublesReadBackAsTheSameDouble) {
     const double two63 = std::ldexp(1.0, 63);
     for (double d : {1e20, 1.5e-7, 5e-324, 1.7976931348623157e308, -2.5e100, two63, -two63, std::ldexp(1.0, 64),

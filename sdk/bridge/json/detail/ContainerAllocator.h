@@ -42,6 +42,17 @@ public:
     }
 };
 
+// While one lives on a thread (they nest), frees of arena pieces made on that thread are counted
+// and handed to their arena together when the outermost one ends: taking a read document apart then
+// costs one atomic update of its arena instead of one per container, string and handle.
+class FreeBatch {
+public:
+    FreeBatch() noexcept;
+    ~FreeBatch();
+    FreeBatch(const FreeBatch&) = delete;
+    FreeBatch& operator=(const FreeBatch&) = delete;
+};
+
 // Routes this thread's container allocations to a fresh arena (made on first use) for its lifetime.
 // Scopes nest: an inner one has an arena of its own.
 class ReadingScope {
