@@ -274,6 +274,21 @@ TEST_F(VantorControllerTest, EventsWaitForAFinishedLevelAndForThePreviousTakeove
     RunFor(2.6);
 }
 
+// A takeover that started is showing, however long: the answer wait bounds only the wait for its
+// start, so an event raised while it is still up after the wait is dropped.
+TEST_F(VantorControllerTest, AnEventWhileATakeoverStillShowsAfterTheAnswerWaitIsDropped) {
+    VantorController& c = Start(R"({"events": {"mainmenu": {"outcome": "shown", "dismissAfterSeconds": 14, "closeButton": true}}})");
+    c.LoadInterstitialAdAtMainMenu();
+    Advance();
+    ASSERT_EQ(log.Count("Vantor5>>>>>> OnTakeoverRequestStart ++++++++++++"), 1u);
+    RunFor(VantorController::takeoverAnswerWait + 1);
+    EXPECT_TRUE(c.TakeoverPending());
+    c.LoadInterstitialAdAtMainMenu();
+    EXPECT_EQ(log.Count(">>>VAN 5 -Event dropped: mainmenu (a takeover is showing or pending)"), 1u);
+    RunFor(4);  // dismissed and ended
+    EXPECT_FALSE(c.TakeoverPending());
+}
+
 // The emulator shows one takeover at a time: an event raised straight through the SDK over a
 // running takeover is refused with a line; through the controller the second one never goes out.
 TEST_F(VantorControllerTest, TheEmulatorRefusesATakeoverOverARunningOne) {
