@@ -277,7 +277,8 @@ TEST_F(VantorControllerTest, EventsWaitForAFinishedLevelAndForThePreviousTakeove
 // A takeover that started is showing, however long: the answer wait bounds only the wait for its
 // start, so an event raised while it is still up after the wait is dropped.
 TEST_F(VantorControllerTest, AnEventWhileATakeoverStillShowsAfterTheAnswerWaitIsDropped) {
-    VantorController& c = Start(R"({"events": {"mainmenu": {"outcome": "shown", "dismissAfterSeconds": 14, "closeButton": true}}})");
+    VantorController& c = Start(
+        R"({"events": {"mainmenu": {"outcome": "shown", "dismissAfterSeconds": 14, "closeButton": true}}})");
     c.LoadInterstitialAdAtMainMenu();
     Advance();
     ASSERT_EQ(log.Count("Vantor5>>>>>> OnTakeoverRequestStart ++++++++++++"), 1u);

@@ -47,6 +47,10 @@ TEST(OcclusionTest, HidesOnlySpheresWhollyBehindTheCylinder) {
          0.4f,
          true},
         {"a cylinder of no size", {{0, 0, 0}, {1, 0, 0}, 0.0f, 4.0f}, kEye, {1, -1, 3.6f}, 0.4f, false},
+        // Straight between the eye and the axis, where every line of sight to it meets the drum's
+        // outline, but in front of the surface or poking out of it: seen.
+        {"just above the top, under the eye", kDrum, {1, 10, 0}, {1, 3.4f, 0}, 0.3f, false},
+        {"poking out of the top towards the eye", kDrum, {1, 10, 0}, {1, 2.8f, 0}, 0.5f, false},
     };
     for (const auto& c : cases) EXPECT_EQ(HiddenBehind(c.cylinder, c.eye, c.centre, c.radius), c.hidden) << c.what;
 }

@@ -659,7 +659,7 @@ TEST_P(RenderTest, AKeptSkyIsCopiedOnlyIntoTheRowsTheSceneLeavesOpen) {
 
 TEST_P(RenderTest, MeshesWhollyBehindAnOccluderAreLeftOutAndThePictureStaysTheSame) {
     Open(640, 400);
-    AddCamera({0, 0, 0, 1});
+    ll::Camera* camera = AddCamera({0, 0, 0, 1});
     // A drum across the view, its axis along x (the cylinder's own axis, y, turned onto it).
     ll::Material drumMaterial = Plain("Unlit/Texture", {0.8f, 0.2f, 0.2f, 1});
     ll::GameObject* drum = Create("Drum", {0, 0, 0}, {3, 6, 3});
@@ -695,6 +695,13 @@ TEST_P(RenderTest, MeshesWhollyBehindAnOccluderAreLeftOutAndThePictureStaysTheSa
     engine_->Step();
     EXPECT_EQ(video_->renderer().occludedDraws(), 0u);
     EXPECT_THAT(Rgb(Shoot(), Project({0, 0}, 640, 400)), NearColour(glm::ivec3(51, 204, 51), 2));
+
+    // An orthographic view has no eye point to be hidden from: the occluder leaves its draws alone,
+    // though the cube is straight behind the drum there too.
+    drumRenderer->SetEnabled(true);
+    camera->orthographic = true;
+    engine_->Step();
+    EXPECT_EQ(video_->renderer().occludedDraws(), 0u);
 }
 
 // Nothing is drawn for a window nobody can see; the GUI frame still ends each frame, and drawing
