@@ -46,6 +46,7 @@ void GameplayViewController::Describe(ll::Describer<GameplayViewController>& d) 
     d.Field("musicOffTexture", &GameplayViewController::musicOffTexture);
     d.Field("cameraFollowCar", &GameplayViewController::cameraFollowCar);
     d.Field("tiltCameraEnable", &GameplayViewController::tiltCameraEnable);
+    d.Field("steerRampSeconds", &GameplayViewController::steerRampSeconds);
 }
 
 void GameplayViewController::Start() {
@@ -77,17 +78,37 @@ float GameplayViewController::GetTiltCameraRotationX() const {
     return (a - 0.5f) * -30.0f;
 }
 
+float GameplayViewController::RampedInput(float start, float heldSeconds, float rampSeconds) {
+    if (rampSeconds <= 0 || heldSeconds >= rampSeconds) return 1;
+    return start + (1 - start) * std::max(0.0f, heldSeconds) / rampSeconds;
+}
+
+void GameplayViewController::TrackHeldSteering() {
+    // Which hand steering is held this frame, in the order SteeringInput takes them: a key, then a
+    // finger on one half of the road. A change of side starts the ramp again.
+    int source = 0;
+    if (ll::Input::GetKey(ll::KeyCode::LeftArrow)) source = -1;
+    else if (ll::Input::GetKey(ll::KeyCode::RightArrow)) source = 1;
+    else if (_steerFinger) source = _steerX < 0.5f * static_cast<float>(ll::Screen::width()) ? -2 : 2;
+    if (source != _heldSource) {
+        _heldSource = source;
+        _heldSince = ll::Time::time();
+    }
+}
+
 float GameplayViewController::SteeringInput() const {
     float input = 0;
+    const float held = ll::Time::time() - _heldSince;
     if (!bCanControl) {
         const float x = moveObject ? moveObject->transform().position().x : _fDefaultPosX;
         input = (x - _fDefaultPosX) / maxHorizontalMoveDistance;
     } else if (ll::Input::GetKey(ll::KeyCode::LeftArrow)) {
-        input = -0.25f;
+        input = -RampedInput(0.25f, held, steerRampSeconds);
     } else if (ll::Input::GetKey(ll::KeyCode::RightArrow)) {
-        input = 0.25f;
+        input = RampedInput(0.25f, held, steerRampSeconds);
     } else if (_steerFinger) {
-        input = _steerX < 0.5f * static_cast<float>(ll::Screen::width()) ? -touchSteerInput : touchSteerInput;
+        const float push = RampedInput(touchSteerInput, held, steerRampSeconds);
+        input = _steerX < 0.5f * static_cast<float>(ll::Screen::width()) ? -push : push;
     } else {
         input = tiltOverride ? *tiltOverride : ll::Input::acceleration().x;
     }
@@ -108,6 +129,7 @@ void GameplayViewController::Update() {
 
     const float dt = ll::Time::deltaTime();
     const float now = ll::Time::time();
+    TrackHeldSteering();
     const float input = SteeringInput();
 
     if (bCanControl && std::fabs(input - _fLastInputX) >= 0.3f && now - _fLastSkidTime > 0.8f) {

@@ -78,6 +78,17 @@ public:
     void ScaleInterface();
     // The steering input of this frame, -1..1.
     float SteeringInput() const;
+    // A held arrow key starts at 0.25 (a tap nudges the bus as before) and a held finger at
+    // touchSteerInput; either grows linearly to full input over steerRampSeconds, so that from the
+    // middle of the road the bus reaches an outer lane about as fast as full tilt takes it there (within
+    // 0.4 s at the default speed). Tilt is not ramped: the hand holds the device where it wants.
+    float steerRampSeconds = 0.1f;
+    static float RampedInput(float start, float heldSeconds, float rampSeconds);
+    // Notes when the key or finger that steers changes, which restarts the ramp; once a frame
+    // before SteeringInput.
+    void TrackHeldSteering();
+    int _heldSource = 0;  // -1/1 an arrow key, -2/2 a finger on the left/right half, 0 none
+    float _heldSince = 0;
     // A hand on the device: while set, this stands in for the device's sideways tilt (the autoplay
     // bot steers through it, so a platform that simulates tilt from keys cannot override it).
     std::optional<float> tiltOverride;

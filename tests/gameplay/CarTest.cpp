@@ -1,5 +1,7 @@
 #include "GameplayFixture.h"
 
+#include <functional>
+
 #include "engine/core/animation/Animation.h"
 #include "engine/core/physics/Collider.h"
 #include "gameplay/CarController.h"
@@ -47,21 +49,58 @@ TEST_F(CarTest, TheCarsBoxMeetsTheLetterOfItsLaneOnly) {
     }
 }
 
-TEST_F(CarTest, TheRightArrowSlidesTheCarToItsLimitAndTheLeftBackAtAQuarterInput) {
+// A held arrow key starts at a quarter input, so a tap only nudges the bus, and ramps to full input,
+// so that from the middle the bus reaches an outer lane within 0.4 s at the default speed, near
+// what full tilt takes (1/3 s). A finger held on the road ramps the same way from its half input;
+// tilt is taken as it is.
+TEST_F(CarTest, HeldKeysAndFingersRampToFullInputAndReachAnOuterLaneInTimeOfFullTilt) {
     StartQuiet();
+    const float w = static_cast<float>(engine->screen().width), h = static_cast<float>(engine->screen().height);
     const float x0 = CarX();
+    struct Hand {
+        const char* what;
+        std::function<void(bool)> hold;
+        float firstInput;
+    };
+    const std::vector<Hand> hands = {
+        {"right arrow", [&](bool down) { engine->input().FeedKey(ll::KeyCode::RightArrow, down); }, 0.25f},
+        {"left arrow", [&](bool down) { engine->input().FeedKey(ll::KeyCode::LeftArrow, down); }, -0.25f},
+        {"finger on the right",
+         [&](bool down) {
+             engine->input().FeedTouch(1, down ? ll::TouchPhase::Began : ll::TouchPhase::Ended,
+                                       ll::Vec2(0.8f * w, 0.4f * h));
+         },
+         0.5f},
+    };
+    for (const Hand& hand : hands) {
+        SCOPED_TRACE(hand.what);
+        PlaceCar(x0);
+        hand.hold(true);
+        engine->Step();
+        EXPECT_NEAR(car->handle->transform().localEulerAngles().z, ll::Repeat360(90 * hand.firstInput), 0.01f);
+        const double start = Now() - engine->deltaTime();
+        ASSERT_TRUE(RunUntil([&] { return std::fabs(CarX() - x0) >= 0.5f - 1e-4f; }, 1));
+        EXPECT_LE(Now() - start, 0.4);
+        EXPECT_GT(Now() - start, 0.33) << "no faster than full tilt";
+        EXPECT_EQ(std::fabs(car->SteeringInput()), 1.0f);
+        hand.hold(false);
+        engine->RunFrames(2);
+    }
+
+    // A one-frame tap of a key moves the bus by a quarter input's frame: 0.5 x 0.25 x 3 / 60.
+    PlaceCar(x0);
     engine->input().FeedKey(ll::KeyCode::RightArrow, true);
-    engine->RunFrames(60);
-    // 0.5 x 0.25 x 3 = 0.375 units a second, towards the screen's right (the car faces -z: -x).
-    EXPECT_NEAR(std::fabs(CarX() - x0), 0.375f, 0.01f);
-    EXPECT_NEAR(car->handle->transform().localEulerAngles().z, 22.5f, 0.01f);
-    engine->RunFrames(120);
-    EXPECT_NEAR(std::fabs(CarX() - x0), 0.5f, 1e-5f);
-    const float rightSide = CarX() - x0;
+    engine->Step();
     engine->input().FeedKey(ll::KeyCode::RightArrow, false);
-    engine->input().FeedKey(ll::KeyCode::LeftArrow, true);
-    engine->RunFrames(240);
-    EXPECT_NEAR(CarX() - x0, -rightSide, 1e-5f);
+    engine->RunFrames(5);
+    EXPECT_NEAR(std::fabs(CarX() - x0), 0.5f * 0.25f * 3 / 60, 1e-4f);
+
+    // Tilt holds its own value: a quarter tilt for a second is 0.375 units.
+    PlaceCar(x0);
+    engine->input().FeedAcceleration(ll::Vec3(0.25f, -1, 0));
+    engine->RunFrames(60);
+    EXPECT_NEAR(std::fabs(CarX() - x0), 0.375f, 0.01f);
+    EXPECT_FLOAT_EQ(car->SteeringInput(), 0.25f);
 }
 
 TEST_F(CarTest, AFullTiltTurnsTheBodyToItsLimitAndTheRoadTurnsThirtyDegreesASecond) {
@@ -221,7 +260,7 @@ TEST_F(CarTest, ABrokenDustPrefabIsLoggedAndTheDecoyStillCounts) {
     EXPECT_EQ(log.Count("cannot instantiate prefab"), 1u);
 }
 
-// A finger held on the road steers towards its half of the screen at half a full tilt, up to the
+// A finger held on the road steers towards its half of the screen from half a full tilt, up to the
 // same stop as the keys; the sky and the bottom strip where wrists rest steer nothing; neither a
 // hold nor a resting wrist honks when it lifts, a tap still does.
 TEST_F(CarTest, AFingerHeldOnTheRoadSteersToItsSideWithinTheLimits) {
@@ -230,16 +269,19 @@ TEST_F(CarTest, AFingerHeldOnTheRoadSteersToItsSideWithinTheLimits) {
     const float x0 = CarX();
     struct Case {
         float x, y;   // share of the screen
-        float moved;  // after half a second, towards the screen's right (world -x)
+        float moved;  // after a fifth of a second, towards the screen's right (world -x)
     };
+    // Half input ramping to full, frame by frame, at 0.5 x 3 / 60 a frame of full input.
+    float ramped = 0;
+    for (int frame = 0; frame < 12; ++frame)
+        ramped += GameplayViewController::RampedInput(0.5f, frame * kFrame, car->steerRampSeconds) * 0.5f * 3 * kFrame;
     for (const Case& k :
-         {Case{0.8f, 0.4f, 0.375f}, Case{0.2f, 0.3f, -0.375f}, Case{0.8f, 0.05f, 0}, Case{0.2f, 0.8f, 0}}) {
+         {Case{0.8f, 0.4f, ramped}, Case{0.2f, 0.3f, -ramped}, Case{0.8f, 0.05f, 0}, Case{0.2f, 0.8f, 0}}) {
         SCOPED_TRACE(::testing::Message() << k.x << "," << k.y);
         PlaceCar(x0);
         const ll::Vec2 at{k.x * w, k.y * h};
         engine->input().FeedTouch(1, ll::TouchPhase::Began, at);
-        engine->RunFrames(30);
-        // 0.5 x 0.5 x 3 = 0.75 units a second
+        engine->RunFrames(12);
         EXPECT_NEAR(x0 - CarX(), k.moved, 0.02f);
         engine->RunFrames(60);
         EXPECT_NEAR(x0 - CarX(), k.moved == 0 ? 0.0f : std::copysign(0.5f, k.moved), 1e-4f) << "held at the stop";
