@@ -55,8 +55,8 @@ constexpr Bus kBusPlaces[] = {Bus::Centre, Bus::LeftEdge, Bus::RightEdge, Bus::S
 constexpr float kReachGap = 0.2f;
 
 struct Outcome {
-    double seenFrom = -1;  // age from which it stays wholly in view until it reaches the bus; -1: never
-    double reached = -1;   // age at which it reaches the bus's front
+    double seenFrom = -1;    // age from which it stays wholly in view until it reaches the bus; -1: never
+    double reached = -1;     // age at which it reaches the bus's front
     bool busInView = false;  // the whole bus was on screen throughout
 };
 
@@ -157,8 +157,7 @@ int main(int argc, char** argv) {
             CameraTrial& t = g_trial;
             if (std::sscanf(argv[i + 1], "%f,%f,%f,%f,%f", &t.y, &t.z, &t.pitch, &t.fov, &t.roll) != 5) return 2;
             t.set = true;
-        }
-        else if (!std::strcmp(argv[i], "--sizes")) {
+        } else if (!std::strcmp(argv[i], "--sizes")) {
             sizes.clear();
             for (const char* s = argv[i + 1]; *s;) {
                 Size z{};
@@ -169,7 +168,9 @@ int main(int argc, char** argv) {
                 if (*s == ',') ++s;
             }
         } else {
-            std::fprintf(stderr, "usage: ll_sight_framing [--aim S] [--mode M] [--sizes WxH,...] [--camera Y,Z,PITCH,FOV,ROLL] [--detail]\n");
+            std::fprintf(stderr,
+                         "usage: ll_sight_framing [--aim S] [--mode M] [--sizes WxH,...] [--camera Y,Z,PITCH,FOV,ROLL] "
+                         "[--detail]\n");
             return 2;
         }
     }
@@ -181,10 +182,11 @@ int main(int argc, char** argv) {
     letterlanes::RegisterScreensComponents();
 
     bool allMet = true;
-    std::printf("A letter's age (s) from which it stays wholly in view, worst over the bus's places (centre,\n"
-                "either edge with the camera rolled, in its lane) and the glyphs M and I; then how long it is\n"
-                "in view before it reaches the bus (s, least). Aim: seen by %.2f s.\n\n",
-                aim);
+    std::printf(
+        "A letter's age (s) from which it stays wholly in view, worst over the bus's places (centre,\n"
+        "either edge with the camera rolled, in its lane) and the glyphs M and I; then how long it is\n"
+        "in view before it reaches the bus (s, least). Aim: seen by %.2f s.\n\n",
+        aim);
     for (int mode : modes)
         for (Size size : sizes) {
             std::printf("mode %d, %dx%d\n  speed   lane 0        lane 1        lane 2        lane 3        lane 4\n",

@@ -167,7 +167,8 @@ SceneSight::View SceneSight::Look(const ll::GameObject& object) const {
     if (const auto* r = object.GetComponent<ll::MeshRenderer>()) mesh = DrawnMesh(*r);
     for (const ll::Transform* child : object.transform().children()) {
         if (mesh) break;
-        if (const auto* r = child->gameObject().GetComponent<ll::MeshRenderer>(); r && child->gameObject().activeInHierarchy())
+        if (const auto* r = child->gameObject().GetComponent<ll::MeshRenderer>();
+            r && child->gameObject().activeInHierarchy())
             if ((mesh = DrawnMesh(*r))) shape = &child->gameObject();
     }
     if (!mesh) return view;
