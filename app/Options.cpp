@@ -82,7 +82,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--prefs", o.prefsPath, "Preferences database (default: the user's data folder)");
     cli.add_option("--input", o.inputPath, "Scripted input file")->check(CLI::ExistingFile);
     cli.add_option("--state-out", o.stateOutPath, "Write the final state as JSON here at exit");
-    cli.add_option("--log", o.logPath, "Write the debug log here, one line a message");
+    cli.add_option("--log", o.logPath,
+                   "Write the debug log here, started afresh, one line a message (default: letterlanes.log in "
+                   "$XDG_STATE_HOME/letterlanes, ~/.local/state/letterlanes, with the last 4 runs' logs beside it)");
     std::string size;
     cli.add_option("--size", size, "Screen size WxH (default 1280x800)");
     auto* dpi = cli.add_option("--dpi", o.dpi, "Screen density in dots per inch, 1 to 10000");

@@ -6,6 +6,7 @@
 
 #include "app/FrameSequence.h"
 #include "app/InputRecorder.h"
+#include "app/RunLog.h"
 #include "app/StateOut.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Registration.h"
@@ -84,38 +85,6 @@ bool StartAt(ll::Engine& engine, const Options& o) {
     return true;
 }
 
-// The debug log's sink for the length of the run. A log file that cannot be written falls back to
-// standard error (so the store's warnings are not lost) and makes the run fail.
-class LogScope {
-public:
-    explicit LogScope(const std::string& path) {
-        std::string error;
-        sink_ = path.empty() ? ll::MakeStderrSink() : ll::MakeFileSink(path, &error);
-        if (!sink_) {
-            std::fprintf(stderr, "letterlanes: cannot write the log to %s (%s); logging to standard error\n",
-                         path.c_str(), error.c_str());
-            sink_ = ll::MakeStderrSink();
-            failed_ = true;
-        }
-        ll::Debug::AddSink(sink_);
-    }
-    ~LogScope() { ll::Debug::RemoveSink(sink_); }
-    LogScope(const LogScope&) = delete;
-    LogScope& operator=(const LogScope&) = delete;
-    // False when some of the log did not reach its file; says so.
-    bool Complete(const std::string& path) const {
-        if (failed_) return false;
-        if (sink_->ok()) return true;
-        std::fprintf(stderr, "letterlanes: the log could not be written whole to %s; the rest went to standard error\n",
-                     path.c_str());
-        return false;
-    }
-
-private:
-    std::shared_ptr<ll::LogSink> sink_;
-    bool failed_ = false;
-};
-
 #ifdef LL_HAVE_JVM
 // The services emulator on its Java machine.
 using Services = ll::java::JniJavaBridge;
@@ -125,6 +94,9 @@ std::shared_ptr<Services> StartServices(const std::string& config, bool headless
 void AdvanceServicesClock(Services& services, double time) { vantor::nativesdk::AdvanceClock(services, time); }
 void ForwardServicesLog(Services& services) { vantor::nativesdk::ForwardLog(services); }
 void WaitForServices(Services& services) { services.WaitReady(); }
+constexpr const char* kServicesOff =
+    "services are off: no Java virtual machine runs in this process (--sdk-config FILE starts the services "
+    "emulator); the game plays without them";
 #else
 // No Java machine on this platform (the browser): the services are off, as on a device without
 // the SDK's classes.
@@ -136,6 +108,7 @@ std::shared_ptr<Services> StartServices(const std::string&, bool) {
 void AdvanceServicesClock(Services&, double) {}
 void ForwardServicesLog(Services&) {}
 void WaitForServices(Services&) {}
+constexpr const char* kServicesOff = "services are off: no Java machine on this platform";
 #endif
 
 // A start scene is a screen of the game (by its member name) or a scene file.
@@ -149,9 +122,18 @@ bool IsStartScene(const ll::Engine& engine, const std::string& name) {
 
 // What one run holds between its frames: the log, the engine and what the flags add.
 struct Program::State {
-    explicit State(const Options& options) : o(options), log(options.logPath) {}
+    // The services run only on the emulator's Java machine, which --sdk-config starts.
+    explicit State(const Options& options) : o(options), log(options.logPath, ServicesOff(options)) {}
+    static bool ServicesOff(const Options& o) {
+#ifdef LL_HAVE_JVM
+        return o.sdkConfigPath.empty();
+#else
+        (void)o;
+        return true;
+#endif
+    }
     Options o;
-    LogScope log;
+    RunLog log;
     std::unique_ptr<ll::Engine> engine;
     std::shared_ptr<Services> services;
     std::unique_ptr<FrameSequence> frames;
@@ -242,6 +224,7 @@ std::optional<int> Program::Start() {
     // The services emulator's Java machine starts in the background now, so that the first frame
     // does not wait for it; its callbacks reach the main thread through the task dispatcher.
     if (!o.sdkConfigPath.empty()) s_->services = StartServices(o.sdkConfigPath, o.headless);
+    else ll::Debug::LogWarning(kServicesOff);
 
     s_->engine = std::make_unique<ll::Engine>(std::move(config));
     ll::Engine& engine = *s_->engine;
@@ -328,7 +311,7 @@ int Program::Finish() {
         s.status = 1;
     }
     if (!o.stateOutPath.empty() && !WriteState(engine, o.stateOutPath)) s.status = 1;
-    if (!s.log.Complete(o.logPath)) s.status = 1;
+    if (!s.log.Complete()) s.status = 1;
     return s.status;
 }
 

@@ -29,11 +29,10 @@ public:
     explicit FileSink(FILE* file) : file_(file) {}
     ~FileSink() override { std::fclose(file_); }
     void Write(LogLevel, std::string_view line) override {
-        if (failed_ || std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fputc('\n', file_) == EOF ||
-            std::fflush(file_) != 0) {
+        if (failed_) return;
+        if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fputc('\n', file_) == EOF ||
+            std::fflush(file_) != 0)
             failed_ = true;
-            WriteToStderr(line);
-        }
     }
     bool ok() const override { return !failed_; }
 
@@ -77,7 +76,7 @@ void CaptureSink::Clear() {
 }
 
 std::shared_ptr<LogSink> MakeFileSink(const std::string& path, std::string* error) {
-    FILE* file = std::fopen(path.c_str(), "a");
+    FILE* file = std::fopen(path.c_str(), "w");
     if (!file) {
         if (error) *error = std::strerror(errno);
         return nullptr;

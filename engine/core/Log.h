@@ -37,9 +37,10 @@ private:
     std::vector<std::pair<LogLevel, std::string>> lines_;
 };
 
-// Appends to a file, flushing each line so a crash keeps what was logged. Null, with `error` set,
-// when the file cannot be opened for writing. A line the file does not take whole (a full disk)
-// goes to standard error instead, and the sink is no longer ok().
+// Writes a file, started afresh, flushing each line so a crash keeps what was logged. Null, with
+// `error` set, when the file cannot be opened for writing. Once a line does not go in whole (a
+// full disk) the sink is no longer ok() and writes nothing more: the owner says so and shows the
+// lines elsewhere.
 std::shared_ptr<LogSink> MakeFileSink(const std::string& path, std::string* error = nullptr);
 // Writes to standard error, every level but Detail.
 std::shared_ptr<LogSink> MakeStderrSink();

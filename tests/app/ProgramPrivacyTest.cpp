@@ -6,7 +6,6 @@
 
 #include <fstream>
 #include <set>
-#include <sstream>
 
 #include "ProgramRunner.h"
 #include "mywords/store/SqliteWordListStore.h"
@@ -14,13 +13,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::string Notice() {
     const fs::path dir = fs::path(LL_TEST_ASSET_DIR) / "Text" / "Privacy";

@@ -15,6 +15,9 @@ struct RunResult {
 // `shellPrefix` runs before the program in the same bash command (limits, traps).
 RunResult RunProgram(const std::string& args, const std::string& shellPrefix = "");
 
+// A whole text file; empty when it cannot be read.
+std::string ReadFile(const std::filesystem::path& path);
+
 class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override;

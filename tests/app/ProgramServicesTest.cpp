@@ -18,6 +18,7 @@ TEST_F(ProgramTest, ARefusedServicesConfigurationIsLoggedAndTheGameRunsOn) {
     const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("services.json"), std::string::npos) << text;
     EXPECT_NE(text.find("outcome"), std::string::npos) << text;
+    EXPECT_EQ(text.find("services are off"), std::string::npos) << text;
 }
 
 // The service controller comes with the start-up scene, registers its callbacks and keeps the

@@ -18,7 +18,7 @@ void JniHelper::CallStatic(std::string_view className, std::string_view methodNa
 bool JniHelper::TryCallStatic(std::string_view className, std::string_view methodName, BridgeArgs args) {
     try {
         ll::java::JavaBridge* bridge = ll::java::CurrentBridge();
-        if (!bridge) throw ll::java::JavaException("no Java virtual machine in this process");
+        if (!bridge) throw ll::java::JavaException(std::string(kNoJavaMachine));
         // The class handle is dropped on every path when it leaves this scope.
         ll::java::JavaClassPtr cls = bridge->OpenClass(className);
         cls->CallStatic(methodName, ll::java::JavaType::Void, args);
@@ -49,7 +49,7 @@ ll::java::JavaValue JniHelper::CallTyped(std::string_view className, std::string
         }
     }
     try {
-        if (!bridge) throw ll::java::JavaException("no Java virtual machine in this process");
+        if (!bridge) throw ll::java::JavaException(std::string(kNoJavaMachine));
         ll::java::JavaClassPtr cls = bridge->OpenClass(className);
         ll::java::JavaValue value = cls->CallStatic(methodName, result, args);
         ok = true;

@@ -28,6 +28,9 @@ using JavaText = std::optional<std::string>;
 
 class JniHelper {
 public:
+    // Why every call fails where no Java machine runs (a desktop run without the services emulator).
+    static constexpr std::string_view kNoJavaMachine = "no Java virtual machine in this process";
+
     // Untyped: the result is discarded. Assumes an attached thread.
     static void CallStatic(std::string_view className, std::string_view methodName, BridgeArgs args);
     static void CallStatic(std::string_view className, std::string_view methodName,

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -101,18 +102,23 @@ TEST_F(ProgramWindowTest, AScreenshotThatIsNotWrittenFailsTheRun) {
     }
 }
 
-// Without a sound card the game says so in one line; what the sound libraries print about it goes
-// to the log file only.
-TEST_F(ProgramWindowTest, TheSoundLibrariesDiagnosticsStayOutOfTheTerminal) {
-    const Outcome r = Letterlanes("--seconds 0.3 --log '" + In("log.txt") + "' --prefs '" + In("prefs.db") + "'");
+// A plain launch says at most two things on the terminal (that the services are off, and that
+// there is no sound card where there is none); the rest, what the sound libraries print included,
+// goes to the player log.
+TEST_F(ProgramWindowTest, APlainLaunchPrintsAtMostTwoLinesAndLogsTheRest) {
+    const Outcome r = Letterlanes("--seconds 0.3 --prefs '" + In("prefs.db") + "'",
+                                  "env -u XDG_STATE_HOME HOME='" + In("home") + "'");
     ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_LE(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
+    EXPECT_NE(r.err.find("services are off"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("ALSA lib"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("AL lib"), std::string::npos) << r.err;
-    FILE* f = std::fopen(In("log.txt").c_str(), "r");
+    FILE* f = std::fopen(In("home/.local/state/letterlanes/letterlanes.log").c_str(), "r");
     ASSERT_NE(f, nullptr);
     std::string log(1 << 16, '\0');
     log.resize(std::fread(log.data(), 1, log.size(), f));
     std::fclose(f);
+    EXPECT_NE(log.find("first frame drawn"), std::string::npos) << log;
     if (log.find("no sound device") != std::string::npos) {
         EXPECT_NE(log.find("sound library: "), std::string::npos) << log;
     }
