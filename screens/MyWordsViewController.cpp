@@ -40,6 +40,13 @@ constexpr float kKeyWidth = 52, kKeyHeight = 54, kKeyPitch = 60, kKeyRowPitch = 
 // marks, in a colour that reads on it.
 constexpr float kMessageOnRoadY = 0.105f;  // a fraction of the screen's height
 constexpr ll::Color kMessageOnRoad{1, 0.93f, 0.55f, 1};
+// Good news and hints: a dark green on the page, a pale green on the road.
+constexpr ll::Color kNoteOnPage{0.1f, 0.45f, 0.25f, 1};
+constexpr ll::Color kNoteOnRoad{0.7f, 1, 0.75f, 1};
+// The first hints: the tablet page and the phone's two panes.
+constexpr const char* kPageHint = "Type a word on the keys, then tap Save";
+constexpr const char* kListPaneHint = "Tap a box to type a word, then tap Save";
+constexpr const char* kKeysPaneHint = "Type the word on the keys, then tap Done";
 constexpr std::string_view kKeyRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
 constexpr float kKeyRowLeft[] = {-270, -240, -240};  // the first key's centre in each row
 
@@ -76,6 +83,15 @@ std::string Trimmed(const std::string& s) {
 
 }  // namespace
 
+std::string_view WordModeHelp(int mode) {
+    switch (mode) {
+        case 0: return "One by one: the letters come one at a time, in order";
+        case 1: return "Rows of three: each letter comes between two others to steer past";
+        case 2: return "Memory word: the word is shown and said, then hidden, and spelt from memory";
+        default: return "";
+    }
+}
+
 std::string_view WordModeName(int mode) {
     switch (mode) {
         case 0: return "One by one";
@@ -98,8 +114,7 @@ void MyWordsViewController::Start() {
     OpenList(0);
     ShowKeyboard(false);
     // On a phone the keys are behind a tapped box, so the first hint says to tap one.
-    const char* hint = phone_ ? "Tap a box to type a word, then tap Save" : "Type a word on the keys, then tap Save";
-    Say(mywords::MyWords::Main().store().AnyFilled() ? "" : hint);
+    Say(mywords::MyWords::Main().store().AnyFilled() ? "" : phone_ ? kListPaneHint : kPageHint, Tone::Note);
     started_ = true;
 }
 
@@ -225,7 +240,10 @@ void MyWordsViewController::ShowKeyboard(bool shown) {
     if (phone_) {
         const float H = ScreenHeightDp();
         Place(messageText, 0, keyboardShown_ ? H - 64 : kMessageOnRoadY * H);
-        if (messageText) messageText->color = keyboardShown_ ? messageColor_ : kMessageOnRoad;
+        // Each pane's hint names the buttons on that pane.
+        if (message_ == kListPaneHint || message_ == kKeysPaneHint)
+            Say(keyboardShown_ ? kKeysPaneHint : kListPaneHint, Tone::Note);
+        else Say(message_, tone_);  // recoloured for where it now stands
     }
     Refresh();
 }
@@ -333,6 +351,7 @@ void MyWordsViewController::CycleWordMode() {
     MyWord& w = draft_[static_cast<size_t>(slot_)];
     w.mode = (w.mode + 1) % mywords::kWordModes;
     lastEdit_ = ll::Time::timeAsDouble();
+    Say(std::string(WordModeHelp(w.mode)), Tone::Note);
     Refresh();
 }
 
@@ -340,6 +359,7 @@ void MyWordsViewController::CycleListMode() {
     const int mode = (draft_[static_cast<size_t>(slot_)].mode + 1) % mywords::kWordModes;
     for (MyWord& w : draft_) w.mode = mode;
     lastEdit_ = ll::Time::timeAsDouble();
+    Say(std::string(WordModeHelp(mode)), Tone::Note);
     Refresh();
 }
 
@@ -377,8 +397,8 @@ bool MyWordsViewController::Save() {
     const bool durable = myWords.Save(list_, words);
     const std::string name = "List " + std::to_string(list_ + 1);
     if (!durable) Say(name + " is kept until the game closes: this device could not save it");
-    else if (words.empty()) Say(name + " is empty now");
-    else Say(name + " saved: " + std::to_string(words.size()) + (words.size() == 1 ? " word" : " words"));
+    else if (words.empty()) Say(name + " is empty now", Tone::Note);
+    else Say(name + " saved: " + std::to_string(words.size()) + (words.size() == 1 ? " word" : " words"), Tone::Note);
     draft_ = Slots(myWords.store().List(list_), draft_[static_cast<size_t>(slot_)].mode);
     slot_ = std::min(static_cast<int>(words.size()), kListLength - 1);
     pendingDrop_ = -1;
@@ -399,9 +419,14 @@ void MyWordsViewController::Back() {
     Leave(Scene::Parent, "Sfx/button_back", kMenuDelay);
 }
 
-void MyWordsViewController::Say(std::string message) {
+void MyWordsViewController::Say(std::string message, Tone tone) {
     message_ = std::move(message);
-    if (messageText) messageText->text = message_;
+    tone_ = tone;
+    if (!messageText) return;
+    messageText->text = message_;
+    const bool onRoad = phone_ && !keyboardShown_;
+    if (tone == Tone::Note) messageText->color = onRoad ? kNoteOnRoad : kNoteOnPage;
+    else messageText->color = onRoad ? kMessageOnRoad : messageColor_;
 }
 
 void MyWordsViewController::Refresh() {

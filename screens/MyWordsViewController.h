@@ -89,7 +89,10 @@ public:
 
 private:
     mywords::WordList Collected() const;
-    void Say(std::string message);
+    // A refusal or warning is drawn in the page's own colour (a dark red), a hint or good news
+    // (saved) in green.
+    enum class Tone { Error, Note };
+    void Say(std::string message, Tone tone = Tone::Error);
     // True when nothing is unsaved, or this is the second such request in a row.
     bool MayDropChanges(int request);
     void Refresh();
@@ -105,6 +108,7 @@ private:
     int list_ = 0;
     int slot_ = 0;
     std::string message_;
+    Tone tone_ = Tone::Error;
     int pendingDrop_ = -1;  // the request (a list, or -2 for back) already warned about
     double lastEdit_ = -1;
     bool started_ = false;
@@ -115,5 +119,7 @@ private:
 
 // Short names of the word modes, for the page: "One by one", "Rows of three", "Memory word".
 std::string_view WordModeName(int mode);
+// What each word mode does, in one line, said when a mode is chosen.
+std::string_view WordModeHelp(int mode);
 
 }  // namespace letterlanes

@@ -66,7 +66,9 @@ TEST_F(MyWordsTest, AListTypedOnTheKeysIsSavedWithItsModes) {
     Tap(e.slotButton[1]);
     TypeOnKeyboard("Ice  Cream");  // the physical keyboard; folded to "ice cream"
     Tap(e.wordModeButton);
+    EXPECT_EQ(e.message(), WordModeHelp(1)) << "each mode says what it does";
     Tap(e.wordModeButton);  // word 2: memory word
+    EXPECT_EQ(e.message(), WordModeHelp(2));
     Tap(e.slotButton[2]);
     TapKeys("sunx");
     Tap(e.deleteKey);
@@ -75,6 +77,14 @@ TEST_F(MyWordsTest, AListTypedOnTheKeysIsSavedWithItsModes) {
     EXPECT_EQ(myWords().store().List(0), (WordList{{"cat", 0}, {"ice cream", 2}, {"sun", 0}}));
     EXPECT_FALSE(e.dirty());
     EXPECT_EQ(e.message(), "List 1 saved: 3 words");
+    // Saved is good news, not drawn in the colour of a refusal.
+    const ll::Color saved = e.messageText->color;
+    Tap(e.slotButton[3]);
+    TapKeys("q");
+    Tap(e.saveButton);
+    ASSERT_NE(e.message().find("too short"), std::string::npos) << e.message();
+    EXPECT_NE(e.messageText->color, saved);
+    Tap(e.deleteKey);
 
     // The whole list's mode at once, in another list.
     Tap(e.listButton[4]);
@@ -260,6 +270,7 @@ TEST_F(MyWordsPhoneTest, ASlotOpensTheKeyboardPaneAndDoneOrBackReturnsToTheList)
     Tap(e.slotButton[2]);
     EXPECT_EQ(Pane(), "keyboard");
     EXPECT_EQ(e.selectedSlot(), 2);
+    EXPECT_EQ(e.message(), "Type the word on the keys, then tap Done") << "this pane has Done, not boxes or Save";
     EXPECT_FALSE(e.saveButton->activeInHierarchy());
     TapKeys("cat");
     TypeOnKeyboard("S");  // the physical keyboard types here too

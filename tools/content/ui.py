@@ -312,6 +312,10 @@ def main():
     save(pill(300, 100, ORANGE, "More games", "🎮"), f"{t}/button_more_games")
     save(pill(300, 100, PINK, "New game!", "🚀"), f"{t}/button_sequel")
     save(backdrop((120, 190, 255), (220, 240, 255)), f"{t}/bg")
+    # The quit confirmation, for children who cannot read yet: leaving is red with a door, staying
+    # green with the play sign.
+    save(pill(300, 110, RED, "Yes", "🚪"), f"{t}/button_leave")
+    save(pill(300, 110, GREEN, "Stay", "▶️"), f"{t}/button_stay")
 
     m = "ModeSelection"
     for i, colour in enumerate((GREEN, BLUE, ORANGE, RED)):
