@@ -5,6 +5,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/StdCompat.h"
 #include "sdk/bridge/json/Json.h"
@@ -159,16 +162,38 @@ private:
     // Skips white space. Looking at the next character when the input has already ended fails.
     void EatWhitespace() {
         if (p_ == end_) Overflow();
-        // Most tokens follow the previous one directly.
-        if (kChars.cls[static_cast<unsigned char>(*p_)] & (kSpace | kUnicodeLead)) SkipSpaces();
+        // Most tokens follow the previous one directly, and most of the rest one blank (": ", ", ").
+        constexpr uint8_t kMaybeSpace = kSpace | kUnicodeLead;
+        if (kChars.cls[static_cast<unsigned char>(*p_)] & kMaybeSpace) {
+            if (*p_ == ' ' && end_ - p_ > 1 && !(kChars.cls[static_cast<unsigned char>(p_[1])] & kMaybeSpace)) ++p_;
+            else SkipSpaces();
+        }
     }
 
     // EatWhitespace() past its first character. A local cursor keeps the loop in registers, and
-    // indentation is skipped eight blanks at a time.
+    // indentation is skipped sixteen (or eight) blanks at a time.
     [[gnu::noinline]] void SkipSpaces() {
         const char* p = p_;
         while (true) {
-            while (end_ - p >= 8) {
+            bool stopped = false;
+#if defined(__SSE2__)
+            // Sixteen at a time, the four ASCII blanks of pretty-printed text (line ends included);
+            // any other white space is left to SpaceAt() below.
+            while (end_ - p >= 16) {
+                const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+                const __m128i blank = _mm_or_si128(
+                    _mm_or_si128(_mm_cmpeq_epi8(w, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(w, _mm_set1_epi8('\n'))),
+                    _mm_or_si128(_mm_cmpeq_epi8(w, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(w, _mm_set1_epi8('\t'))));
+                const auto other = static_cast<uint32_t>(~_mm_movemask_epi8(blank)) & 0xFFFFu;
+                if (other) {
+                    p += std::countr_zero(other);
+                    stopped = true;
+                    break;
+                }
+                p += 16;
+            }
+#endif
+            while (!stopped && end_ - p >= 8) {
                 uint64_t w;
                 std::memcpy(&w, p, 8);
                 const uint64_t other = w ^ 0x2020202020202020u;
@@ -274,6 +299,15 @@ private:
         // Eight bytes at a time: a byte equal to '"' or '\\' leaves a zero byte after the xor.
         constexpr uint64_t kOnes = 0x0101010101010101u;
         constexpr uint64_t kHighs = 0x8080808080808080u;
+#if defined(__SSE2__)
+        while (end_ - p >= 16) {
+            const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const auto hit = static_cast<uint32_t>(_mm_movemask_epi8(
+                _mm_or_si128(_mm_cmpeq_epi8(w, _mm_set1_epi8('"')), _mm_cmpeq_epi8(w, _mm_set1_epi8('\\')))));
+            if (hit) return p + std::countr_zero(hit);
+            p += 16;
+        }
+#endif
         while (end_ - p >= 8) {
             uint64_t w;
             std::memcpy(&w, p, 8);

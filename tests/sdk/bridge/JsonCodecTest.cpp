@@ -198,6 +198,22 @@ TEST(JsonReader, SkipsAByteOrderMarkBeforeTheFirstValue) {
     EXPECT_THROW(Json::Deserialize(bom), JsonOverflowError);  // nothing after it, like empty text
 }
 
+// White space of every kind and escapes at every place in and around the reader's 16- and 8-byte
+// scans: the same values come out.
+TEST(JsonReader, WhiteSpaceAndEscapesAnywhereAroundItsScans) {
+    const std::string blanks[] = {" ", "\n", "\r\n", "\t", "\v", "\f", "\xc2\xa0", "\xe2\x80\xa8", "\xe3\x80\x80"};
+    for (const std::string& blank : blanks) {
+        for (size_t before = 0; before <= 33; ++before) {
+            SCOPED_TRACE(std::to_string(before) + " blanks then " + std::to_string(blank.size()) + " bytes");
+            const std::string gap = std::string(before, ' ') + blank + std::string(before % 7, '\n');
+            const std::string name(before, 'n');
+            const std::string text = "{" + gap + "\"" + name + "\"" + gap + ":" + gap + "[" + gap + "\"" + name +
+                                     "\\\"q\\\\\"" + gap + "," + gap + "1" + gap + "]" + gap + "}";
+            EXPECT_EQ(RoundTrip(text), "{\"" + name + "\":[\"" + name + "\\\"q\\\\\",1]}");
+        }
+    }
+}
+
 TEST(JsonReader, ObjectKeepsInsertionOrderAndStrings) {
     JsonValue v = Json::Deserialize(std::string(R"({"z":"\u00e9\u20ac","a":{"id":12,"class":"c"},"m":[]})"));
     const JsonObject& o = v.AsObject();
