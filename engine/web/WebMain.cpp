@@ -13,15 +13,18 @@
 #include "app/StateOut.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/web/Storage.h"
 
 namespace {
 
 letterlanes::app::Program* program = nullptr;  // lives as long as the page
+letterlanes::app::Options options;
 
 void Frame(void*) {
     ll::Engine& engine = program->engine();
     engine.Step();
     program->AfterFrame();
+    letterlanes::web::Storage::SyncIfChanged(options.prefsPath);
     if (engine.quitRequested()) {
         emscripten_cancel_main_loop();
         const int status = program->Finish();
@@ -43,15 +46,33 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* ll_web_state() {
     return out;
 }
 
-int main(int argc, char** argv) {
-    letterlanes::app::Options options;
-    if (auto exitCode = letterlanes::app::ParseOptions(argc, argv, options)) return *exitCode;
+namespace {
+
+void StartGame() {
     program = new letterlanes::app::Program(options);
-    if (auto exitCode = program->Start()) return *exitCode;
+    if (auto exitCode = program->Start()) {
+        EM_ASM(
+            {
+                if (Module.onGameEnded) Module.onGameEnded($0);
+            },
+            *exitCode);
+        return;
+    }
     ll::Debug::Log("services: no Java machine in the browser; the game runs without the SDK's classes");
-    EM_ASM({
-        if (Module.onGameStarted) Module.onGameStarted();
-    });
+    EM_ASM(
+        {
+            if (Module.onGameStarted) Module.onGameStarted($0);
+        },
+        letterlanes::web::Storage::kept() ? 1 : 0);
     emscripten_set_main_loop_arg(Frame, nullptr, 0, 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (auto exitCode = letterlanes::app::ParseOptions(argc, argv, options)) return *exitCode;
+    // Progress lives in the page's kept folder unless the query names another file.
+    if (options.prefsPath.empty()) options.prefsPath = std::string(letterlanes::web::Storage::kFolder) + "/prefs.sqlite";
+    letterlanes::web::Storage::Open(StartGame);
     return 0;
 }

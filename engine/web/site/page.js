@@ -51,18 +51,58 @@
       const m = /\((\d+(\.\d+)?)\/(\d+)\)/.exec(text);
       if (m) fill.style.width = `${(100 * Number(m[1])) / Number(m[3])}%`;
     },
-    onGameStarted: () => { loading.style.display = "none"; },
+    onGameStarted: (kept) => {
+      loading.style.display = "none";
+      if (!kept) notice("This browser keeps no files for this page: progress will not be kept after it closes.");
+    },
+    onGameEnded: (status) => fail(status ? `Letter Lanes could not start (status ${status}); see the console.` : "Letter Lanes has ended."),
     onAbort: (what) => fail(`Letter Lanes stopped: ${what}`),
   };
 
+  // A message over the game that goes away after a while.
+  function notice(text) {
+    const box = document.createElement("div");
+    box.textContent = text;
+    box.style.cssText = "position:fixed;left:50%;bottom:16px;transform:translateX(-50%);background:#000c;color:#fff;" +
+      "font:16px sans-serif;padding:10px 16px;border-radius:8px;max-width:80vw;text-align:center";
+    document.body.appendChild(box);
+    setTimeout(() => box.remove(), 8000);
+  }
+
+  // What changed since the last copy reaches IndexedDB before the page goes away.
+  const syncNow = () => { if (Module._ll_web_storage_sync) Module._ll_web_storage_sync(); };
+  document.addEventListener("visibilitychange", () => { if (document.visibilityState === "hidden") syncNow(); });
+  addEventListener("pagehide", syncNow);
+
   window.letterlanes = {
+    // Whether progress is kept (IndexedDB answered), how many copies to it have finished, and
+    // whether a change has yet to reach it.
+    storage() {
+      if (!Module._ll_web_storage_kept) return null;
+      return {
+        kept: Module._ll_web_storage_kept() === 1,
+        syncs: Module._ll_web_storage_syncs(),
+        pending: Module._ll_web_storage_pending() === 1,
+      };
+    },
     // The same object the desktop's --state-out writes, or null before the game has started.
     state() {
       if (!Module._ll_web_state) return null;
       const ptr = Module._ll_web_state();
       const text = Module.UTF8ToString(ptr);
       Module._free(ptr);
-      return JSON.parse(text);
+      const state = JSON.parse(text);
+      // The screen's rectangles are in the drawing's pixels; tests and pages work in CSS pixels.
+      const scale = canvas.width > 0 ? canvas.clientWidth / canvas.width : 1;
+      const toCss = (node) => {
+        if (!node || typeof node !== "object") return;
+        for (const [key, value] of Object.entries(node)) {
+          if (key === "rect" && Array.isArray(value)) node[key] = value.map((v) => v * scale);
+          else toCss(value);
+        }
+      };
+      if (state && scale !== 1) toCss(state.screen);
+      return state;
     },
   };
 })();

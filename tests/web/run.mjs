@@ -1,0 +1,121 @@
+// The browser tests: the web build's site in headless Chromium (SwiftShader's WebGL 2), driven over
+// the DevTools protocol. Each test opens a fresh browser profile.
+//
+//   node tests/web/run.mjs SITE_DIR [NAME_FILTER]
+//
+// Prints one line per test and exits 1 when any fails; screenshots of failures go to
+// $LL_WEB_TEST_OUT (default: the system's temporary folder).
+import { writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { startServer } from "../../engine/web/server/serve.mjs";
+import { Browser } from "./chromium.mjs";
+import { colourCount, decodePng } from "./png.mjs";
+
+const [siteDir, filter] = process.argv.slice(2);
+if (!siteDir) {
+  console.error("usage: run.mjs SITE_DIR [NAME_FILTER]");
+  process.exit(2);
+}
+const outDir = process.env.LL_WEB_TEST_OUT || tmpdir();
+const server = await startServer(siteDir, 0);
+const base = `http://127.0.0.1:${server.address().port}/`;
+
+const tests = [];
+const test = (name, body) => tests.push({ name, body });
+
+function assert(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+// A page at `query` on a fresh browser, the game started (its state readable).
+async function openGame(t, query, { width = 1280, height = 800, mobile = false } = {}) {
+  const page = await t.browser.newPage();
+  t.page = page;
+  await page.send("Emulation.setDeviceMetricsOverride", { width, height, deviceScaleFactor: 1, mobile });
+  if (mobile) await page.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+  await page.goto(base + "index.html" + query);
+  await page.waitFor("window.letterlanes && window.letterlanes.state()", "the game to start", 90000);
+  return page;
+}
+
+const state = (page) => page.evaluate("window.letterlanes.state()");
+
+async function waitForScene(page, scene, timeoutMs = 60000) {
+  await page.waitFor(`(window.letterlanes.state() || {}).scene === ${JSON.stringify(scene)}`, `scene ${scene}`, timeoutMs);
+}
+
+// The centre of a button's rectangle (CSS pixels of the canvas, from its top-left corner).
+async function buttonCentre(page, name) {
+  const s = await state(page);
+  const button = s.screen && s.screen.buttons && s.screen.buttons[name];
+  assert(button, `no button ${name} on ${s.scene}: ${Object.keys((s.screen || {}).buttons || {}).join(", ")}`);
+  const [x, y, w, h] = button.rect;
+  return { x: x + w / 2, y: y + h / 2 };
+}
+
+test("the title appears", async (t) => {
+  const page = await openGame(t, "?seed=1");
+  await waitForScene(page, "Title");
+  const s = await state(page);
+  assert(s.currentScene === "Title", `currentScene ${s.currentScene}`);
+  assert(s.screen && s.screen.buttons && s.screen.buttons.startButton, "the title's buttons are in the state");
+  // The canvas shows the title: a picture of many colours, not a cleared screen.
+  const colours = colourCount(decodePng(await page.screenshot()));
+  assert(colours > 40, `the canvas shows ${colours} colours`);
+  assert(page.errors.length === 0, `page errors: ${page.errors.join("\n")}`);
+});
+
+test("a touch on Play reaches the garage", async (t) => {
+  const page = await openGame(t, "?seed=1", { width: 960, height: 540, mobile: true });
+  await waitForScene(page, "Title");
+  // The title's buttons are live once its entrance has settled.
+  await new Promise((r) => setTimeout(r, 1500));
+  const { x, y } = await buttonCentre(page, "startButton");
+  await page.tap(x, y);
+  await waitForScene(page, "Garage", 30000);
+});
+
+test("a level's grade is kept across a reload", async (t) => {
+  const page = await openGame(t, "?seed=1&start-scene=Gameplay&mode=0&level=1&autoplay=1");
+  const key = "SCORE_KEY_MODE0_LEVEL0";
+  const prefs = "(window.letterlanes.state() || {}).prefs || {}";
+  const grade = await page.waitFor(`(${prefs})[${JSON.stringify(key)}]`, "the level's grade", 300000);
+  assert(grade >= 1 && grade <= 3, `grade ${grade}`);
+  const storage = await page.evaluate("window.letterlanes.storage()");
+  assert(storage.kept, "the browser keeps the page's files");
+  // The copy to IndexedDB that follows the write has finished; the reload below does not wait for
+  // one, so only what the game copied after its writes can come back.
+  await page.waitFor("!window.letterlanes.storage().pending", "the copy to IndexedDB", 30000);
+  await page.goto(base + "index.html?seed=1");
+  await page.waitFor(`(${prefs})[${JSON.stringify(key)}] === ${grade}`, "the grade after the reload", 60000);
+});
+
+let failed = 0;
+for (const { name, body } of tests) {
+  if (filter && !name.includes(filter)) continue;
+  const started = Date.now();
+  const t = { browser: await Browser.launch(), page: null };
+  try {
+    await body(t);
+    console.log(`ok    ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+  } catch (e) {
+    failed++;
+    console.log(`FAIL  ${name}: ${e.message}`);
+    if (t.page) {
+      const shot = join(outDir, `ll-web-${name.replace(/\W+/g, "-")}.png`);
+      try {
+        writeFileSync(shot, await t.page.screenshot());
+        console.log(`      screenshot: ${shot}`);
+        console.log(`      console: ${t.page.console.slice(-15).join("\n      ")}`);
+      } catch {
+        // the page is gone
+      }
+    }
+  } finally {
+    await t.browser.close();
+  }
+}
+server.close();
+console.log(failed ? `${failed} browser test(s) failed` : "all browser tests passed");
+process.exit(failed ? 1 : 0);
