@@ -76,6 +76,16 @@ void Show(ll::GUIText* label, bool shown) {
     if (label) label->gameObject().SetActive(shown);
 }
 
+// The colour the page says what is wrong in.
+constexpr ll::Color kRefusedColour{0.72f, 0.18f, 0.1f, 1};
+
+// What a slot shows under a word that cannot be saved as it stands, or null.
+const char* RefusedMark(const std::string& word) {
+    if (word.find_first_not_of("abcdefghijklmnopqrstuvwxyz ") != std::string::npos) return "Letters a-z only";
+    if (mywords::LetterCount(word) > kMaxLetters) return "Too long";
+    return nullptr;
+}
+
 std::string Trimmed(const std::string& s) {
     const size_t end = s.find_last_not_of(' ');
     return end == std::string::npos ? std::string{} : s.substr(0, end + 1);
@@ -430,6 +440,10 @@ void MyWordsViewController::Say(std::string message, Tone tone) {
 }
 
 void MyWordsViewController::Refresh() {
+    if (modeTextColour_.size() != slotModeText.size()) {
+        modeTextColour_.clear();
+        for (const ll::GUIText* t : slotModeText) modeTextColour_.push_back(t ? t->color : ll::Color{});
+    }
     for (size_t i = 0; i < slotButton.size() && i < draft_.size(); ++i) {
         const bool selected = static_cast<int>(i) == slot_;
         if (slotButton[i])
@@ -437,8 +451,13 @@ void MyWordsViewController::Refresh() {
                 image->texture = selected ? slotSelectedTexture : slotTexture;
         const MyWord& w = draft_[i];
         if (i < slotText.size() && slotText[i]) slotText[i]->text = w.text + (selected ? "|" : "");
-        if (i < slotModeText.size() && slotModeText[i])
-            slotModeText[i]->text = w.text.empty() ? "" : std::string(WordModeName(w.mode));
+        if (i < slotModeText.size() && slotModeText[i]) {
+            // A word that holds what no word may (a refused character, a seventeenth letter) is
+            // marked in its slot until it is mended; one still being typed is not.
+            const char* mark = RefusedMark(w.text);
+            slotModeText[i]->color = mark ? kRefusedColour : modeTextColour_[i];
+            slotModeText[i]->text = mark ? mark : w.text.empty() ? "" : std::string(WordModeName(w.mode));
+        }
     }
     // Tabs of empty lists are drawn faint, so a parent sees at a glance which lists hold words.
     const mywords::WordListStore& store = mywords::MyWords::Main().store();

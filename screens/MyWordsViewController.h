@@ -109,7 +109,8 @@ private:
     int slot_ = 0;
     std::string message_;
     Tone tone_ = Tone::Error;
-    int pendingDrop_ = -1;  // the request (a list, or -2 for back) already warned about
+    std::vector<ll::Color> modeTextColour_;  // the slots' mode labels as the scene sets them
+    int pendingDrop_ = -1;                   // the request (a list, or -2 for back) already warned about
     double lastEdit_ = -1;
     bool started_ = false;
     bool phone_ = false;

@@ -161,6 +161,11 @@ TEST_F(MyWordsTest, APastedListIsSavedOnlyOnceEveryWordIsMended) {
     MyWordsViewController& e = Editor();
     TypeOnKeyboard("na\xc3\xafve, caf\xc3\xa9, c4t, abcdefghijklmnopq");
     EXPECT_EQ(DraftWords(), (std::vector<std::string>{"na\xc3\xafve", "caf\xc3\xa9", "c4t", "abcdefghijklmnopq"}));
+    // Each such word is marked in its slot.
+    auto mark = [&](size_t slot) { return e.slotModeText[slot]->text; };
+    EXPECT_EQ(mark(0), "Letters a-z only");
+    EXPECT_EQ(mark(2), "Letters a-z only");
+    EXPECT_EQ(mark(3), "Too long");
     Tap(e.saveButton);
     EXPECT_EQ(e.message(), "Word 1: Only the letters a to z: \"\xc3\xaf\" is not one");
     EXPECT_FALSE(myWords().store().AnyFilled());
@@ -181,6 +186,7 @@ TEST_F(MyWordsTest, APastedListIsSavedOnlyOnceEveryWordIsMended) {
     mend(3, 1, "");
     Tap(e.saveButton);
     EXPECT_EQ(e.message(), "List 1 saved: 4 words");
+    for (size_t slot = 0; slot < 4; ++slot) EXPECT_EQ(mark(slot), "One by one");
     EXPECT_EQ(mywords::WordsOf(myWords().store().List(0)),
               (std::vector<std::string>{"naive", "cafe", "cat", "abcdefghijklmnop"}));
 }
