@@ -286,6 +286,22 @@ TEST(JsonWriter, EscapesAnywhereInAString) {
     }
 }
 
+// Integers at every change of length, at the 32-bit boundary and at the ends of both ranges.
+TEST(JsonWriter, IntegersInPlainDecimal) {
+    std::vector<uint64_t> values = {0, 1, 9, 0xFFFFFFFFu, 0x100000000u, std::numeric_limits<uint64_t>::max()};
+    for (uint64_t p = 10; p <= 10000000000000000000u; p *= 10) {
+        values.insert(values.end(), {p - 1, p, p + 1});
+        if (p > std::numeric_limits<uint64_t>::max() / 10) break;
+    }
+    for (uint64_t u : values) {
+        EXPECT_EQ(Json::Serialize(JsonValue(u)), std::to_string(u));
+        const auto i = static_cast<int64_t>(u & 0x7FFFFFFFFFFFFFFFu);
+        EXPECT_EQ(Json::Serialize(JsonValue(i)), std::to_string(i));
+        EXPECT_EQ(Json::Serialize(JsonValue(-i)), std::to_string(-i));
+    }
+    EXPECT_EQ(Json::Serialize(JsonValue(std::numeric_limits<int64_t>::min())), "-9223372036854775808");
+}
+
 TEST(JsonWriter, DoublesReadBackAsTheSameDouble) {
     const double two63 = std::ldexp(1.0, 63);
     for (double d : {1e20, 1.5e-7, 5e-324, 1.7976931348623157e308, -2.5e100, two63, -two63, std::ldexp(1.0, 64),
