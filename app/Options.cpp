@@ -40,6 +40,12 @@ const char* ValueProblem(const Options& o, bool dpiGiven) {
     if (dpiGiven && !(o.dpi >= 1 && o.dpi <= 10000)) return "--dpi: expected a number from 1 to 10000";
     if (!(std::isfinite(o.framesFrom) && o.framesFrom <= kMaxSeconds))
         return "--from: expected a number of seconds from 0 to 31622400 (a year)";
+    if (o.player != "bot" && o.player != "child") return "--player: expected bot or child";
+    if (!(std::isfinite(o.reaction) && o.reaction >= 0 && o.reaction <= 5))
+        return "--reaction: expected a number of seconds from 0 to 5";
+    if (!o.steer.empty() && o.steer != "keys" && o.steer != "touch" && o.steer != "tilt")
+        return "--steer: expected keys, touch or tilt";
+    if (o.player == "bot" && o.steer == "keys") return "--steer keys: only the child player steers with the keys";
     return nullptr;
 }
 
@@ -110,9 +116,14 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--record-input", o.recordInputPath,
                    "Write the touches, keys and tilt the run received as an --input script (every finger as the "
                    "script's one pointer; the mouse is not written)");
-    std::string steer = "tilt";
-    cli.add_option("--steer", steer, "How the --autoplay bot steers: tilt (default) or touch (a finger held on a side)")
-        ->check(CLI::IsMember({"tilt", "touch"}));
+    cli.add_option("--player", o.player,
+                   "Who --autoplay plays the levels with: bot (default; knows where every letter is) or child (sees "
+                   "only what the frame shows and reacts after --reaction seconds)");
+    auto* reaction = cli.add_option("--reaction", o.reaction,
+                                    "The child player's reaction time in seconds, 0 to 5 (default 0.8)");
+    cli.add_option("--steer", o.steer,
+                   "How the --autoplay player steers: keys (the child's default), touch (a finger held on a side) "
+                   "or tilt (the bot's default)");
     cli.add_option("--sdk-config", o.sdkConfigPath, "Configuration of the services emulator")->check(CLI::ExistingFile);
     cli.add_option("--wav", o.wavPath, "Write the sound mix to this WAV file");
     cli.add_option("--assets", o.assetDir,
@@ -127,7 +138,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         return cli.exit(e);
     }
     o.seedGiven = seed->count() > 0;
-    o.steerByTouch = steer == "touch";
+    o.steerByTouch = o.steer == "touch";
+    if (o.steer.empty()) o.steer = o.player == "child" ? "keys" : "tilt";
     if (framesFlag->count() > 0) {
         const auto n = ParseCount(frames, kMaxFrames);
         if (!n) {
@@ -146,6 +158,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     }
     if (const char* problem = ValueProblem(o, dpi->count() > 0)) {
         std::fprintf(stderr, "%s\n", problem);
+        return 2;
+    }
+    if (reaction->count() > 0 && o.player != "child") {
+        std::fprintf(stderr, "--reaction goes with --player child\n");
         return 2;
     }
     if (!IsRegularFile(o.inputPath, "--input") || !IsRegularFile(o.sdkConfigPath, "--sdk-config") ||

@@ -31,6 +31,11 @@ struct Options {
     double framesFrom = 0;
     std::string recordInputPath;
     bool steerByTouch = false;  // how the autoplay bot steers
+    // The autoplay player: "bot" (knows where every letter is) or "child" (sees what the frame
+    // shows, reacts after `reaction` seconds, steers with `steer`: keys, touch or tilt).
+    std::string player = "bot";
+    double reaction = 0.8;
+    std::string steer;  // empty: tilt for the bot, keys for the child
     std::string sdkConfigPath;
     std::string wavPath;
     std::string assetDir;

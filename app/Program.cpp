@@ -206,6 +206,11 @@ std::optional<int> Program::Start() {
     RegisterEverything();
     SetGameplayAutoplay(o.autoplay);
     SetGameplayAutoplayByTouch(o.steerByTouch);
+    if (o.player == "child")
+        SetGameplayChildPlayer(ChildPlayer{static_cast<float>(o.reaction), o.steer == "touch" ? ChildPlayer::Hand::Touch
+                                                                           : o.steer == "tilt"
+                                                                               ? ChildPlayer::Hand::Tilt
+                                                                               : ChildPlayer::Hand::Keys});
     SetMenuAutoplay(o.autoplay);
     if (o.autoplay && o.startScene.empty()) {
         AutoplayChoice choice;

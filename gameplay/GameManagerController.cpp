@@ -13,6 +13,7 @@
 #include "gameplay/LevelData.h"
 #include "gameplay/MyWordsLevel.h"
 #include "gameplay/autoplay/AutoplayBot.h"
+#include "gameplay/autoplay/ChildBot.h"
 #include "shell/GlobalManager.h"
 #include "touchkit/UIButton.h"
 #include "touchkit/UIKit.h"
@@ -133,8 +134,17 @@ bool GameManagerController::LoadLevelFile() {
 
 void GameManagerController::Start() {
     GlobalManager& gm = GlobalManager::Main();
-    if (GameplayAutoplay() && !GetComponent<AutoplayBot>())
-        gameObject().AddComponent<AutoplayBot>()->steerByTouch = GameplayAutoplayByTouch();
+    if (GameplayAutoplay()) {
+        if (const auto child = GameplayChildPlayer()) {
+            if (!GetComponent<ChildBot>()) {
+                auto* bot = gameObject().AddComponent<ChildBot>();
+                bot->reaction = child->reaction;
+                bot->hand = child->hand;
+            }
+        } else if (!GetComponent<AutoplayBot>()) {
+            gameObject().AddComponent<AutoplayBot>()->steerByTouch = GameplayAutoplayByTouch();
+        }
+    }
     const int mode = gm.currentGameMode;
 
     if (flashCardText)

@@ -9,6 +9,7 @@
 #include "gameplay/InstructionViewController.h"
 #include "gameplay/LetterController.h"
 #include "gameplay/autoplay/AutoplayBot.h"
+#include "gameplay/autoplay/ChildBot.h"
 
 #include "engine/core/tween/CoreSystems.h"
 
@@ -17,6 +18,8 @@ namespace letterlanes {
 namespace {
 std::atomic<bool> g_autoplay{false};
 std::atomic<bool> g_autoplayByTouch{false};
+// Set once by the program before the first scene; read on the main thread.
+std::optional<ChildPlayer> g_childPlayer;
 }  // namespace
 
 void RegisterGameplayComponents() {
@@ -30,6 +33,7 @@ void RegisterGameplayComponents() {
     ll::RegisterComponent<InstructionViewController>();
     ll::RegisterComponent<XmasEnvToggle>();
     ll::RegisterComponent<AutoplayBot>();
+    ll::RegisterComponent<ChildBot>();
 }
 
 void FillGameplayState(nlohmann::json& state) {
@@ -54,5 +58,7 @@ void SetGameplayAutoplay(bool on) { g_autoplay = on; }
 bool GameplayAutoplay() { return g_autoplay; }
 void SetGameplayAutoplayByTouch(bool byTouch) { g_autoplayByTouch = byTouch; }
 bool GameplayAutoplayByTouch() { return g_autoplayByTouch; }
+void SetGameplayChildPlayer(std::optional<ChildPlayer> child) { g_childPlayer = child; }
+std::optional<ChildPlayer> GameplayChildPlayer() { return g_childPlayer; }
 
 }  // namespace letterlanes

@@ -25,7 +25,8 @@ bool Blocks(const AutoplayBot::RoadLetter& l, float x) { return !l.correct && st
 
 }  // namespace
 
-float AutoplayBot::ChooseTarget(float carX, const std::vector<RoadLetter>& letters, float minX, float maxX) {
+float AutoplayBot::ChooseTarget(float carX, const std::vector<RoadLetter>& letters, float minX, float maxX,
+                                std::optional<float> restX) {
     const RoadLetter* correct = nullptr;
     for (const RoadLetter& l : letters)
         if (l.correct && l.angle <= kContactAfter && (!correct || l.angle > correct->angle)) correct = &l;
@@ -49,7 +50,7 @@ float AutoplayBot::ChooseTarget(float carX, const std::vector<RoadLetter>& lette
                             [&](const RoadLetter& l) { return l.x + kHitHalfWidth > lo && l.x - kHitHalfWidth < hi; });
     };
 
-    float want = correct ? std::clamp(correct->x, minX, maxX) : carX;
+    float want = std::clamp(correct ? correct->x : restX.value_or(carX), minX, maxX);
     if (!clear(want, soon)) {
         // The line to take is blocked for now: the nearest reachable line that is clear.
         float best = want, bestCost = 1e9f;

@@ -4,6 +4,7 @@
 // clear of decoys, and waits for a decoy beside the car to pass before crossing its lane. With
 // `steerByTouch` it keeps the device flat and instead holds a finger on the half of the road it
 // wants to go to, as a child who cannot tilt yet would.
+#include <optional>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -31,8 +32,10 @@ public:
         bool correct;
     };
     // The steering decision on its own: where the car at carX should go, given the letters on the
-    // road and the positions the car can reach.
-    static float ChooseTarget(float carX, const std::vector<RoadLetter>& letters, float minX, float maxX);
+    // road and the positions the car can reach; with no correct letter to go for, to restX (where it
+    // is, when not given).
+    static float ChooseTarget(float carX, const std::vector<RoadLetter>& letters, float minX, float maxX,
+                              std::optional<float> restX = std::nullopt);
 
 private:
     GameManagerController* director_ = nullptr;
