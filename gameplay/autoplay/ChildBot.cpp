@@ -57,8 +57,8 @@ void ChildBot::Start() {
 void ChildBot::Report(Seen& s, double now) {
     s.reported = true;
     char line[96];
-    std::snprintf(line, sizeof line, "child player: letter %c in lane %d in view %.2f s before the bus", s.glyph,
-                  s.lane, now - s.since);
+    std::snprintf(line, sizeof line, "child player: letter %c in lane %d in view %.2f s before the bus", s.glyph, s.lane,
+                  now - s.since);
     ll::Debug::Log(line);
 }
 

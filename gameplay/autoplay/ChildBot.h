@@ -41,8 +41,8 @@ public:
 private:
     struct Seen {
         char glyph;
-        double since;     // first sight
-        int lane;         // from the letter's tilt on the drum
+        double since;  // first sight
+        int lane;      // from the letter's tilt on the drum
         bool reported = false;
         float x = 0, angle = 0;  // where it is now (world x of its centre, road angle around the bus)
     };

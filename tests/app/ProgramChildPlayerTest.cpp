@@ -5,9 +5,10 @@
 namespace {
 
 TEST_F(ProgramTest, TheChildPlayerFinishesALevelWithKeysAndRefusesValuesItCannotTake) {
-    const RunResult r = RunProgram("--headless --seed 1 --start-scene Gameplay --mode 0 --level 2 --seconds 120 "
-                                   "--autoplay --player child --reaction 0.8 --steer keys --prefs " +
-                                   Path("p.sqlite") + " --state-out " + Path("s.json"));
+    const RunResult r = RunProgram(
+        "--headless --seed 1 --start-scene Gameplay --mode 0 --level 2 --seconds 120 "
+        "--autoplay --player child --reaction 0.8 --steer keys --prefs " +
+        Path("p.sqlite") + " --state-out " + Path("s.json"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(State()["prefs"]["SCORE_KEY_MODE0_LEVEL1"], 3) << "the child player did not finish the level";
 
@@ -15,13 +16,14 @@ TEST_F(ProgramTest, TheChildPlayerFinishesALevelWithKeysAndRefusesValuesItCannot
         const char* args;
         const char* mentions;
     };
-    for (const Case& c : {Case{"--autoplay --player grown-up", "--player"},
-                          Case{"--autoplay --player child --reaction -0.1", "--reaction"},
-                          Case{"--autoplay --player child --reaction nan", "--reaction"},
-                          Case{"--autoplay --player child --reaction 5.01", "--reaction"},
-                          Case{"--autoplay --player child --steer feet", "--steer"},
-                          Case{"--autoplay --reaction 0.5", "--reaction"}}) {
-        const RunResult bad = RunProgram(std::string("--headless --seconds 0.1 --prefs ") + Path("p.sqlite") + " " + c.args);
+    for (const Case& c :
+         {Case{"--autoplay --player grown-up", "--player"},
+          Case{"--autoplay --player child --reaction -0.1", "--reaction"},
+          Case{"--autoplay --player child --reaction nan", "--reaction"},
+          Case{"--autoplay --player child --reaction 5.01", "--reaction"},
+          Case{"--autoplay --player child --steer feet", "--steer"}, Case{"--autoplay --reaction 0.5", "--reaction"}}) {
+        const RunResult bad = RunProgram(std::string("--headless --seconds 0.1 --prefs ") + Path("p.sqlite") + " " +
+                                         c.args);
         EXPECT_EQ(bad.exitCode, 2) << c.args << "\n" << bad.output;
         EXPECT_NE(bad.output.find(c.mentions), std::string::npos) << c.args << "\n" << bad.output;
     }

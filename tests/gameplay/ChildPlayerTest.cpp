@@ -43,9 +43,9 @@ TEST_F(ChildPlayerTest, EarnsTheBestGradeAtAYoungChildsReactionWithKeysAndFinger
         int grade;
     };
     const Case cases[] = {
-        {0, 0, {0.8f, ChildPlayer::Hand::Keys}, 3},  {0, 5, {0.8f, ChildPlayer::Hand::Keys}, 3},
-        {1, 4, {0.8f, ChildPlayer::Hand::Keys}, 3},  {1, 4, {0.8f, ChildPlayer::Hand::Touch}, 3},
-        {3, 2, {0.8f, ChildPlayer::Hand::Keys}, 3},  {1, 4, {0.8f, ChildPlayer::Hand::Tilt}, 3},
+        {0, 0, {0.8f, ChildPlayer::Hand::Keys}, 3}, {0, 5, {0.8f, ChildPlayer::Hand::Keys}, 3},
+        {1, 4, {0.8f, ChildPlayer::Hand::Keys}, 3}, {1, 4, {0.8f, ChildPlayer::Hand::Touch}, 3},
+        {3, 2, {0.8f, ChildPlayer::Hand::Keys}, 3}, {1, 4, {0.8f, ChildPlayer::Hand::Tilt}, 3},
         {1, 4, {1.2f, ChildPlayer::Hand::Keys}, 2},
     };
     for (const Case& c : cases) {
@@ -63,9 +63,9 @@ TEST(ChildPlayerReading, TheNextLetterIsTheFirstSmallOneOnTheDisplay) {
         const char* remembered;
         char next;
     };
-    for (const Case& c : {Case{"cat", "", 'C'}, Case{"CAt", "", 'T'}, Case{"CAT", "", 0}, Case{"", "", 0},
-                          Case{"ICE cream", "", 'C'}, Case{"A__", "ant", 'N'}, Case{"ICE _____", "ice cream", 'C'},
-                          Case{"__", "", 0}})
+    for (const Case& c :
+         {Case{"cat", "", 'C'}, Case{"CAt", "", 'T'}, Case{"CAT", "", 0}, Case{"", "", 0}, Case{"ICE cream", "", 'C'},
+          Case{"A__", "ant", 'N'}, Case{"ICE _____", "ice cream", 'C'}, Case{"__", "", 0}})
         EXPECT_EQ(ChildBot::NextLetter(c.display, c.remembered), c.next) << c.display << " / " << c.remembered;
 }
 
