@@ -17,6 +17,7 @@ void GameplayViewController::Describe(ll::Describer<GameplayViewController>& d) 
     d.Inherit<UIViewController>();
     d.Field("generalSpeed", &GameplayViewController::generalSpeed);
     d.Field("transmissionBaseY", &GameplayViewController::transmissionBaseY);
+    d.Field("transmissionTravel", &GameplayViewController::transmissionTravel);
     d.Field("generalSpeedMin", &GameplayViewController::generalSpeedMin);
     d.Field("generalSpeedMax", &GameplayViewController::generalSpeedMax);
     d.Field("horizontalMoveSpeed", &GameplayViewController::horizontalMoveSpeed);
@@ -69,7 +70,7 @@ void GameplayViewController::Start() {
 
 void GameplayViewController::UpdateTransmission() {
     const float t = (generalSpeed - generalSpeedMin) / (generalSpeedMax - generalSpeedMin);
-    if (transmission) transmission->transform().localPosition.y = 0.065f * t + transmissionBaseY;
+    if (transmission) transmission->transform().localPosition.y = transmissionTravel * t + transmissionBaseY;
     if (carEngineAudioSource) carEngineAudioSource->pitch = 1.5f * t + 0.5f;
 }
 
@@ -213,7 +214,8 @@ void GameplayViewController::OnTouchCanceled(const UITouch& touch) {
 void GameplayViewController::OnTouchMoved(const UITouch& touch) {
     if (_steerFinger == touch.fingerId) _steerX = touch.position.x;
     if (!_bIsDragging || touch.fingerId != _nFingerIndex || !carCamera || !carCamera->enabled()) return;
-    generalSpeed += touch.deltaPosition.y / (0.016f * static_cast<float>(ll::Screen::height()));
+    const float perStep = transmissionTravel / std::max(1e-3f, generalSpeedMax - generalSpeedMin);
+    generalSpeed += touch.deltaPosition.y / (perStep * static_cast<float>(ll::Screen::height()));
     generalSpeed = std::clamp(generalSpeed, generalSpeedMin, generalSpeedMax);
     UpdateTransmission();
 }

@@ -20,6 +20,9 @@ public:
     float generalSpeedMax = 5;
     // The lever's local y at the slowest speed (scene data); it travels 0.065 up to the fastest.
     float transmissionBaseY = -49.9f;
+    // How far the lever's knob travels from the lowest speed to the highest, in fractions of the
+    // screen's height; a drag moves it with the finger.
+    float transmissionTravel = 0.065f;
     bool bCanControl = true;
     float _fLastInputX = 0;
     float _fLastSkidTime = 0;

@@ -274,13 +274,15 @@ def lever_picture():
 
 
 def lever_track():
-    im, d = big(96, 320)
-    d.rounded_rectangle((30 * S, 0, 66 * S, 320 * S - 1), radius=18 * S, fill=(60, 60, 70, 230))
+    """The speed lever's track: five ticks at a tenth of its height from either end and evenly
+    between, where the knob stands at the speeds 1 to 5. The numbers are the scene's own texts
+    beside it, so they keep a readable size on every screen."""
+    im, d = big(96, 400)
+    d.rounded_rectangle((34 * S, 8 * S, 62 * S, 392 * S - 1), radius=14 * S, fill=(60, 60, 70, 230))
     for i in range(5):
-        y = (30 + i * 65) * S
-        d.rectangle((12 * S, y, 84 * S, y + 4 * S), fill=(255, 255, 255, 180))
-        text_centre(d, (70 * S, y - 20 * S, 96 * S, y + 24 * S), str(5 - i), 18)
-    return small(im, 96, 320)
+        y = (40 + i * 80) * S
+        d.rounded_rectangle((16 * S, y - 3 * S, 80 * S, y + 3 * S), radius=3 * S, fill=(255, 255, 255, 200))
+    return small(im, 96, 400)
 
 
 def main():
