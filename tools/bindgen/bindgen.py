@@ -334,16 +334,22 @@ ENTRY_FIELDS = {
 }
 
 
-def read_table(path: str) -> dict:
-    """A table's TOML, its fields checked: every entry named, no unknown or missing field."""
+def read_toml(path: str, fields: set[str]) -> dict:
+    """A table file's TOML, with only the top-level fields given."""
     try:
         with open(path, "rb") as f:
             t = tomllib.load(f)
     except (OSError, tomllib.TOMLDecodeError) as e:
         raise TableError(f"{path}: {e}")
     for k in t:
-        if k not in TABLE_FIELDS:
+        if k not in fields:
             raise TableError(f"{path}: unknown field {k!r}")
+    return t
+
+
+def read_table(path: str) -> dict:
+    """A table's TOML, its fields checked: every entry named, no unknown or missing field."""
+    t = read_toml(path, TABLE_FIELDS)
     for k in ("namespace", "header"):
         if k not in t:
             raise TableError(f"{path}: missing field {k!r}")
@@ -496,14 +502,7 @@ class ExceptionTable:
 
 
 def load_exceptions(path: str) -> ExceptionTable:
-    try:
-        with open(path, "rb") as f:
-            t = tomllib.load(f)
-    except (OSError, tomllib.TOMLDecodeError) as e:
-        raise TableError(f"{path}: {e}")
-    for k in t:
-        if k not in ("area", "members"):
-            raise TableError(f"{path}: unknown field {k!r}")
+    t = read_toml(path, {"area", "members"})
     classes: list[ExceptionClass] = []
     known = {"VantorException"}
     for n, a in enumerate(t.get("area", []), 1):
