@@ -86,6 +86,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     auto* framesFlag = cli.add_option("--frames", frames, "Stop after this many frames");
     auto* seed = cli.add_option("--seed", seedText, "Seed of every random draw, 0 to 18446744073709551615");
     cli.add_option("--prefs", o.prefsPath, "Preferences database (default: the user's data folder)");
+    cli.add_option("--child", o.child, "Play as this child (added when there is none of that name)");
     cli.add_option("--input", o.inputPath, "Scripted input file")->check(CLI::ExistingFile);
     cli.add_option("--state-out", o.stateOutPath, "Write the final state as JSON here at exit");
     cli.add_option("--log", o.logPath,

@@ -12,7 +12,8 @@ struct Options {
     std::optional<long long> frames;
     unsigned long long seed = 0;  // 0: from the clock (windowed) / 1 (headless)
     bool seedGiven = false;
-    std::string prefsPath;  // empty: the user's data folder
+    std::string prefsPath;             // empty: the user's data folder
+    std::optional<std::string> child;  // plays as this child, added when missing
     std::string inputPath;
     std::string stateOutPath;
     std::string logPath;

@@ -8,6 +8,7 @@
 #include "app/InputRecorder.h"
 #include "app/RunLog.h"
 #include "app/StateOut.h"
+#include "children/ChildPrefs.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Registration.h"
 #include "engine/core/ScriptedInput.h"
@@ -202,7 +203,18 @@ std::optional<int> Program::Start() {
     // The start waits for a store another program holds once: the word lists, in the same file,
     // do not wait for it again.
     const int wordListWaitMs = prefsStore->persistent() ? mywords::SqliteWordListStore::kBusyTimeoutMs : 0;
-    config.prefs = std::move(prefsStore);
+    // Each child's own progress: the first child's is the preferences' own, the others' are in
+    // tables of the same file.
+    auto childPrefs = std::make_unique<children::ChildPrefsStore>(std::move(prefsStore),
+                                                                  children::ChildStore::Open(prefsPath, wordListWaitMs));
+    if (o.child) {
+        const children::ChildChange chosen = childPrefs->SelectOrAdd(*o.child);
+        if (!chosen.ok()) {
+            std::fprintf(stderr, "letterlanes: --child: %s\n", chosen.error.c_str());
+            return 2;
+        }
+    }
+    config.prefs = std::move(childPrefs);
     RegisterEverything();
     SetGameplayAutoplay(o.autoplay);
     SetGameplayAutoplayByTouch(o.steerByTouch);

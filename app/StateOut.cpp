@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "children/ChildPrefs.h"
 #include "engine/core/Engine.h"
 #include "gameplay/Gameplay.h"
 #include "screens/Screens.h"
@@ -118,6 +119,10 @@ nlohmann::json CollectState(ll::Engine& engine) {
         else prefs[key] = std::get<std::string>(value);
     }
     state["prefs"] = std::move(prefs);
+    // The child playing, whose progress `prefs` shows; null while no child is named.
+    const auto* children = letterlanes::children::ChildrenOf(engine);
+    const auto* child = children ? children->current() : nullptr;
+    state["child"] = child ? nlohmann::json(child->name) : nlohmann::json(nullptr);
     state["time"] = engine.time();
     state["frames"] = engine.frameCount();
     FillGameplayState(state);
