@@ -168,7 +168,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     if (!IsRegularFile(o.inputPath, "--input") || !IsRegularFile(o.sdkConfigPath, "--sdk-config") ||
         !IsStoreFile(o.prefsPath, "--prefs") || !IsOutputFile(o.stateOutPath, "--state-out") ||
         !IsOutputFile(o.logPath, "--log") || !IsOutputFile(o.wavPath, "--wav") ||
-        !IsOutputFile(o.recordInputPath, "--record-input") || !IsOutputFile(o.screenshotPath, "--screenshot"))
+        !IsOutputFile(o.recordInputPath, "--record-input") || !IsOutputFile(o.screenshotPath, "--screenshot") ||
+        !IsOutputFile(o.framesOutDir.empty() ? "" : o.framesOutDir + "/frames.tsv", "--frames-out"))
         return 2;
     if (!size.empty()) {
         int w = 0, h = 0;

@@ -66,6 +66,7 @@ TEST_F(ProgramTest, BadArgumentsAndFilesAreRefusedWithAClearMessage) {
 // refused at once with status 2. Each run is cut to a tenth of a second, so that a value let through
 // ends the run instead of never; a FIFO let through blocks it until the runner's time-out.
 TEST_F(ProgramTest, FlagsThatWouldHangOrLieOutsideTheirRangeAreRefused) {
+    ASSERT_EQ(::mkfifo(Path("frames.tsv").c_str(), 0600), 0);  // the index of --frames-out's folder
     ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
     const std::string fifo = Path("fifo");
     struct Case {
@@ -79,7 +80,8 @@ TEST_F(ProgramTest, FlagsThatWouldHangOrLieOutsideTheirRangeAreRefused) {
           Case{"--dpi 0", "--dpi"}, Case{"--dpi 10001", "--dpi"}, Case{"--prefs " + fifo, "--prefs"},
           Case{"--prefs " + dir_.string(), "--prefs"}, Case{"--state-out " + fifo, "--state-out"},
           Case{"--log " + fifo, "--log"}, Case{"--wav " + fifo, "--wav"},
-          Case{"--record-input " + fifo, "--record-input"}}) {
+          Case{"--record-input " + fifo, "--record-input"},
+          Case{"--frames-out " + dir_.string(), "frames.tsv is not a regular file"}}) {
         const std::string prefs = c.args.starts_with("--prefs") ? "" : " --prefs " + Path("p.sqlite");
         const RunResult r = RunProgram("--headless --seconds 0.1" + prefs + " " + c.args);
         EXPECT_EQ(r.exitCode, 2) << c.args << "\n" << r.output;
