@@ -65,8 +65,8 @@ bool SegmentMeetsTriangle(ll::Vec3 from, ll::Vec3 d, ll::Vec3 a, ll::Vec3 b, ll:
 
 }  // namespace
 
-SceneSight::SceneSight(const ll::Engine& engine, const ll::Camera& camera) {
-    const ll::ScreenState& screen = const_cast<ll::Engine&>(engine).screen();
+SceneSight::SceneSight(ll::Engine& engine, const ll::Camera& camera) {
+    const ll::ScreenState& screen = engine.screen();
     const float W = static_cast<float>(screen.width), H = static_cast<float>(screen.height);
     viewport_ = {camera.rect.x * W, camera.rect.y * H, camera.rect.width * W, camera.rect.height * H};
     const float aspect = viewport_.width / std::max(1.0f, viewport_.height);

@@ -15,7 +15,7 @@ namespace letterlanes {
 class SceneSight {
 public:
     // The camera's view of the scene as it stands now (call it again after the scene has moved).
-    SceneSight(const ll::Engine& engine, const ll::Camera& camera);
+    SceneSight(ll::Engine& engine, const ll::Camera& camera);
 
     struct View {
         ll::Rect screenBox;            // pixels, origin at the bottom-left corner
