@@ -125,6 +125,9 @@ nlohmann::json CollectState(ll::Engine& engine) {
     state["child"] = child ? nlohmann::json(child->name) : nlohmann::json(nullptr);
     state["time"] = engine.time();
     state["frames"] = engine.frameCount();
+    // The tilt the game reads, in g (upright: y -1), so a platform's sensor can be checked end to end.
+    const auto tilt = engine.input().acceleration();
+    state["acceleration"] = {tilt.x, tilt.y, tilt.z};
     FillGameplayState(state);
     FillScreenState(state);
     return state;

@@ -198,6 +198,7 @@ void DesktopPlatform::HandleEvent(Engine& engine, const SDL_Event& e) {
             // SDL reports the reaction to gravity in m/s^2 (upright: +y); the engine wants g with
             // gravity's direction (upright: -y, flat face up: -z).
             const float* d = e.sensor.data;
+            sensorSeen_ = true;
             input.FeedAcceleration(Vec3(-d[0], -d[1], -d[2]) / SDL_STANDARD_GRAVITY);
             break;
         }
@@ -228,7 +229,8 @@ void DesktopPlatform::PumpEvents(Engine& engine) {
     const uint64_t now = SDL_GetTicks64();
     const float dt = static_cast<float>(now - lastTicks_) / 1000.0f;
     lastTicks_ = now;
-    if (!sensor_) engine.input().FeedAcceleration(SimulatedAcceleration(std::min(dt, 0.25f)));
+    // Keys tilt only where no sensor reports (the browser's motion sensor comes as events alone).
+    if (!sensor_ && !sensorSeen_) engine.input().FeedAcceleration(SimulatedAcceleration(std::min(dt, 0.25f)));
 }
 
 }  // namespace ll::desktop

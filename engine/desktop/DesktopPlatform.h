@@ -43,7 +43,8 @@ private:
     int FingerIndex(int64_t sdlFinger, bool allocate);
 
     std::shared_ptr<DesktopContext> context_;
-    void* sensor_ = nullptr;  // SDL_Sensor*
+    void* sensor_ = nullptr;   // SDL_Sensor*
+    bool sensorSeen_ = false;  // a sensor reading has come as an event
     std::map<int64_t, int> fingers_;
     float tiltX_ = 0;  // -1 .. 1
     float pitch_ = 0;  // radians, 0 upright .. pi/2 flat face up

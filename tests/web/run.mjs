@@ -29,11 +29,12 @@ function assert(condition, message) {
 }
 
 // A page at `query` on a fresh browser, the game started (its state readable).
-async function openGame(t, query, { width = 1280, height = 800, mobile = false } = {}) {
+async function openGame(t, query, { width = 1280, height = 800, mobile = false, before = null } = {}) {
   const page = await t.browser.newPage();
   t.page = page;
   await page.send("Emulation.setDeviceMetricsOverride", { width, height, deviceScaleFactor: 1, mobile });
   if (mobile) await page.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+  if (before) await before(page);
   await page.goto(base + "index.html" + query);
   await page.waitFor("window.letterlanes && window.letterlanes.state()", "the game to start", 90000);
   return page;
@@ -74,6 +75,30 @@ test("a touch on Play reaches the garage", async (t) => {
   const { x, y } = await buttonCentre(page, "startButton");
   await page.tap(x, y);
   await waitForScene(page, "Garage", 30000);
+});
+
+test("the motion sensor tilts the game", async (t) => {
+  // Chromium builds device motion from these three sensors, overridden before the page asks for
+  // them; the accelerometer's reading (m/s^2, including gravity) is what the game reads: tipped to
+  // the right, held at 60 degrees.
+  const reading = { x: 4.9, y: 8.5, z: 0 };
+  const sensors = async (page) => {
+    for (const type of ["accelerometer", "linear-acceleration", "gyroscope"]) {
+      await page.send("Emulation.setSensorOverrideEnabled", { enabled: true, type });
+      const xyz = type === "accelerometer" ? reading : { x: 0, y: 0, z: 0 };
+      await page.send("Emulation.setSensorOverrideReadings", { type, reading: { xyz } });
+    }
+  };
+  const page = await openGame(t, "?seed=1", { width: 960, height: 540, mobile: true, before: sensors });
+  // SDL's convention in, the engine's out: g towards the ground, in the screen's axes.
+  const g = 9.80665;
+  const want = [-reading.x / g, -reading.y / g, -reading.z / g];
+  const near = (a) => a && a.every((v, i) => Math.abs(v - want[i]) < 0.01);
+  let got;
+  for (const started = Date.now(); !near(got); await new Promise((r) => setTimeout(r, 200))) {
+    got = (await state(page)).acceleration;
+    assert(Date.now() - started < 20000, `the game's acceleration reads ${got} for ${want}`);
+  }
 });
 
 test("a level's grade is kept across a reload", async (t) => {

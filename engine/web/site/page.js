@@ -42,6 +42,8 @@
   }
   if (!sized) args.push("--size", `${Math.max(320, innerWidth)}x${Math.max(200, innerHeight)}`);
 
+  // The game's exports answer only once it runs (before, their stubs throw).
+  let started = false;
   window.Module = {
     canvas,
     arguments: args,
@@ -52,6 +54,7 @@
       if (m) fill.style.width = `${(100 * Number(m[1])) / Number(m[3])}%`;
     },
     onGameStarted: (kept) => {
+      started = true;
       loading.style.display = "none";
       if (!kept) notice("This browser keeps no files for this page: progress will not be kept after it closes.");
     },
@@ -70,15 +73,68 @@
   }
 
   // What changed since the last copy reaches IndexedDB before the page goes away.
-  const syncNow = () => { if (Module._ll_web_storage_sync) Module._ll_web_storage_sync(); };
+  const syncNow = () => { if (started) Module._ll_web_storage_sync(); };
   document.addEventListener("visibilitychange", () => { if (document.visibilityState === "hidden") syncNow(); });
   addEventListener("pagehide", syncNow);
+
+  // The first tap: browsers start sound only after one, and a phone goes fullscreen in landscape
+  // (where the browser allows it) and is asked for its motion sensor (iOS asks the user).
+  const phone = matchMedia("(pointer: coarse)").matches;
+  let firstTapDone = false;
+  async function firstTap() {
+    if (firstTapDone) return;
+    firstTapDone = true;
+    try {
+      const ctx = window.AL && AL.currentCtx && AL.currentCtx.audioCtx;
+      if (ctx && ctx.state !== "running") await ctx.resume();
+    } catch (e) {
+      console.warn("sound: " + e);
+    }
+    if (phone && document.documentElement.requestFullscreen && !document.fullscreenElement) {
+      try {
+        await document.documentElement.requestFullscreen({ navigationUI: "hide" });
+        if (screen.orientation && screen.orientation.lock) await screen.orientation.lock("landscape");
+      } catch (e) {
+        console.warn("fullscreen: " + e);
+      }
+    }
+    if (window.DeviceMotionEvent && typeof DeviceMotionEvent.requestPermission === "function") {
+      try {
+        await DeviceMotionEvent.requestPermission();
+      } catch (e) {
+        console.warn("motion: " + e);
+      }
+    }
+  }
+  for (const type of ["pointerdown", "touchstart", "keydown"]) addEventListener(type, firstTap, { capture: true });
+
+  // Tilt: the device's acceleration including gravity, turned into the screen's axes, as the
+  // platform's accelerometer input (SDL's convention: upright reads y = +9.81). iOS reports the
+  // opposite sign.
+  const ios = /iPad|iPhone|iPod/.test(navigator.userAgent) || (navigator.maxTouchPoints > 1 && /Mac/.test(navigator.userAgent));
+  addEventListener("devicemotion", (e) => {
+    const g = e.accelerationIncludingGravity;
+    if (!g || g.x === null || !started) return;
+    const sign = ios ? -1 : 1;
+    const angle = (((screen.orientation && screen.orientation.angle) || window.orientation || 0) * Math.PI) / 180;
+    const x = sign * (g.x * Math.cos(angle) + g.y * Math.sin(angle));
+    const y = sign * (-g.x * Math.sin(angle) + g.y * Math.cos(angle));
+    Module._ll_web_motion(x, y, sign * g.z);
+  });
+
+  // The browser's back gesture is the game's back key: one entry of our own in the history, put
+  // back each time it is used.
+  history.pushState({ letterlanes: true }, "");
+  addEventListener("popstate", () => {
+    if (started) Module._ll_web_back();
+    history.pushState({ letterlanes: true }, "");
+  });
 
   window.letterlanes = {
     // Whether progress is kept (IndexedDB answered), how many copies to it have finished, and
     // whether a change has yet to reach it.
     storage() {
-      if (!Module._ll_web_storage_kept) return null;
+      if (!started) return null;
       return {
         kept: Module._ll_web_storage_kept() === 1,
         syncs: Module._ll_web_storage_syncs(),
@@ -87,7 +143,7 @@
     },
     // The same object the desktop's --state-out writes, or null before the game has started.
     state() {
-      if (!Module._ll_web_state) return null;
+      if (!started) return null;
       const ptr = Module._ll_web_state();
       const text = Module.UTF8ToString(ptr);
       Module._free(ptr);
