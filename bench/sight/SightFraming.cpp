@@ -14,14 +14,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Registration.h"
-#include "engine/core/physics/Collider.h"
 #include "engine/desktop/Desktop.h"
 #include "gameplay/GameManagerController.h"
 #include "gameplay/Gameplay.h"
 #include "gameplay/GameplayViewController.h"
-#include "gameplay/sight/SceneSight.h"
+#include "gameplay/sight/LetterWatch.h"
 #include "screens/Screens.h"
-#include "shell/GlobalManager.h"
 #include "shell/Shell.h"
 #include "touchkit/TouchKit.h"
 
@@ -29,7 +27,6 @@ namespace {
 
 using letterlanes::GameManagerController;
 using letterlanes::GameplayViewController;
-using letterlanes::SceneSight;
 
 struct Size {
     int w, h;
@@ -44,99 +41,16 @@ struct CameraTrial {
 };
 CameraTrial g_trial;
 
-// Where the bus is while the letter comes: in the middle, at either edge (holding the steering there,
-// so the camera rolls as far as it goes), or in the letter's own lane (in front of it all the way).
-enum class Bus { Centre, LeftEdge, RightEdge, SameLane };
+void TryCamera(GameManagerController& director, GameplayViewController& car) {
+    car.tiltCamera->transform().localPosition = ll::Vec3(0, g_trial.y, g_trial.z);
+    director.carCamera->transform().SetLocalEulerAngles(ll::Vec3(g_trial.pitch, 0, 0));
+    director.carCamera->fieldOfView = g_trial.fov;
+    car.maxRotateCameraAngle = g_trial.roll;
+}
+
+using Bus = letterlanes::LetterWatch::Bus;
 constexpr Bus kBusPlaces[] = {Bus::Centre, Bus::LeftEdge, Bus::RightEdge, Bus::SameLane};
 
-// A letter counts as at the bus this far (world units, a quarter of the bus's length) before its box
-// meets the bus's front: from any camera behind the bus, the bonnet stands in front of the foot of a
-// letter in its own lane in those last centimetres.
-constexpr float kReachGap = 0.2f;
-
-struct Outcome {
-    double seenFrom = -1;    // age from which it stays wholly in view until it reaches the bus; -1: never
-    double reached = -1;     // age at which it reaches the bus's front
-    bool busInView = false;  // the whole bus was on screen throughout
-};
-
-Outcome Follow(int mode, Size size, float speed, int lane, Bus bus, char glyph) {
-    ll::EngineConfig config;
-    config.assetDir = LL_BENCH_ASSET_DIR;
-    config.seed = 1;
-    config.fixedStep = 1.0f / 60;
-    config.screen.width = size.w;
-    config.screen.height = size.h;
-    ll::Engine engine(std::move(config));
-    ll::GameObject* soundPlayer = engine.CreateObject("SoundPlayer");
-    soundPlayer->AddComponent<ll::AudioSource>();
-    engine.DontDestroyOnLoad(soundPlayer);
-    auto& gm = letterlanes::GlobalManager::Main();
-    gm.currentGameMode = mode;
-    gm.currentLevel = 1;  // no instructions
-    if (!engine.LoadSceneNow("Gameplay")) return {};
-    auto* director = engine.FindObjectOfType<GameManagerController>();
-    auto* car = director ? director->GetComponent<GameplayViewController>() : nullptr;
-    if (!car || !car->moveObject || !director->carCamera || !car->tiltCamera) return {};
-    if (g_trial.set) {
-        car->tiltCamera->transform().localPosition = ll::Vec3(0, g_trial.y, g_trial.z);
-        director->carCamera->transform().SetLocalEulerAngles(ll::Vec3(g_trial.pitch, 0, 0));
-        director->carCamera->fieldOfView = g_trial.fov;
-        car->maxRotateCameraAngle = g_trial.roll;
-    }
-    engine.Step();
-    // The level's own letters stay away: no word is in play.
-    director->_nCurrentWordIndex = static_cast<int>(director->words.size());
-    director->DestroyAllLetter(true);
-    car->generalSpeed = speed;
-
-    const float reach = car->maxHorizontalMoveDistance;
-    const float laneX = 3.25f * std::sin(director->_fLetterRotateZ[static_cast<size_t>(lane)] * 3.14159265f / 180);
-    float busX = 0, input = 0;
-    switch (bus) {
-        case Bus::Centre: break;
-        case Bus::LeftEdge: busX = -reach, input = -1; break;
-        case Bus::RightEdge: busX = reach, input = 1; break;
-        case Bus::SameLane: busX = std::clamp(laneX, -reach, reach); break;
-    }
-    ll::Vec3 p = car->moveObject->transform().position();
-    p.x = car->_fDefaultPosX + busX;
-    car->moveObject->transform().SetPosition(p);
-    car->tiltOverride = input;
-    // Let the camera settle into the roll the held steering gives it.
-    for (int i = 0; i < 60; ++i) engine.Step();
-
-    ll::GameObject* letter = director->CreateLetter(glyph, lane);
-    const double born = engine.time();
-    auto* busBox = car->moveObject->GetComponent<ll::BoxCollider>();
-    Outcome out;
-    out.busInView = true;
-    double seenSince = -1;
-    for (int frame = 0; frame < 60 * 20; ++frame) {
-        engine.Step();
-        const double age = engine.time() - born;
-        // Reached: the letter's box meets the bus's front plane (the bus faces -z, letters come from there).
-        ll::Vec3 lo, hi;
-        if (!SceneSight::WorldBounds(*letter, lo, hi)) break;
-        const ll::physics::Obb b = busBox->WorldBox();
-        float busFront = b.center.z;
-        for (int i = 0; i < 3; ++i) busFront -= std::fabs(b.axis[i].z) * b.half[i];
-        if (hi.z >= busFront - kReachGap) {
-            out.reached = age;
-            out.seenFrom = seenSince;
-            break;
-        }
-        const SceneSight sight(engine, *director->carCamera);
-        ll::Vec3 busLo, busHi;
-        out.busInView = out.busInView && SceneSight::WorldBounds(*car->moveObject, busLo, busHi) &&
-                        sight.InViewport(busLo, busHi);
-        const SceneSight::View view = sight.Look(*letter);
-        const bool whole = view.Whole();
-        if (!whole) seenSince = -1;
-        else if (seenSince < 0) seenSince = age - engine.deltaTime() / 2;  // between this frame and the last
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -198,7 +112,17 @@ int main(int argc, char** argv) {
                     bool never = false, busOff = false;
                     for (Bus bus : kBusPlaces)
                         for (char glyph : {'M', 'I'}) {
-                            const Outcome o = Follow(mode, size, static_cast<float>(speed), lane, bus, glyph);
+                            letterlanes::LetterWatch watch;
+                            watch.assetDir = LL_BENCH_ASSET_DIR;
+                            watch.mode = mode;
+                            watch.width = size.w;
+                            watch.height = size.h;
+                            watch.speed = static_cast<float>(speed);
+                            watch.lane = lane;
+                            watch.bus = bus;
+                            watch.glyph = glyph;
+                            if (g_trial.set) watch.adjust = TryCamera;
+                            const letterlanes::LetterWatch::Outcome o = watch.Run();
                             if (detail)
                                 std::printf("\n    lane %d bus %d glyph %c: seen from %.2f, reached at %.2f", lane,
                                             static_cast<int>(bus), glyph, o.seenFrom, o.reached);
