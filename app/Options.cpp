@@ -87,6 +87,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     auto* seed = cli.add_option("--seed", seedText, "Seed of every random draw, 0 to 18446744073709551615");
     cli.add_option("--prefs", o.prefsPath, "Preferences database (default: the user's data folder)");
     cli.add_option("--child", o.child, "Play as this child (added when there is none of that name)");
+    cli.add_option("--export-record", o.exportRecord, "Write the learning record of child NAME to FILE as CSV, and exit")
+        ->expected(2)
+        ->type_name("NAME FILE");
     cli.add_option("--input", o.inputPath, "Scripted input file")->check(CLI::ExistingFile);
     cli.add_option("--state-out", o.stateOutPath, "Write the final state as JSON here at exit");
     cli.add_option("--log", o.logPath,

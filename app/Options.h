@@ -2,6 +2,7 @@
 // The letterlanes command line.
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace letterlanes::app {
 
@@ -12,8 +13,9 @@ struct Options {
     std::optional<long long> frames;
     unsigned long long seed = 0;  // 0: from the clock (windowed) / 1 (headless)
     bool seedGiven = false;
-    std::string prefsPath;             // empty: the user's data folder
-    std::optional<std::string> child;  // plays as this child, added when missing
+    std::string prefsPath;                  // empty: the user's data folder
+    std::optional<std::string> child;       // plays as this child, added when missing
+    std::vector<std::string> exportRecord;  // NAME FILE: writes that child's record as CSV, and exits
     std::string inputPath;
     std::string stateOutPath;
     std::string logPath;

@@ -147,6 +147,22 @@ Program::Program(const Options& options) : s_(std::make_unique<State>(options)) 
 Program::~Program() = default;
 ll::Engine& Program::engine() { return *s_->engine; }
 
+namespace {
+
+// --export-record NAME FILE: the child's learning record as CSV, with no window and no game.
+int ExportRecord(const Options& o) {
+    const std::string prefsPath = o.prefsPath.empty() ? ll::SqlitePrefsStore::DefaultPath() : o.prefsPath;
+    const auto store = children::ChildStore::Open(prefsPath);
+    const children::Child* child = store->Find(o.exportRecord[0]);
+    std::string error;
+    if (!child) error = "there is no child called " + o.exportRecord[0];
+    else if (children::ExportRecordCsv(prefsPath, child->slot, child->name, o.exportRecord[1], error)) return 0;
+    std::fprintf(stderr, "letterlanes: --export-record: %s\n", error.c_str());
+    return child ? 1 : 2;
+}
+
+}  // namespace
+
 std::optional<int> Program::Start() {
     const Options& o = s_->o;
     ll::EngineConfig config;
@@ -160,6 +176,7 @@ std::optional<int> Program::Start() {
     config.screen.height = o.height;
     if (o.dpi > 0) config.screen.dpi = o.dpi;
 
+    if (!o.exportRecord.empty()) return ExportRecord(o);
 #ifdef LL_HAVE_DESKTOP
     ll::desktop::InstallLoaders();
     if (!o.headless) {
@@ -214,6 +231,7 @@ std::optional<int> Program::Start() {
             return 2;
         }
     }
+    if (childPrefs->children().persistent()) childPrefs->UseRecord(children::LearningRecord::Open(prefsPath));
     config.prefs = std::move(childPrefs);
     RegisterEverything();
     SetGameplayAutoplay(o.autoplay);

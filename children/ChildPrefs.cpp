@@ -1,5 +1,7 @@
 #include "children/ChildPrefs.h"
 
+#include <chrono>
+
 #include "engine/core/Engine.h"
 
 namespace letterlanes::children {
@@ -69,6 +71,8 @@ ChildChange ChildPrefsStore::SelectOrAdd(std::string_view name) {
 }
 
 bool ChildPrefsStore::Remove(int slot) {
+    // Letters still on their way to the file would outlive the removal.
+    if (record_) record_->Drain();
     if (!children_->Remove(slot)) return false;
     // The first child's progress is in the shared store's rows, which the removal took out of the
     // file; its copy in memory goes too.
@@ -84,5 +88,20 @@ bool ChildPrefsStore::Remove(int slot) {
 }
 
 ChildPrefsStore* ChildrenOf(ll::Engine& engine) { return dynamic_cast<ChildPrefsStore*>(&engine.prefs()); }
+
+void RecordLetter(ll::Engine& engine, LetterEvent event) {
+    ChildPrefsStore* children = ChildrenOf(engine);
+    if (!children || !children->record()) return;
+    event.child = children->currentSlot();
+    // Wall time, not the game's clock: a parent reads the record by the calendar.
+    event.timeMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                       .count();
+    children->record()->Add(std::move(event));
+}
+
+void EndRecordedWord(ll::Engine& engine) {
+    if (ChildPrefsStore* children = ChildrenOf(engine); children && children->record()) children->record()->EndWord();
+}
 
 }  // namespace letterlanes::children

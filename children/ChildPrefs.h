@@ -9,6 +9,7 @@
 #include <string>
 
 #include "children/ChildStore.h"
+#include "children/LearningRecord.h"
 #include "engine/core/Prefs.h"
 
 namespace ll {
@@ -45,15 +46,26 @@ public:
     // one left (or to the unnamed first player).
     bool Remove(int slot);
 
+    // The learning record this session writes into; none when it is not kept.
+    void UseRecord(std::unique_ptr<LearningRecord> record) { record_ = std::move(record); }
+    LearningRecord* record() { return record_.get(); }
+
 private:
     bool Own(std::string_view key) const { return slot_ != 0 && ChildStore::IsProgressKey(key); }
 
     std::unique_ptr<ll::PrefsStore> shared_;
     std::shared_ptr<ChildStore> children_;
     int slot_ = 0;
+    std::unique_ptr<LearningRecord> record_;
 };
 
 // The engine's store when it keeps children; null otherwise (a test's plain store).
 ChildPrefsStore* ChildrenOf(ll::Engine& engine);
+
+// Gameplay's letter events, for the current child at the present time; nothing when the engine
+// keeps no record.
+void RecordLetter(ll::Engine& engine, LetterEvent event);
+// The end of a word (or of the level): its events go to the file.
+void EndRecordedWord(ll::Engine& engine);
 
 }  // namespace letterlanes::children

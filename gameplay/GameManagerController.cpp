@@ -5,6 +5,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "children/ChildPrefs.h"
 #include "engine/core/tween/Tween.h"
 #include "gameplay/Gameplay.h"
 #include "gameplay/GameplayViewController.h"
@@ -240,6 +241,7 @@ void GameManagerController::Update() {
             const float angle = RoadAngle(obj);
             if (!(angle > _fLetterEndAngle && angle < _fLetterStartAngle - kStartMargin)) continue;
             if (_currentLetterObject.get() == &obj) {
+                RecordLetter(&obj, false);
                 _currentLetterObject = nullptr;
                 lettercreated = false;
                 _nTotalWrongLetter += 1;
@@ -332,6 +334,7 @@ ll::GameObject* GameManagerController::CreateLetter(char letterChar, int posInde
     if (letterParent) obj->transform().SetParent(&letterParent->transform(), true);
 
     controller->letter = std::string(1, letterChar);
+    controller->lane = static_cast<int>(lane);
     auto voice = letterVoicesht.find(lower);
     controller->sfx = voice == letterVoicesht.end() ? nullptr : voice->second;
     return obj;
@@ -363,6 +366,7 @@ void GameManagerController::DestroyAllLetter(bool destroyNow) {
 
 bool GameManagerController::GetLetter(ll::GameObject* letterObject) {
     GlobalManager& gm = GlobalManager::Main();
+    RecordLetter(letterObject, true);
     if (letterObject && _currentLetterObject.get() == letterObject) {
         _nTotalCorrectLetter += 1;
         gm.PlayAudioClip(getSfx);
@@ -400,6 +404,21 @@ bool GameManagerController::GetLetter(ll::GameObject* letterObject) {
         Invoke("GotoNextWord", 2.5f);
     }
     return false;
+}
+
+void GameManagerController::RecordLetter(const ll::GameObject* letterObject, bool taken) {
+    const auto* lc = letterObject ? letterObject->GetComponent<LetterController>() : nullptr;
+    if (!lc || _nCurrentWordIndex < 0 || _nCurrentWordIndex >= static_cast<int>(words.size()) || !letter) return;
+    const GlobalManager& gm = GlobalManager::Main();
+    children::LetterEvent event;
+    event.mode = gm.currentGameMode;
+    if (gm.currentGameMode == 5) event.pack = std::string(ThemeName(gm.currentTheme));
+    event.level = gm.currentLevel;
+    event.word = words[static_cast<size_t>(_nCurrentWordIndex)];
+    event.expected = std::string(1, Lower(letter));
+    if (taken && !lc->letter.empty()) event.taken = std::string(1, Lower(lc->letter[0]));
+    event.lane = lc->lane;
+    children::RecordLetter(ll::Engine::Current(), std::move(event));
 }
 
 bool GameManagerController::WordHiddenTimePassed() const {
@@ -459,6 +478,7 @@ void GameManagerController::OnTouchEnded(const UITouch& touch) {
 // ---- words and the level end ----------------------------------------------------------------------
 
 void GameManagerController::GotoNextWord() {
+    children::EndRecordedWord(ll::Engine::Current());
     if (flashCard) flashCard->SetActive(false);
     _nCurrentWordIndex += 1;
     if (_nCurrentWordIndex >= static_cast<int>(words.size())) {

@@ -122,6 +122,9 @@ private:
     template <class Accept>
     char DrawDecoy(Accept accept);
     void StageClearStep(bool preSchool);
+    // A letter event of the current word for the learning record; `taken` is none when the
+    // expected letter went by.
+    void RecordLetter(const ll::GameObject* letterObject, bool taken);
 };
 
 }  // namespace letterlanes

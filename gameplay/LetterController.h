@@ -12,6 +12,7 @@ public:
     LL_COMPONENT(LetterController)
 
     std::string letter;  // one upper-case character
+    int lane = 0;        // 0 to 4, left to right
     ll::AudioClip* sfx = nullptr;
     // Material given to the letter model made by the director; from the letter template.
     ll::Material* modelMaterial = nullptr;

@@ -87,6 +87,7 @@ protected:
         config.assetDir = assetDir.empty() ? std::string(LL_TEST_ASSET_DIR) : assetDir.string();
         config.seed = seed;
         config.fixedStep = fixedStep;
+        if (prefs) config.prefs = std::move(prefs);
         engine = std::make_unique<ll::Engine>(std::move(config));
         // The first scene's persistent effect player, which every sound effect goes through.
         ll::GameObject* soundPlayer = engine->CreateObject("SoundPlayer");
@@ -130,7 +131,8 @@ protected:
     }
 
     std::filesystem::path assetDir;
-    float fixedStep = kFrame;  // of the engines StartLevel builds
+    float fixedStep = kFrame;               // of the engines StartLevel builds
+    std::unique_ptr<ll::PrefsStore> prefs;  // the next engine's store; none: one in memory
     std::unique_ptr<ll::Engine> engine;
     GameManagerController* director = nullptr;
     GameplayViewController* car = nullptr;
