@@ -31,9 +31,8 @@ TEST(ChildNameTest, RefusesEmptyLongControlAndBrokenNames) {
                              "A\x7f",
                              "A\xc2\x85",  // U+0085, a C1 control
                              "A\xe2\x80\xa8",
-                             "\xc3",  // cut short
-                             "A\xc0\xaf"
-                             "B",              // overlong
+                             "\xc3",           // cut short
+                             "A\xc0\xaf\x42",  // overlong slash, then B
                              "\xed\xa0\x80"};  // a surrogate
     for (const char* name : refused) {
         const NameCheck check = CheckChildName(name);
