@@ -100,8 +100,9 @@ void RecordLetter(ll::Engine& engine, LetterEvent event) {
     children->record()->Add(std::move(event));
 }
 
-void EndRecordedWord(ll::Engine& engine) {
-    if (ChildPrefsStore* children = ChildrenOf(engine); children && children->record()) children->record()->EndWord();
+void EndRecordedWord(ll::Engine& engine, double seconds) {
+    if (ChildPrefsStore* children = ChildrenOf(engine); children && children->record())
+        children->record()->EndWord(seconds);
 }
 
 }  // namespace letterlanes::children

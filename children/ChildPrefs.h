@@ -65,7 +65,7 @@ ChildPrefsStore* ChildrenOf(ll::Engine& engine);
 // Gameplay's letter events, for the current child at the present time; nothing when the engine
 // keeps no record.
 void RecordLetter(ll::Engine& engine, LetterEvent event);
-// The end of a word (or of the level): its events go to the file.
-void EndRecordedWord(ll::Engine& engine);
+// The end of a word (played for `seconds`): its events go to the file.
+void EndRecordedWord(ll::Engine& engine, double seconds);
 
 }  // namespace letterlanes::children

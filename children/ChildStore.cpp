@@ -210,10 +210,11 @@ ChildChange ChildStore::Add(std::string_view typed, int picture) {
     std::vector<std::string> sql{"DELETE FROM child_progress WHERE child = ?1;",
                                  "INSERT OR REPLACE INTO children (slot, name, picture) VALUES (?1, ?2, ?3);"};
     std::vector<std::vector<ll::PrefValue>> params{{int64_t{slot}}, {int64_t{slot}, name.name, int64_t{picture}}};
-    if (db_ && TableExists(db_, "learning_record")) {
-        sql.push_back("DELETE FROM learning_record WHERE child = ?1;");
-        params.push_back({int64_t{slot}});
-    }
+    for (const char* table : {"learning_record", "play_time"})
+        if (db_ && TableExists(db_, table)) {
+            sql.push_back(std::string("DELETE FROM ") + table + " WHERE child = ?1;");
+            params.push_back({int64_t{slot}});
+        }
     Write("the new child " + name.name, sql, params);
     change.slot = slot;
     return change;
@@ -250,10 +251,11 @@ bool ChildStore::Remove(int slot) {
     progress_.erase(slot);
     std::vector<std::string> sql{"DELETE FROM children WHERE slot = ?1;", "DELETE FROM child_progress WHERE child = ?1;"};
     std::vector<std::vector<ll::PrefValue>> params{{int64_t{slot}}, {int64_t{slot}}};
-    if (db_ && TableExists(db_, "learning_record")) {
-        sql.push_back("DELETE FROM learning_record WHERE child = ?1;");
-        params.push_back({int64_t{slot}});
-    }
+    for (const char* table : {"learning_record", "play_time"})
+        if (db_ && TableExists(db_, table)) {
+            sql.push_back(std::string("DELETE FROM ") + table + " WHERE child = ?1;");
+            params.push_back({int64_t{slot}});
+        }
     if (slot == 0 && db_ && TableExists(db_, "prefs")) {
         sql.push_back(std::string("DELETE FROM prefs WHERE ") + kProgressKeys + ";");
         params.emplace_back();

@@ -14,7 +14,9 @@ namespace {
 constexpr const char* kCreate =
     "CREATE TABLE IF NOT EXISTS learning_record (child INTEGER NOT NULL, time INTEGER NOT NULL, mode INTEGER, "
     "pack TEXT, level INTEGER, word TEXT, expected TEXT, taken TEXT, lane INTEGER);"
-    "CREATE INDEX IF NOT EXISTS learning_record_child ON learning_record (child, time);";
+    "CREATE INDEX IF NOT EXISTS learning_record_child ON learning_record (child, time);"
+    "CREATE TABLE IF NOT EXISTS play_time (child INTEGER NOT NULL, day TEXT NOT NULL, seconds REAL NOT NULL, "
+    "PRIMARY KEY (child, day));";
 
 bool Exec(sqlite3* db, const char* sql, std::string& error) {
     char* message = nullptr;
@@ -56,6 +58,15 @@ std::string IsoTime(int64_t ms) {
     return text;
 }
 
+std::string LocalDay(int64_t ms) {
+    const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+    return text;
+}
+
 }  // namespace
 
 std::unique_ptr<LearningRecord> LearningRecord::Open(const std::string& path) {
@@ -93,11 +104,11 @@ LearningRecord::~LearningRecord() {
 
 void LearningRecord::Add(LetterEvent event) { word_.push_back(std::move(event)); }
 
-void LearningRecord::EndWord() {
+void LearningRecord::EndWord(double seconds) {
     if (word_.empty()) return;
     {
         std::lock_guard lock(mutex_);
-        queue_.push_back(std::move(word_));
+        queue_.push_back(Batch{std::move(word_), seconds > 0 ? seconds : 0});
     }
     word_.clear();
     wake_.notify_all();
@@ -118,7 +129,7 @@ void LearningRecord::WriterLoop() {
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
         if (queue_.empty()) return;  // stopping, and everything written
-        std::vector<LetterEvent> batch = std::move(queue_.front());
+        Batch batch = std::move(queue_.front());
         queue_.pop_front();
         writing_ = true;
         lock.unlock();
@@ -128,7 +139,7 @@ void LearningRecord::WriterLoop() {
         writing_ = false;
         if (!ok) {
             if (complete_)
-                ll::Debug::LogError("learning record: " + std::to_string(batch.size()) +
+                ll::Debug::LogError("learning record: " + std::to_string(batch.events.size()) +
                                     " letters could not be saved in " + path_ + " (" + error +
                                     "); the record of this session is incomplete");
             complete_ = false;
@@ -137,15 +148,15 @@ void LearningRecord::WriterLoop() {
     }
 }
 
-bool LearningRecord::Commit(const std::vector<LetterEvent>& batch, std::string& error) {
+bool LearningRecord::Commit(const Batch& batch, std::string& error) {
     if (!Exec(db_, "BEGIN IMMEDIATE;", error)) return false;
     sqlite3_stmt* st = nullptr;
     bool ok = sqlite3_prepare_v2(db_,
                                  "INSERT INTO learning_record (child, time, mode, pack, level, word, expected, taken, "
                                  "lane) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9);",
                                  -1, &st, nullptr) == SQLITE_OK;
-    for (size_t i = 0; ok && i < batch.size(); ++i) {
-        const LetterEvent& e = batch[i];
+    for (size_t i = 0; ok && i < batch.events.size(); ++i) {
+        const LetterEvent& e = batch.events[i];
         sqlite3_reset(st);
         sqlite3_bind_int(st, 1, e.child);
         sqlite3_bind_int64(st, 2, e.timeMs);
@@ -158,8 +169,22 @@ bool LearningRecord::Commit(const std::vector<LetterEvent>& batch, std::string& 
         sqlite3_bind_int(st, 9, e.lane);
         ok = sqlite3_step(st) == SQLITE_DONE;
     }
-    if (!ok) error = sqlite3_errmsg(db_);
     sqlite3_finalize(st);
+    st = nullptr;
+    if (ok && batch.seconds > 0) {
+        ok = sqlite3_prepare_v2(db_,
+                                "INSERT INTO play_time (child, day, seconds) VALUES (?1, ?2, ?3) ON CONFLICT (child, "
+                                "day) DO UPDATE SET seconds = seconds + excluded.seconds;",
+                                -1, &st, nullptr) == SQLITE_OK;
+        if (ok) {
+            sqlite3_bind_int(st, 1, batch.events.back().child);
+            BindText(st, 2, LocalDay(batch.events.back().timeMs));
+            sqlite3_bind_double(st, 3, batch.seconds);
+            ok = sqlite3_step(st) == SQLITE_DONE;
+        }
+        sqlite3_finalize(st);
+    }
+    if (!ok) error = sqlite3_errmsg(db_);
     if (ok) ok = Exec(db_, "COMMIT;", error);
     if (!ok) {
         std::string ignored;
@@ -217,6 +242,31 @@ bool LearningRecord::Read(const std::string& path, int child, std::vector<Letter
         error = sqlite3_errmsg(db);
         ok = false;
     }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return ok;
+}
+
+bool LearningRecord::ReadPlayTime(const std::string& path, int child, std::map<std::string, double>& days,
+                                  std::string& error) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        error = db ? sqlite3_errmsg(db) : "cannot open";
+        sqlite3_close(db);
+        return false;
+    }
+    sqlite3_stmt* st = nullptr;
+    bool ok = sqlite3_prepare_v2(db, "SELECT day, seconds FROM play_time WHERE child = ?1;", -1, &st, nullptr) ==
+              SQLITE_OK;
+    if (ok) {
+        sqlite3_bind_int(st, 1, child);
+        int rc = 0;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+            if (sqlite3_column_type(st, 1) == SQLITE_FLOAT || sqlite3_column_type(st, 1) == SQLITE_INTEGER)
+                days[Text(st, 0)] += sqlite3_column_double(st, 1);
+        ok = rc == SQLITE_DONE;
+    }
+    if (!ok) error = sqlite3_errmsg(db);
     sqlite3_finalize(st);
     sqlite3_close(db);
     return ok;

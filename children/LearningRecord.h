@@ -2,6 +2,7 @@
 // The learning record: one row per letter event of every level played, in the table
 // "learning_record" of the preference database (child, time, mode, pack, level, word, expected,
 // taken, lane). `taken` is the letter the child drove into, empty when the expected one went by.
+// Time played is summed per child and local day in "play_time" (child, day, seconds).
 //
 // A frame never waits for the file: Add keeps the event in memory, EndWord hands the word's events
 // to a writer thread, which commits them in one transaction (WAL, synchronous=FULL) on its own
@@ -10,6 +11,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -43,7 +45,8 @@ public:
     LearningRecord& operator=(const LearningRecord&) = delete;
 
     void Add(LetterEvent event);
-    void EndWord();
+    // `seconds`: how long the word was played, added to its child's time played that day.
+    void EndWord(double seconds = 0);
     // Waits until every word handed over has been committed (or dropped).
     void Drain();
     // False once some events could not be written.
@@ -52,17 +55,23 @@ public:
     // A child's rows, oldest first; damaged rows are skipped with one log line each. False with
     // `error` when the file cannot be read.
     static bool Read(const std::string& path, int child, std::vector<LetterEvent>& rows, std::string& error);
+    // A child's seconds played by local day ("2027-01-05").
+    static bool ReadPlayTime(const std::string& path, int child, std::map<std::string, double>& days, std::string& error);
 
 private:
     LearningRecord() = default;
     void WriterLoop();
-    bool Commit(const std::vector<LetterEvent>& batch, std::string& error);
+    struct Batch {
+        std::vector<LetterEvent> events;
+        double seconds = 0;
+    };
+    bool Commit(const Batch& batch, std::string& error);
 
     sqlite3* db_ = nullptr;          // the writer thread's after Open
     std::vector<LetterEvent> word_;  // the main thread's
     mutable std::mutex mutex_;
     std::condition_variable wake_, drained_;
-    std::deque<std::vector<LetterEvent>> queue_;
+    std::deque<Batch> queue_;
     bool writing_ = false;
     bool stopping_ = false;
     bool complete_ = true;

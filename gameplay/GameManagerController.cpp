@@ -478,7 +478,8 @@ void GameManagerController::OnTouchEnded(const UITouch& touch) {
 // ---- words and the level end ----------------------------------------------------------------------
 
 void GameManagerController::GotoNextWord() {
-    children::EndRecordedWord(ll::Engine::Current());
+    if (_nCurrentWordIndex >= 0)
+        children::EndRecordedWord(ll::Engine::Current(), ll::Time::timeAsDouble() - _fWordStartTime);
     if (flashCard) flashCard->SetActive(false);
     _nCurrentWordIndex += 1;
     if (_nCurrentWordIndex >= static_cast<int>(words.size())) {

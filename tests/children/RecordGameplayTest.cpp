@@ -58,6 +58,7 @@ TEST_F(RecordGameplayTest, WrongAndMissedLettersAreRecordedAndEachWordIsCommitte
     StartLevel(0, 2);
     engine->Step();
     ASSERT_EQ(director->_nCurrentWordIndex, 0);
+    const double started = director->_fWordStartTime;
     // Two wrong letters planted in the outer lanes before the C is taken.
     director->GetLetter(director->CreateLetter('X', 0));
     director->GetLetter(director->CreateLetter('Q', 4));
@@ -92,6 +93,13 @@ TEST_F(RecordGameplayTest, WrongAndMissedLettersAreRecordedAndEachWordIsCommitte
     EXPECT_EQ(Rows().size(), 8u);
     EXPECT_TRUE(Rows(0).empty());  // Ann's record is her own
     EXPECT_TRUE(record->complete());
+    // Both words' time, from the first's start to the level's end, on today's row.
+    std::map<std::string, double> days;
+    std::string readError;
+    ASSERT_TRUE(children::LearningRecord::ReadPlayTime(path, 1, days, readError)) << readError;
+    ASSERT_EQ(days.size(), 1u);
+    EXPECT_NEAR(days.begin()->second, Now() - started, 1.5 / 60);
+    EXPECT_GT(days.begin()->second, 5);
 
     std::string error;
     ASSERT_TRUE(children::ExportRecordCsv(path, 1, "=Ben, the 2nd", path + ".csv", error)) << error;
@@ -108,6 +116,9 @@ TEST_F(RecordGameplayTest, WrongAndMissedLettersAreRecordedAndEachWordIsCommitte
     ASSERT_NE(children, nullptr);
     ASSERT_TRUE(children->Remove(1));
     EXPECT_TRUE(Rows().empty());
+    days.clear();
+    ASSERT_TRUE(children::LearningRecord::ReadPlayTime(path, 1, days, readError));
+    EXPECT_TRUE(days.empty());
 }
 
 TEST_F(RecordGameplayTest, DamagedRowsAreSkippedWithALineEach) {
