@@ -85,6 +85,7 @@ std::unique_ptr<LearningRecord> LearningRecord::Open(const std::string& path) {
         ll::Debug::LogWarning("learning record: " + path + " cannot be used (" + error +
                               "); this session's letters are not recorded");
         sqlite3_close(record->db_);
+        record->db_ = nullptr;
         return nullptr;
     }
     record->writer_ = std::thread([r = record.get()] { r->WriterLoop(); });

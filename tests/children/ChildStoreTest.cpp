@@ -194,6 +194,9 @@ TEST_F(ChildStoreTest, AFileThatCannotBeUsedKeepsTheChildrenInMemory) {
     EXPECT_EQ(store->Add("Ben", 0).slot, 1);
     store->Set(1, "CAR_SKIN_KEY", int64_t{6});
     EXPECT_EQ(store->Get(1, "CAR_SKIN_KEY"), PrefValue{int64_t{6}});
+    // Nor is a learning record kept there, said once.
+    EXPECT_EQ(LearningRecord::Open(path), nullptr);
+    EXPECT_EQ(log.Count("are not recorded"), 1u);
 }
 
 }  // namespace
