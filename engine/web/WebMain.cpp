@@ -12,7 +12,6 @@
 #include "app/Program.h"
 #include "app/StateOut.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/web/Storage.h"
 
 namespace {
@@ -58,7 +57,6 @@ void StartGame() {
             *exitCode);
         return;
     }
-    ll::Debug::Log("services: no Java machine in the browser; the game runs without the SDK's classes");
     EM_ASM(
         {
             if (Module.onGameStarted) Module.onGameStarted($0);
