@@ -142,7 +142,6 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         return cli.exit(e);
     }
     o.seedGiven = seed->count() > 0;
-    o.steerByTouch = o.steer == "touch";
     if (o.steer.empty()) o.steer = o.player == "child" ? "keys" : "tilt";
     if (framesFlag->count() > 0) {
         const auto n = ParseCount(frames, kMaxFrames);

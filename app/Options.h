@@ -33,7 +33,6 @@ struct Options {
     int framesEvery = 1;
     double framesFrom = 0;
     std::string recordInputPath;
-    bool steerByTouch = false;  // how the autoplay bot steers
     // The autoplay player: "bot" (knows where every letter is) or "child" (sees what the frame
     // shows, reacts after `reaction` seconds, steers with `steer`: keys, touch or tilt).
     std::string player = "bot";

@@ -235,7 +235,7 @@ std::optional<int> Program::Start() {
     config.prefs = std::move(childPrefs);
     RegisterEverything();
     SetGameplayAutoplay(o.autoplay);
-    SetGameplayAutoplayByTouch(o.steerByTouch);
+    SetGameplayAutoplayByTouch(o.steer == "touch");
     if (o.player == "child")
         SetGameplayChildPlayer(ChildPlayer{static_cast<float>(o.reaction), o.steer == "touch" ? ChildPlayer::Hand::Touch
                                                                            : o.steer == "tilt"
