@@ -56,19 +56,13 @@ bool IsRegularFile(const std::string& path, const char* flag) {
     return false;
 }
 
-// A file the run creates or replaces: absent, a regular file, or a device such as /dev/null. A FIFO
-// would block the run until something reads it, a folder cannot be written as a file.
-bool IsOutputFile(const std::string& path, const char* flag) {
+// A file the run creates or replaces: absent, a regular file, or (where `device` allows) a device
+// such as /dev/null. A FIFO would block the run until something reads it, a folder cannot be
+// written as a file. The preference database allows no device.
+bool IsOutputFile(const std::string& path, const char* flag, bool device = true) {
     struct stat st {};
-    if (path.empty() || ::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISCHR(st.st_mode)) return true;
-    std::fprintf(stderr, "%s: %s is not a regular file\n", flag, path.c_str());
-    return false;
-}
-
-// The preference database: absent (it is made) or a regular file.
-bool IsStoreFile(const std::string& path, const char* flag) {
-    struct stat st {};
-    if (path.empty() || ::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return true;
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode) || (device && S_ISCHR(st.st_mode)))
+        return true;
     std::fprintf(stderr, "%s: %s is not a regular file\n", flag, path.c_str());
     return false;
 }
@@ -168,7 +162,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         return 2;
     }
     if (!IsRegularFile(o.inputPath, "--input") || !IsRegularFile(o.sdkConfigPath, "--sdk-config") ||
-        !IsStoreFile(o.prefsPath, "--prefs") || !IsOutputFile(o.stateOutPath, "--state-out") ||
+        !IsOutputFile(o.prefsPath, "--prefs", false) || !IsOutputFile(o.stateOutPath, "--state-out") ||
         !IsOutputFile(o.logPath, "--log") || !IsOutputFile(o.wavPath, "--wav") ||
         !IsOutputFile(o.recordInputPath, "--record-input") || !IsOutputFile(o.screenshotPath, "--screenshot") ||
         !IsOutputFile(o.framesOutDir.empty() ? "" : o.framesOutDir + "/frames.tsv", "--frames-out"))
