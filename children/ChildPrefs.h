@@ -34,6 +34,7 @@ public:
 
     ll::PrefsStore& shared() { return *shared_; }
     ChildStore& children() { return *children_; }
+    const ChildStore& children() const { return *children_; }
 
     int currentSlot() const { return slot_; }
     // The current child, or none while no child is named.

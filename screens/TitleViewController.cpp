@@ -1,11 +1,14 @@
 #include "screens/TitleViewController.h"
 
+#include "children/ChildPrefs.h"
 #include "gameplay/CarController.h"
 #include "screens/ParentGate.h"
 #include "services/VantorController.h"
 #include "shell/GlobalManager.h"
 #include "shell/ShellComponents.h"
 #include "touchkit/CurrentPlatformSetting.h"
+#include "touchkit/UIButton.h"
+#include "touchkit/UIKit.h"
 
 namespace letterlanes {
 
@@ -26,8 +29,65 @@ void TitleViewController::Start() {
         manager.PlaySfx("Sfx/time_to_learn");
         manager.bPlayedLaunchSfx = true;
     }
+    MakeAvatarRow();  // before the interface is fitted to the finger, which takes the avatars too
     ScaleInterface();
     manager.LoadCarSkin();
+}
+
+void TitleViewController::MakeAvatarRow() {
+    avatarButton.clear();
+    avatarSlot_.clear();
+    if (avatarHighlight) avatarHighlight->SetActive(false);
+    const children::ChildPrefsStore* store = children::ChildrenOf(engine());
+    const std::vector<children::Child> kids = store ? store->children().Children() : std::vector<children::Child>{};
+    // One child (or none) plays as ever: no row.
+    if (!avatarRow || kids.size() < 2) {
+        if (avatarRow) avatarRow->SetActive(false);
+        return;
+    }
+    avatarRow->SetActive(true);
+    const float z = avatarRow->transform().localPosition.z;
+    const float first = -avatarDistance * static_cast<float>(kids.size() - 1) / 2;
+    for (size_t k = 0; k < kids.size(); ++k) {
+        ll::GameObject* avatar = UIKit::CreateUIButton("Images/Interfaces/Garage/color_1");
+        avatar->SetName("avatarButton[" + std::to_string(k) + "]");
+        avatar->transform().SetParent(&avatarRow->transform(), false);
+        avatar->transform().localPosition = {first + avatarDistance * static_cast<float>(k), 0, z + 1};
+        avatar->transform().localScale = {avatarSize, avatarSize, 1};
+        avatar->GetComponent<ll::GUITexture>()->texture = GlobalManager::GetCarSkinThumbnail(kids[k].picture);
+        avatarButton.push_back(avatar);
+        avatarSlot_.push_back(kids[k].slot);
+    }
+    MarkCurrentChild();
+}
+
+void TitleViewController::MarkCurrentChild() {
+    const children::ChildPrefsStore* store = children::ChildrenOf(engine());
+    if (!avatarHighlight || !store) return;
+    for (size_t k = 0; k < avatarButton.size(); ++k) {
+        if (avatarSlot_[k] != store->currentSlot()) continue;
+        ll::Vec3& at = avatarHighlight->transform().localPosition;
+        at.x = avatarButton[k]->transform().localPosition.x;
+        at.y = avatarButton[k]->transform().localPosition.y;
+        avatarHighlight->SetActive(true);
+        return;
+    }
+    avatarHighlight->SetActive(false);
+}
+
+// The grades, the unlocked buses and the chosen one are read through the preferences wherever
+// they are shown, so only the bus worn here needs reading again.
+void TitleViewController::SwitchChild(size_t avatar) {
+    children::ChildPrefsStore* store = children::ChildrenOf(engine());
+    if (!store || avatar >= avatarSlot_.size()) return;
+    GlobalManager& manager = GlobalManager::Main();
+    if (store->currentSlot() != avatarSlot_[avatar]) {
+        if (!store->Select(avatarSlot_[avatar])) return;
+        manager.ReloadCarSkin();
+        MarkCurrentChild();
+    }
+    manager.PlaySfx("Sfx/button_selectbus");
+    if (carController) carController->PlayAnimation(CarAnimation::CAR_JUMP);
 }
 
 void TitleViewController::ScreenUpdate() {
@@ -50,10 +110,18 @@ void TitleViewController::OnTouchEnded(const UITouch& touch) {
         parentGate->OpenParentGate([this](bool correct) {
             if (correct) OpenSequelPage();
         });
+    } else if (const size_t avatar = HitAvatar(touch); avatar < avatarButton.size()) {
+        if (!GateOpened()) SwitchChild(avatar);
     } else if (!GateOpened()) {
         if (carController) carController->PlayAnimation(CarAnimation::CAR_JUMP);
         GlobalManager::Main().PlaySfx("Sfx/horn");
     }
+}
+
+size_t TitleViewController::HitAvatar(const UITouch& touch) const {
+    for (size_t k = 0; k < avatarButton.size(); ++k)
+        if (Hit(avatarButton[k], touch)) return k;
+    return avatarButton.size();
 }
 
 void TitleViewController::OnMoreAppsClicked() {
@@ -97,6 +165,17 @@ void TitleViewController::ListButtons(ScreenButtons& out) const {
     out.Add("parentButton", parentButton);
     out.Add("moregamebutton", moregamebutton);
     out.Add("getRL2button", getRL2button);
+    out.Add("avatarButton", avatarButton);
+}
+
+void TitleViewController::FillState(nlohmann::json& screen) const {
+    const children::ChildPrefsStore* store = children::ChildrenOf(engine());
+    nlohmann::json avatars = nlohmann::json::array();
+    for (size_t k = 0; store && k < avatarSlot_.size(); ++k)
+        if (const children::Child* child = store->children().InSlot(avatarSlot_[k]))
+            avatars.push_back(
+                {{"name", child->name}, {"picture", child->picture}, {"current", child->slot == store->currentSlot()}});
+    screen["avatars"] = avatars;
 }
 
 void TitleViewController::Describe(ll::Describer<TitleViewController>& d) {
@@ -112,6 +191,10 @@ void TitleViewController::Describe(ll::Describer<TitleViewController>& d) {
     d.Field("parentButton", &TitleViewController::parentButton);
     d.Field("getRL2button", &TitleViewController::getRL2button);
     d.Field("moregamebutton", &TitleViewController::moregamebutton);
+    d.Field("avatarRow", &TitleViewController::avatarRow);
+    d.Field("avatarHighlight", &TitleViewController::avatarHighlight);
+    d.Field("avatarSize", &TitleViewController::avatarSize);
+    d.Field("avatarDistance", &TitleViewController::avatarDistance);
     d.Method("OnMoreAppsClicked", &TitleViewController::OnMoreAppsClicked);
     d.Method("OnNumboClicked", &TitleViewController::OnNumboClicked);
     d.Method("OnRolloClicked", &TitleViewController::OnRolloClicked);

@@ -4,6 +4,10 @@
 // more-games takeover and the sequel's store page behind the parental gate; a tap anywhere else
 // makes the car jump and honk. The tap that completes a gate began on its panel, so it never
 // reaches the title (MenuViewController): the next tap is the child's own.
+// With more than one child in the store, a row of their bus pictures (no reading needed) sits
+// under the car: one tap plays as that child, whose picture wears the highlight frame.
+#include <vector>
+
 #include "screens/MenuViewController.h"
 
 namespace letterlanes {
@@ -25,6 +29,12 @@ public:
     ll::GameObject* parentButton = nullptr;
     ll::GameObject* getRL2button = nullptr;  // the sequel
     ll::GameObject* moregamebutton = nullptr;
+    ll::GameObject* avatarRow = nullptr;        // the avatars' parent, centred where the row goes
+    ll::GameObject* avatarHighlight = nullptr;  // the frame moved onto the current child's avatar
+    float avatarSize = 0.15f;                   // an avatar's height in the row's units
+    float avatarDistance = 0.17f;               // from one avatar's centre to the next
+    // Built at start: one per child, in slot order.
+    std::vector<ll::GameObject*> avatarButton;
 
     void Start() override;
     void ScreenUpdate() override;
@@ -35,13 +45,21 @@ public:
     void OnRolloClicked();
 
     void ListButtons(ScreenButtons& out) const override;
+    // "avatars": [{"name", "picture", "current"}], one per avatar shown.
+    void FillState(nlohmann::json& screen) const override;
     ll::GameObject* AutoplayTarget() const override { return startButton; }
     static void Describe(ll::Describer<TitleViewController>& d);
 
 private:
+    void MakeAvatarRow();
+    void MarkCurrentChild();
+    void SwitchChild(size_t avatar);
+    size_t HitAvatar(const UITouch& touch) const;  // avatarButton.size() for none
     void OpenSequelPage();
     // Opens a product's store page on the phone platforms; elsewhere logs `what`.
     void OpenProductPage(const std::string& link, const char* what);
+
+    std::vector<int> avatarSlot_;  // the child's slot behind each avatar
 };
 
 // Opens `link` when it is configured; otherwise logs one line naming what is missing.

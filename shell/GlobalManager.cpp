@@ -15,10 +15,8 @@ GlobalManager::GlobalManager(ll::Engine& engine) {
 
     PREVIOUS_VERSION_KEY = "versionChecked";
     ll::Prefs::SetInt(PREVIOUS_VERSION_KEY, 1);
-    currentCarSkin_ = ll::Prefs::GetInt(CAR_SKIN_KEY, 0);
+    currentCarSkin_ = StoredCarSkin();
     rated_ = ll::Prefs::GetInt(RATED_KEY, 0);
-    // A stored skin that is no longer unlocked is not worn; the stored value stays as it is.
-    if (!IsSkinUnlock(currentCarSkin_)) currentCarSkin_ = 0;
     carMaterial_ = ll::Resources::Load<ll::Material>("Materials/bus_a_body-bus_a");
 
     ll::GameObject* object = engine.CreateObject("GlobalManager");
@@ -48,6 +46,17 @@ void GlobalManager::LoadLevel(Scene scene, float delay) {
     else
         ll::Debug::LogError("GlobalManager: the scene controller is gone; cannot load " +
                             std::string(SceneMemberName(scene)));
+}
+
+// A stored skin that is no longer unlocked is not worn; the stored value stays as it is.
+int GlobalManager::StoredCarSkin() const {
+    const int skin = ll::Prefs::GetInt(CAR_SKIN_KEY, 0);
+    return IsSkinUnlock(skin) ? skin : 0;
+}
+
+void GlobalManager::ReloadCarSkin() {
+    currentCarSkin_ = StoredCarSkin();
+    LoadCarSkin();
 }
 
 bool GlobalManager::WillShowInstruction() const { return currentGameMode < 2 && currentLevel == 0; }

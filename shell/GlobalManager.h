@@ -100,6 +100,8 @@ public:
     int GetCurrentCarSkin() const { return currentCarSkin_; }
     void SetCarSkin(int index);
     void LoadCarSkin() { SetCarSkin(currentCarSkin_); }
+    // Reads the chosen bus again from the preferences (another child now plays) and wears it.
+    void ReloadCarSkin();
     ll::Texture* GetCarSkinTexture(int index) const;
     static ll::Texture* GetCarSkinThumbnail(int index);
     bool CheckRated() const;
@@ -124,6 +126,7 @@ public:
     int currentBgmIndex() const { return currentBgmIndex_; }
 
 private:
+    int StoredCarSkin() const;
     ll::Ref<ll::GameObject> managerObject_;
     ll::Ref<GlobalController> managerController_;
     ll::Ref<ll::AudioSource> bgmAudioSource_;

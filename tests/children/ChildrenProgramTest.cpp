@@ -1,6 +1,9 @@
 // Two children play through the program: the autoplay bot finishes a level of mode 0 as Ann and of
-// mode 1 as Ben; each run, and each run after, shows only that child's grades.
+// mode 1 as Ben; each run, and each run after, shows only that child's grades. On the title a tap on
+// a child's avatar plays as them.
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include "ProgramRunner.h"
 
@@ -40,6 +43,40 @@ TEST_F(ChildrenProgramTest, EachChildSeesOnlyTheirOwnGradesAfterARestart) {
     EXPECT_FALSE(ann["prefs"].contains("SCORE_KEY_MODE1_LEVEL0")) << ann["prefs"].dump();
 }
 
+TEST_F(ChildrenProgramTest, ATapOnAnAvatarOnTheTitlePlaysAsThatChild) {
+    // Ann has a grade in mode 0; Ben, who played last, is the current child.
+    ASSERT_EQ(Run("--child Ann --mode 0 --start-scene Gameplay --level 1 --autoplay --seconds 100").exitCode, 0);
+    const std::string title = " --size 1280x800 --seconds 1";
+    ASSERT_EQ(Run(title).exitCode, 0);
+    EXPECT_TRUE(State()["screen"]["avatars"].empty()) << "one child needs no row";
+    ASSERT_EQ(Run("--child Ben --seconds 0.2").exitCode, 0);
+    ASSERT_EQ(Run(title).exitCode, 0);
+    nlohmann::json screen = State()["screen"];
+    ASSERT_EQ(screen["controller"], "TitleViewController");
+    ASSERT_EQ(screen["avatars"].size(), 2u) << screen.dump();
+    EXPECT_EQ(screen["avatars"][0]["name"], "Ann");
+    EXPECT_EQ(screen["avatars"][0]["current"], false);
+    EXPECT_EQ(screen["avatars"][1]["current"], true);
+    EXPECT_FALSE(State()["prefs"].contains("SCORE_KEY_MODE0_LEVEL0"));
+
+    const auto rect = screen["buttons"]["avatarButton[0]"]["rect"];
+    const double x = (rect[0].get<double>() + rect[2].get<double>() / 2) / 1280;
+    const double y = 1 - (rect[1].get<double>() + rect[3].get<double>() / 2) / 800;
+    std::ofstream(Path("input.txt")) << "0.5 tap " << x << " " << y << "\n";
+    const RunResult r = Run(title + " --input " + Path("input.txt"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    nlohmann::json state = State();
+    EXPECT_EQ(state["child"], "Ann");
+    EXPECT_EQ(state["currentScene"], "Title");  // the tap switched child and did nothing else
+    EXPECT_EQ(state["prefs"].value("SCORE_KEY_MODE0_LEVEL0", -1), 3) << state["prefs"].dump();
+    EXPECT_EQ(state["screen"]["avatars"][0]["current"], true);
+    EXPECT_EQ(state["screen"]["avatars"][1]["current"], false);
+
+    // The switch is remembered.
+    ASSERT_EQ(Run(title).exitCode, 0);
+    EXPECT_EQ(State()["child"], "Ann");
+}
+
 TEST_F(ChildrenProgramTest, ARefusedNameStopsTheRunAndSaysWhy) {
     RunResult r = Run("--child '' --seconds 1");
     EXPECT_EQ(r.exitCode, 2);
@@ -50,6 +87,7 @@ TEST_F(ChildrenProgramTest, ARefusedNameStopsTheRunAndSaysWhy) {
     // A store without children runs as before: no child is named.
     ASSERT_EQ(Run("--seconds 1").exitCode, 0);
     EXPECT_TRUE(State()["child"].is_null());
+    EXPECT_TRUE(State()["screen"]["avatars"].empty());
 }
 
 }  // namespace

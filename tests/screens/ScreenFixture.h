@@ -38,6 +38,13 @@ inline ll::EngineConfig ScreenConfig(int width, int height, float dpi = 160) {
 class ScreenTest : public ::testing::Test {
 protected:
     explicit ScreenTest(int width = 1280, int height = 800, float dpi = 160) : engine(ScreenConfig(width, height, dpi)) {}
+    // On a preference store of the test's own (the children's, say).
+    explicit ScreenTest(std::unique_ptr<ll::PrefsStore> prefs)
+        : engine(WithPrefs(ScreenConfig(1280, 800), std::move(prefs))) {}
+    static ll::EngineConfig WithPrefs(ll::EngineConfig config, std::unique_ptr<ll::PrefsStore> prefs) {
+        config.prefs = std::move(prefs);
+        return config;
+    }
 
     // Builds the start-up scene (the sound player) and goes to `scene` as the screens do;
     // `before` runs once the manager exists, before the request.

@@ -1,0 +1,82 @@
+// The title's row of avatars: one per child once there are two, a tap plays as that child and
+// wears their bus, the highlight follows the current child.
+#include <filesystem>
+
+#include "ScreenFixture.h"
+#include "children/ChildPrefs.h"
+#include "screens/TitleViewController.h"
+
+namespace letterlanes::testing {
+namespace {
+
+std::string StorePath() {
+    return (std::filesystem::temp_directory_path() /
+            ("avatar-row-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".sqlite"))
+        .string();
+}
+
+// Ann (slot 0) has nothing yet; Ben has finished the first three levels of mode 0 and wears the
+// bus they unlock.
+std::unique_ptr<ll::PrefsStore> AnnAndBen(const std::string& path) {
+    for (const char* end : {"", "-wal", "-shm", ".lock"}) std::filesystem::remove(path + end);
+    auto store = std::make_unique<children::ChildPrefsStore>(std::make_unique<ll::MemoryPrefsStore>(),
+                                                             children::ChildStore::Open(path));
+    store->SelectOrAdd("Ann");
+    store->SelectOrAdd("Ben");
+    for (int level = 0; level < 3; ++level) store->Set("SCORE_KEY_MODE0_LEVEL" + std::to_string(level), ll::PrefValue(3));
+    store->Set("CAR_SKIN_KEY", ll::PrefValue(1));
+    store->Select(0);
+    return store;
+}
+
+class AvatarRowTest : public ScreenTest {
+protected:
+    AvatarRowTest() : ScreenTest(AnnAndBen(StorePath())) {}
+    void SetUp() override {
+        Open(Scene::Title);
+        title = Screen<TitleViewController>();
+        ASSERT_NE(title, nullptr);
+        children = children::ChildrenOf(engine);
+        ASSERT_NE(children, nullptr);
+    }
+    void TearDown() override {
+        for (const char* end : {"", "-wal", "-shm", ".lock"}) std::filesystem::remove(StorePath() + end);
+    }
+    float HighlightX() const { return title->avatarHighlight->transform().localPosition.x; }
+    float AvatarX(size_t k) const { return title->avatarButton.at(k)->transform().localPosition.x; }
+
+    TitleViewController* title = nullptr;
+    children::ChildPrefsStore* children = nullptr;
+};
+
+TEST_F(AvatarRowTest, ATapPlaysAsThatChildWearingTheirBusAndMovesTheHighlight) {
+    ASSERT_EQ(title->avatarButton.size(), 2u);
+    EXPECT_TRUE(title->avatarRow->activeInHierarchy());
+    EXPECT_TRUE(title->avatarHighlight->activeInHierarchy());
+    EXPECT_EQ(HighlightX(), AvatarX(0));
+    EXPECT_EQ(GlobalManager::Main().GetCurrentCarSkin(), 0);
+    EXPECT_EQ(title->avatarButton[1]->GetComponent<ll::GUITexture>()->texture, GlobalManager::GetCarSkinThumbnail(1));
+
+    Tap(title->avatarButton[1]);
+    EXPECT_EQ(children->currentSlot(), 1);
+    EXPECT_EQ(GlobalManager::Main().GetCurrentCarSkin(), 1);
+    EXPECT_EQ(GlobalManager::Main().GetScore(0, 2), 3);
+    EXPECT_EQ(HighlightX(), AvatarX(1));
+    EXPECT_EQ(LastPlayed(), "Sfx/button_selectbus");
+    EXPECT_EQ(engine.sceneName(), "Title");
+
+    Tap(title->avatarButton[0]);
+    EXPECT_EQ(children->currentSlot(), 0);
+    EXPECT_EQ(GlobalManager::Main().GetCurrentCarSkin(), 0);
+    EXPECT_EQ(GlobalManager::Main().GetScore(0, 2), -1);
+    EXPECT_EQ(HighlightX(), AvatarX(0));
+}
+
+TEST_F(AvatarRowTest, ATapOnTheGatesPanelNeverSwitchesChild) {
+    title->parentGate->OpenParentGate([](bool) {});
+    Tap(title->avatarButton[1]);
+    EXPECT_EQ(children->currentSlot(), 0);
+}
+
+}  // namespace
+}  // namespace letterlanes::testing
