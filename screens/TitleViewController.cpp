@@ -1,5 +1,7 @@
 #include "screens/TitleViewController.h"
 
+#include <algorithm>
+
 #include "children/ChildPrefs.h"
 #include "gameplay/CarController.h"
 #include "screens/ParentGate.h"
@@ -34,6 +36,9 @@ void TitleViewController::Start() {
     manager.LoadCarSkin();
 }
 
+// The share of the 4:3 layout's width a full row may take, the frame included.
+constexpr float kAvatarRowWidth = 0.88f;
+
 void TitleViewController::MakeAvatarRow() {
     avatarButton.clear();
     avatarSlot_.clear();
@@ -47,13 +52,23 @@ void TitleViewController::MakeAvatarRow() {
     }
     avatarRow->SetActive(true);
     const float z = avatarRow->transform().localPosition.z;
-    const float first = -avatarDistance * static_cast<float>(kids.size() - 1) / 2;
+    // Six children at the full size would reach the edges of a 4:3 screen: a long row is closer
+    // and smaller, the frame with it.
+    const float n = static_cast<float>(kids.size());
+    const float distance = std::min(avatarDistance, kAvatarRowWidth / n);
+    const float size = std::min(avatarSize, distance * avatarSize / avatarDistance);
+    if (avatarHighlight) {
+        ll::Vec3& frame = avatarHighlight->transform().localScale;
+        frame.x *= size / avatarSize;
+        frame.y *= size / avatarSize;
+    }
+    const float first = -distance * (n - 1) / 2;
     for (size_t k = 0; k < kids.size(); ++k) {
         ll::GameObject* avatar = UIKit::CreateUIButton("Images/Interfaces/Garage/color_1");
         avatar->SetName("avatarButton[" + std::to_string(k) + "]");
         avatar->transform().SetParent(&avatarRow->transform(), false);
-        avatar->transform().localPosition = {first + avatarDistance * static_cast<float>(k), 0, z + 1};
-        avatar->transform().localScale = {avatarSize, avatarSize, 1};
+        avatar->transform().localPosition = {first + distance * static_cast<float>(k), 0, z + 1};
+        avatar->transform().localScale = {size, size, 1};
         avatar->GetComponent<ll::GUITexture>()->texture = GlobalManager::GetCarSkinThumbnail(kids[k].picture);
         avatarButton.push_back(avatar);
         avatarSlot_.push_back(kids[k].slot);
