@@ -1,18 +1,21 @@
 // The title's row of avatars: one per child once there are two, a tap plays as that child and
 // wears their bus, the highlight follows the current child.
+#include <algorithm>
 #include <filesystem>
 
 #include "ScreenFixture.h"
 #include "children/ChildPrefs.h"
 #include "screens/TitleViewController.h"
+#include "screens/TouchTargets.h"
 
 namespace letterlanes::testing {
 namespace {
 
+// One file per test (a parameterised test's name holds a slash).
 std::string StorePath() {
-    return (std::filesystem::temp_directory_path() /
-            ("avatar-row-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".sqlite"))
-        .string();
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    return (std::filesystem::temp_directory_path() / ("avatar-row-" + name + ".sqlite")).string();
 }
 
 // Ann (slot 0) has nothing yet; Ben has finished the first three levels of mode 0 and wears the
@@ -77,6 +80,59 @@ TEST_F(AvatarRowTest, ATapOnTheGatesPanelNeverSwitchesChild) {
     Tap(title->avatarButton[1]);
     EXPECT_EQ(children->currentSlot(), 0);
 }
+
+// Six children on a 4:3 screen and on phone layouts: the row, its frame included, stays inside the
+// screen, and every avatar is at least a finger's size.
+std::unique_ptr<ll::PrefsStore> SixChildren(const std::string& path) {
+    for (const char* end : {"", "-wal", "-shm", ".lock"}) std::filesystem::remove(path + end);
+    auto store = std::make_unique<children::ChildPrefsStore>(std::make_unique<ll::MemoryPrefsStore>(),
+                                                             children::ChildStore::Open(path));
+    for (const char* name : {"Ann", "Ben", "Cleo", "Dan", "Eve", "Finn"}) store->SelectOrAdd(name);
+    return store;
+}
+
+struct Layout {
+    int width, height;
+    float dpi;
+};
+
+class SixAvatarsTest : public ScreenTest, public ::testing::WithParamInterface<Layout> {
+protected:
+    SixAvatarsTest() : ScreenTest(SixChildren(StorePath()), GetParam().width, GetParam().height, GetParam().dpi) {}
+    void TearDown() override {
+        for (const char* end : {"", "-wal", "-shm", ".lock"}) std::filesystem::remove(StorePath() + end);
+    }
+};
+
+TEST_P(SixAvatarsTest, TheRowStaysInsideTheScreenAtAFingersSize) {
+    Open(Scene::Title);
+    auto* title = Screen<TitleViewController>();
+    ASSERT_NE(title, nullptr);
+    ASSERT_EQ(title->avatarButton.size(), 6u);
+    const auto [w, h, dpi] = GetParam();
+    const float leastPx = kLeastTouchDp * dpi / 160;
+    std::vector<ll::GameObject*> shown = title->avatarButton;
+    shown.push_back(title->avatarHighlight);
+    float lastRight = 0;  // the avatars are side by side, never over each other
+    for (ll::GameObject* o : shown) {
+        SCOPED_TRACE(o->name());
+        const ll::Rect r = o->GetComponent<ll::GUITexture>()->ScreenRect();
+        if (o != title->avatarHighlight) {
+            EXPECT_GE(r.x, lastRight);
+            lastRight = r.xMax();
+        }
+        EXPECT_GE(r.x, 0);
+        EXPECT_LE(r.xMax(), static_cast<float>(w));
+        EXPECT_GE(r.y, 0);
+        EXPECT_LE(r.yMax(), static_cast<float>(h));
+        if (o != title->avatarHighlight) {
+            EXPECT_GE(r.height, leastPx);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, SixAvatarsTest,
+                         ::testing::Values(Layout{1024, 768, 160}, Layout{1280, 720, 320}, Layout{2400, 1080, 400}));
 
 }  // namespace
 }  // namespace letterlanes::testing

@@ -39,8 +39,8 @@ class ScreenTest : public ::testing::Test {
 protected:
     explicit ScreenTest(int width = 1280, int height = 800, float dpi = 160) : engine(ScreenConfig(width, height, dpi)) {}
     // On a preference store of the test's own (the children's, say).
-    explicit ScreenTest(std::unique_ptr<ll::PrefsStore> prefs)
-        : engine(WithPrefs(ScreenConfig(1280, 800), std::move(prefs))) {}
+    explicit ScreenTest(std::unique_ptr<ll::PrefsStore> prefs, int width = 1280, int height = 800, float dpi = 160)
+        : engine(WithPrefs(ScreenConfig(width, height, dpi), std::move(prefs))) {}
     static ll::EngineConfig WithPrefs(ll::EngineConfig config, std::unique_ptr<ll::PrefsStore> prefs) {
         config.prefs = std::move(prefs);
         return config;
