@@ -187,7 +187,16 @@ private:
                     _mm_or_si128(_mm_cmpeq_epi8(w, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(w, _mm_set1_epi8('\t'))));
                 const auto other = static_cast<uint32_t>(~_mm_movemask_epi8(blank)) & 0xFFFFu;
                 if (other) {
-                    p += std::countr_zero(other);
+                    const int at = std::countr_zero(other);
+                    p += at;
+                    // A printable ASCII character (a signed byte above the blank) ends the white
+                    // space without SpaceAt() reading it again.
+                    const auto printable = static_cast<uint32_t>(
+                        _mm_movemask_epi8(_mm_cmpgt_epi8(w, _mm_set1_epi8(' '))));
+                    if ((printable >> at) & 1) {
+                        p_ = p;
+                        return;
+                    }
                     stopped = true;
                     break;
                 }

@@ -85,8 +85,17 @@ constexpr int kRecursiveDepth = 128;
 }  // namespace
 
 void JsonValue::ReleaseContainer() noexcept {
-    // Everything freed inside reaches its arena at once (one atomic update, not one per piece).
-    json_detail::FreeBatch batch;
+    // Everything freed inside reaches its arena at once (one atomic update, not one per piece). A
+    // nested container is freed inside the outermost one's batch and needs none of its own.
+    if (tDestroyDepth == 0) {
+        json_detail::FreeBatch batch;
+        ReleaseNested();
+        return;
+    }
+    ReleaseNested();
+}
+
+void JsonValue::ReleaseNested() noexcept {
     if (tDestroyDepth >= kRecursiveDepth) ReleaseDeep();
     ++tDestroyDepth;
     switch (kind_) {

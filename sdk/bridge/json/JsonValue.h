@@ -241,6 +241,8 @@ private:
     void Destroy() noexcept;
     // Frees this value's container: by plain recursion when shallow, without it past a bound.
     void ReleaseContainer() noexcept;
+    // ReleaseContainer() inside a batch of frees already open.
+    void ReleaseNested() noexcept;
     // Releases this value's container without recursion when this is its last owner.
     void ReleaseDeep() noexcept;
     template <class Fn>
