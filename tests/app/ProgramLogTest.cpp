@@ -102,9 +102,10 @@ TEST_F(ProgramLogTest, WithoutAPlaceForTheLogTheRunSaysSoAndPlaysOn) {
 
 // Runs starting at the same moment each get a file of their own: a line from one run never lands
 // in another's file, nor is a kept file left without its run's line.
-TEST(PlayerLogRotation, RunsStartingTogetherEachKeepTheirOwnFile) {
-    const fs::path folder = fs::temp_directory_path() / ("ll-logs-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
+class PlayerLogRotation : public ProgramTest {};
+
+TEST_F(PlayerLogRotation, RunsStartingTogetherEachKeepTheirOwnFile) {
+    const fs::path folder = dir_ / "logs";
     constexpr int kRuns = 8;
     std::vector<std::thread> runs;
     for (int i = 0; i < kRuns; ++i)
@@ -124,7 +125,6 @@ TEST(PlayerLogRotation, RunsStartingTogetherEachKeepTheirOwnFile) {
         EXPECT_TRUE(seen.insert(lines[0]).second) << lines[0] << " twice";
     }
     EXPECT_EQ(files, 5);
-    fs::remove_all(folder);
 }
 
 }  // namespace
