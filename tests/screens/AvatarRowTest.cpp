@@ -95,6 +95,7 @@ struct Layout {
     int width, height;
     float dpi;
 };
+void PrintTo(const Layout& l, std::ostream* os) { *os << l.width << "x" << l.height << "_" << l.dpi << "dpi"; }
 
 class SixAvatarsTest : public ScreenTest, public ::testing::WithParamInterface<Layout> {
 protected:
