@@ -1,19 +1,232 @@
 #include "screens/ParentViewController.h"
 
+#include <algorithm>
+
+#include "children/ChildName.h"
+#include "children/ChildPrefs.h"
 #include "screens/ParentGate.h"
+#include "screens/TouchTargets.h"
 #include "shell/GlobalManager.h"
+#include "touchkit/UIButton.h"
+#include "touchkit/UIKit.h"
 
 namespace letterlanes {
 
+namespace {
+
+constexpr float kChildRowWidth = 0.84f;
+const ll::Color kArmedTint{0.95f, 0.16f, 0.14f, 1};  // a clear red over the button
+const ll::Color kPlainTint{0.5f, 0.5f, 0.5f, 1};
+
+// The button's resting tint (and its pressed one, darker), kept by the button as it is pressed.
+void Tint(ll::GameObject* button, const ll::Color& color) {
+    if (auto* b = button->GetComponent<UIButton>()) {
+        b->keyUpColor = color;
+        b->keyDownColor = {color.r * 0.6f, color.g * 0.6f, color.b * 0.6f, color.a};
+    }
+    if (auto* look = button->GetComponent<ll::GUITexture>()) look->color = color;
+}
+
+ll::GUIText* LabelOf(ll::GameObject* button) { return button ? button->GetComponentInChildren<ll::GUIText>() : nullptr; }
+
+}  // namespace
+
+std::string ParentViewController::NextDefaultName(const std::vector<std::string>& taken) {
+    for (int n = 2;; ++n) {
+        std::string name = "Child " + std::to_string(n);
+        if (!children::CheckChildName(name).ok()) continue;
+        const bool used = std::any_of(taken.begin(), taken.end(),
+                                      [&](const std::string& t) { return children::SameName(t, name); });
+        if (!used) return name;
+    }
+}
+
 void ParentViewController::Start() {
     GlobalManager::Main().PlayTitleBgm();
+    if (removeTemplate) removeTemplate->SetActive(false);
+    if (childrenPanel) childrenPanel->SetActive(false);
     ScaleInterface();
+}
+
+void ParentViewController::ShowChildren(bool shown) {
+    Disarm();
+    if (childrenPanel) childrenPanel->SetActive(shown);
+    // The page's own buttons stay under the panel (on a wide screen one would show beside it).
+    for (ll::GameObject* page : {myWordsButton, childrenButton, backButton})
+        if (page) page->SetActive(!shown);
+    if (shown) BuildChildren();
+    else ClearChildren();
+}
+
+void ParentViewController::ClearChildren() {
+    for (ll::GameObject* o : made_) engine().Destroy(o);
+    made_.clear();
+    childButton.clear();
+    removeButton.clear();
+    slot_.clear();
+    if (childHighlight) childHighlight->SetActive(false);
+}
+
+void ParentViewController::BuildChildren() {
+    ClearChildren();
+    children::ChildPrefsStore* store = children::ChildrenOf(engine());
+    if (!store || !childrenRow) return;
+    const std::vector<children::Child> kids = store->children().Children();
+    const float z = childrenRow->transform().localPosition.z;
+    const size_t n = kids.size();
+    // A wider screen than 4:3 gives the row (squeezed with the interface) more of its width.
+    const float wide = InterfaceRatio() < 1 ? 1.15f : 1.0f;
+    const float rowWidth = kChildRowWidth * wide;
+    const float distance = n ? std::min(childDistance * wide, rowWidth / static_cast<float>(n)) : childDistance;
+    const float size = std::min(childSize, distance * childSize / (childDistance * wide));
+    const float first = -distance * static_cast<float>(n > 0 ? n - 1 : 0) / 2;
+    for (size_t k = 0; k < n; ++k) {
+        const float x = first + distance * static_cast<float>(k);
+        ll::GameObject* picture = UIKit::CreateUIButton("Images/Interfaces/Garage/color_1");
+        picture->SetName("childButton[" + std::to_string(k) + "]");
+        picture->transform().SetParent(&childrenRow->transform(), false);
+        picture->transform().localPosition = {x, 0, z + 1};
+        picture->transform().localScale = {size, size, 1};
+        picture->GetComponent<ll::GUITexture>()->texture = GlobalManager::GetCarSkinThumbnail(kids[k].picture);
+        made_.push_back(picture);
+        childButton.push_back(picture);
+        slot_.push_back(kids[k].slot);
+
+        ll::GameObject* name = engine().CreateObject("childName[" + std::to_string(k) + "]");
+        name->transform().SetParent(&childrenRow->transform(), false);
+        name->transform().localPosition = {x, -size * 0.72f, z + 1};
+        auto* text = name->AddComponent<ll::GUIText>();
+        if (nameTemplate) {
+            text->font = nameTemplate->font;
+            text->fontSize = nameTemplate->fontSize;
+            text->referenceHeight = nameTemplate->referenceHeight;
+            text->color = nameTemplate->color;
+        }
+        text->text = kids[k].name;
+        made_.push_back(name);
+
+        if (removeTemplate) {
+            ll::GameObject* remove = engine().Instantiate(*removeTemplate);
+            remove->SetName("removeButton[" + std::to_string(k) + "]");
+            remove->transform().SetParent(&childrenRow->transform(), false);
+            // At least a finger high however small the screen; under the name.
+            ll::Vec3 scale = removeTemplate->transform().localScale;
+            scale.x = std::min(scale.x, distance * 0.95f);
+            if (ll::Screen::height() > 0)
+                scale.y = std::max(
+                    scale.y, (kLeastTouchDp + 2) * ll::Screen::dpi() / 160.0f / static_cast<float>(ll::Screen::height()));
+            remove->transform().localPosition = {x, -(size * 0.72f + 0.035f + scale.y / 2), z + 1};
+            remove->transform().localScale = scale;
+            remove->SetActive(true);
+            made_.push_back(remove);
+            removeButton.push_back(remove);
+        }
+        if (childHighlight && kids[k].slot == store->currentSlot()) {
+            ll::Vec3& at = childHighlight->transform().localPosition;
+            at.x = x;
+            at.y = 0;
+            at.z = z + 2;  // over the picture: the frame is open in its middle
+            ll::Vec3& frame = childHighlight->transform().localScale;
+            frame.x = size * 1.45f;
+            frame.y = size * 1.3f;
+            childHighlight->SetActive(true);
+        }
+    }
+    const bool full = n >= static_cast<size_t>(children::kMaxChildren);
+    if (addChildButton) {
+        if (full) UIButton::disableButton(addChildButton);
+        else UIButton::enableButton(addChildButton);
+    }
+    if (addChildText) addChildText->text = full ? "Six children: the most" : "Add a child";
+}
+
+void ParentViewController::Disarm() {
+    armedSlot_ = -1;
+    for (ll::GameObject* remove : removeButton) {
+        Tint(remove, kPlainTint);
+        if (ll::GUIText* label = LabelOf(remove)) label->text = "Remove";
+    }
+}
+
+void ParentViewController::ScreenUpdate() {
+    if (armedSlot_ >= 0 && ll::Time::timeAsDouble() - armedAt_ > kRemoveArmedSeconds) Disarm();
+}
+
+void ParentViewController::AddChild() {
+    children::ChildPrefsStore* store = children::ChildrenOf(engine());
+    if (!store) return;
+    const std::vector<children::Child> kids = store->children().Children();
+    if (kids.size() >= static_cast<size_t>(children::kMaxChildren)) {
+        GlobalManager::Main().PlaySfx("Sfx/button_back");
+        return;
+    }
+    std::vector<std::string> names;
+    std::vector<bool> usedPicture(children::kPictureCount, false);
+    for (const children::Child& child : kids) {
+        names.push_back(child.name);
+        if (child.picture >= 0 && child.picture < children::kPictureCount) usedPicture[child.picture] = true;
+    }
+    int picture = 0;
+    while (picture < children::kPictureCount && usedPicture[picture]) ++picture;
+    if (picture == children::kPictureCount) picture = 0;
+    // The first child of a store that has none yet is the player who has been playing: named
+    // too, so the title's row shows them beside the new one.
+    if (kids.empty()) {
+        store->children().Add("Child 1", 0);
+        names.push_back("Child 1");
+        picture = 1;
+    }
+    const children::ChildChange added = store->children().Add(NextDefaultName(names), picture);
+    if (!added.ok()) ll::Debug::Log("adding a child: " + added.error);
+    GlobalManager::Main().PlaySfx("Sfx/button_selectbus");
+    BuildChildren();
+}
+
+void ParentViewController::CyclePicture(size_t k) {
+    children::ChildPrefsStore* store = children::ChildrenOf(engine());
+    if (!store || k >= slot_.size()) return;
+    const children::Child* child = store->children().InSlot(slot_[k]);
+    if (!child) return;
+    const int next = (child->picture + 1) % children::kPictureCount;
+    if (store->children().SetPicture(slot_[k], next))
+        childButton[k]->GetComponent<ll::GUITexture>()->texture = GlobalManager::GetCarSkinThumbnail(next);
+    GlobalManager::Main().PlaySfx("Sfx/button_selectbus");
+}
+
+void ParentViewController::TapRemove(size_t k) {
+    children::ChildPrefsStore* store = children::ChildrenOf(engine());
+    if (!store || k >= slot_.size()) return;
+    if (armedSlot_ != slot_[k]) {
+        Disarm();
+        armedSlot_ = slot_[k];
+        armedAt_ = ll::Time::timeAsDouble();
+        Tint(removeButton[k], kArmedTint);
+        if (ll::GUIText* label = LabelOf(removeButton[k])) label->text = "Remove?";
+        GlobalManager::Main().PlaySfx("Sfx/button_back");
+        return;
+    }
+    const bool wasCurrent = store->currentSlot() == slot_[k];
+    store->Remove(slot_[k]);
+    if (wasCurrent) GlobalManager::Main().ReloadCarSkin();
+    GlobalManager::Main().PlaySfx("Sfx/button_back");
+    armedSlot_ = -1;
+    BuildChildren();
 }
 
 void ParentViewController::OnTouchEnded(const UITouch& touch) {
     // While the gate holds the screens (open, and for its release after it closes) no button here
     // acts, the back button included.
     if (GateOpened()) return;
+    if (childrenPanel && childrenPanel->activeInHierarchy()) {
+        for (size_t k = 0; k < removeButton.size(); ++k)
+            if (Hit(removeButton[k], touch)) return TapRemove(k);
+        Disarm();
+        if (Hit(closeChildrenButton, touch)) return ShowChildren(false);
+        if (Hit(addChildButton, touch)) return AddChild();
+        for (size_t k = 0; k < childButton.size(); ++k)
+            if (Hit(childButton[k], touch)) return CyclePicture(k);
+        return;
+    }
     if (Hit(backButton, touch)) {
         Leave(Scene::Title, "Sfx/button_back", 0.5f);
     } else if (Hit(myWordsButton, touch)) {
@@ -21,13 +234,52 @@ void ParentViewController::OnTouchEnded(const UITouch& touch) {
         parentGate->OpenParentGate([this](bool correct) {
             if (correct) Leave(Scene::MyWords, "Sfx/button_parents", 0.5f);
         });
+    } else if (Hit(childrenButton, touch)) {
+        if (!parentGate) return;
+        parentGate->OpenParentGate([this](bool correct) {
+            if (correct) ShowChildren(true);
+        });
     }
+}
+
+void ParentViewController::ListButtons(ScreenButtons& out) const {
+    out.Add("backButton", backButton);
+    out.Add("myWordsButton", myWordsButton);
+    out.Add("childrenButton", childrenButton);
+    out.Add("addChildButton", addChildButton);
+    out.Add("closeChildrenButton", closeChildrenButton);
+    out.Add("childButton", childButton);
+    out.Add("removeButton", removeButton);
+}
+
+void ParentViewController::FillState(nlohmann::json& screen) const {
+    const children::ChildPrefsStore* store = children::ChildrenOf(const_cast<ParentViewController*>(this)->engine());
+    nlohmann::json list = nlohmann::json::array();
+    for (size_t k = 0; store && k < slot_.size(); ++k)
+        if (const children::Child* child = store->children().InSlot(slot_[k]))
+            list.push_back({{"name", child->name},
+                            {"picture", child->picture},
+                            {"slot", child->slot},
+                            {"current", child->slot == store->currentSlot()}});
+    screen["children"] = {
+        {"panel", childrenPanel && childrenPanel->activeInHierarchy()}, {"armed", armedSlot_}, {"list", list}};
 }
 
 void ParentViewController::Describe(ll::Describer<ParentViewController>& d) {
     d.Inherit<MenuViewController>();
     d.Field("backButton", &ParentViewController::backButton);
     d.Field("myWordsButton", &ParentViewController::myWordsButton);
+    d.Field("childrenButton", &ParentViewController::childrenButton);
+    d.Field("childrenPanel", &ParentViewController::childrenPanel);
+    d.Field("childrenRow", &ParentViewController::childrenRow);
+    d.Field("childHighlight", &ParentViewController::childHighlight);
+    d.Field("addChildButton", &ParentViewController::addChildButton);
+    d.Field("addChildText", &ParentViewController::addChildText);
+    d.Field("closeChildrenButton", &ParentViewController::closeChildrenButton);
+    d.Field("removeTemplate", &ParentViewController::removeTemplate);
+    d.Field("nameTemplate", &ParentViewController::nameTemplate);
+    d.Field("childSize", &ParentViewController::childSize);
+    d.Field("childDistance", &ParentViewController::childDistance);
 }
 
 }  // namespace letterlanes

@@ -1,7 +1,16 @@
 #pragma once
 // The parent area: an information page for adults, with the back button and, behind the parental
-// gate, the editor of the child's own word lists (My words).
+// gate, the editor of the child's own word lists (My words) and the children panel: the children
+// as their bus pictures, a tap on one changes its picture, "Add a child" adds one with the next
+// free default name, and each child's Remove asks twice.
+#include <vector>
+
 #include "screens/MenuViewController.h"
+
+namespace ll {
+class GUIText;
+class GUITexture;
+}  // namespace ll
 
 namespace letterlanes {
 
@@ -10,14 +19,48 @@ public:
     LL_COMPONENT(ParentViewController)
     ll::GameObject* backButton = nullptr;
     ll::GameObject* myWordsButton = nullptr;
+    ll::GameObject* childrenButton = nullptr;  // opens the children panel through the gate
+    ll::GameObject* childrenPanel = nullptr;
+    ll::GameObject* childrenRow = nullptr;     // the pictures' parent, centred where the row goes
+    ll::GameObject* childHighlight = nullptr;  // the frame on the current child's picture
+    ll::GameObject* addChildButton = nullptr;
+    ll::GUIText* addChildText = nullptr;
+    ll::GameObject* closeChildrenButton = nullptr;
+    ll::GameObject* removeTemplate = nullptr;  // copied under each picture; kept hidden itself
+    ll::GUIText* nameTemplate = nullptr;       // the look of the names under the pictures
+    float childSize = 0.13f;                   // a picture's height in the row's units
+    float childDistance = 0.145f;              // from one picture's centre to the next
+    // A first tap on Remove arms it for this long on the game's clock.
+    static constexpr double kRemoveArmedSeconds = 4.0;
+
+    // Built whenever the panel is shown or changes: one per child, in slot order.
+    std::vector<ll::GameObject*> childButton;
+    std::vector<ll::GameObject*> removeButton;
 
     void Start() override;
+    void ScreenUpdate() override;
     void OnTouchEnded(const UITouch& touch) override;
-    void ListButtons(ScreenButtons& out) const override {
-        out.Add("backButton", backButton);
-        out.Add("myWordsButton", myWordsButton);
-    }
+    void ListButtons(ScreenButtons& out) const override;
+    // "children": {"panel", "armed" (the slot whose Remove is armed, -1 for none),
+    //  "list": [{"name", "picture", "slot", "current"}]}.
+    void FillState(nlohmann::json& screen) const override;
     static void Describe(ll::Describer<ParentViewController>& d);
+
+    // The name "Child N" with the lowest N from 2 that no child has and the store accepts.
+    static std::string NextDefaultName(const std::vector<std::string>& taken);
+
+private:
+    void ShowChildren(bool shown);
+    void BuildChildren();
+    void ClearChildren();
+    void AddChild();
+    void CyclePicture(size_t k);
+    void TapRemove(size_t k);
+    void Disarm();
+    std::vector<int> slot_;              // the child's slot behind each picture
+    std::vector<ll::GameObject*> made_;  // every object BuildChildren made, for the next build
+    int armedSlot_ = -1;
+    double armedAt_ = 0;
 };
 
 }  // namespace letterlanes
