@@ -13,8 +13,8 @@ namespace {
 
 std::string StorePath() {
     return (std::filesystem::temp_directory_path() /
-            ("children-panel-" +
-             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".sqlite"))
+            ("children-panel-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+             ".sqlite"))
         .string();
 }
 
@@ -117,8 +117,7 @@ TEST_F(ChildrenPanelTest, APictureTapCyclesThroughTheThirteenBuses) {
     OpenPanel();
     Tap(parent->childButton.at(0));
     EXPECT_EQ(store->children().InSlot(0)->picture, 1);
-    EXPECT_EQ(parent->childButton.at(0)->GetComponent<ll::GUITexture>()->texture,
-              GlobalManager::GetCarSkinThumbnail(1));
+    EXPECT_EQ(parent->childButton.at(0)->GetComponent<ll::GUITexture>()->texture, GlobalManager::GetCarSkinThumbnail(1));
     for (int k = 0; k < 12; ++k) Tap(parent->childButton.at(0));
     EXPECT_EQ(store->children().InSlot(0)->picture, 0);  // 13 taps: round to the first again
 }
