@@ -6,38 +6,15 @@
 
 #include "children/ChildName.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/SqliteFile.h"
 
 namespace letterlanes::children {
 
 namespace {
 
-class Statement {
-public:
-    Statement(sqlite3* db, const std::string& sql) { rc_ = sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt_, nullptr); }
-    ~Statement() { sqlite3_finalize(stmt_); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    bool ok() const { return rc_ == SQLITE_OK; }
-    sqlite3_stmt* get() const { return stmt_; }
-
-private:
-    sqlite3_stmt* stmt_ = nullptr;
-    int rc_ = SQLITE_OK;
-};
-
-bool Exec(sqlite3* db, const char* sql, std::string& error) {
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
-    error = message ? message : sqlite3_errmsg(db);
-    sqlite3_free(message);
-    return false;
-}
-
-std::string Text(sqlite3_stmt* row, int column) {
-    if (sqlite3_column_type(row, column) != SQLITE_TEXT) return {};
-    return {reinterpret_cast<const char*>(sqlite3_column_text(row, column)),
-            static_cast<size_t>(sqlite3_column_bytes(row, column))};
-}
+using ll::sqlite::Exec;
+using ll::sqlite::Statement;
+using ll::sqlite::Text;
 
 bool TableExists(sqlite3* db, const char* name) {
     Statement q(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1;");
@@ -73,19 +50,13 @@ ChildStore::~ChildStore() {
 }
 
 bool ChildStore::OpenDatabase(int busyTimeoutMs, std::string& error) {
-    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
-        SQLITE_OK) {
-        error = db_ ? sqlite3_errmsg(db_) : "cannot open";
-        return false;
-    }
-    sqlite3_busy_timeout(db_, busyTimeoutMs);
-    if (!Exec(db_, "PRAGMA journal_mode=WAL;", error) || !Exec(db_, "PRAGMA synchronous=FULL;", error) ||
-        !Exec(db_,
-              "CREATE TABLE IF NOT EXISTS children (slot INTEGER PRIMARY KEY, name TEXT NOT NULL, picture INTEGER NOT "
-              "NULL);"
-              "CREATE TABLE IF NOT EXISTS child_progress (child INTEGER NOT NULL, key TEXT NOT NULL, int_value "
-              "INTEGER, text_value TEXT, PRIMARY KEY (child, key));",
-              error))
+    if (!ll::sqlite::OpenDurable(
+            path_, busyTimeoutMs,
+            "CREATE TABLE IF NOT EXISTS children (slot INTEGER PRIMARY KEY, name TEXT NOT NULL, picture INTEGER NOT "
+            "NULL);"
+            "CREATE TABLE IF NOT EXISTS child_progress (child INTEGER NOT NULL, key TEXT NOT NULL, int_value "
+            "INTEGER, text_value TEXT, PRIMARY KEY (child, key));",
+            db_, error))
         return false;
     ReadRows();
     // After the start, a write waits for another writer as a preference write does.

@@ -6,10 +6,14 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/SqliteFile.h"
 
 namespace letterlanes::children {
 
 namespace {
+
+using ll::sqlite::Exec;
+using ll::sqlite::Text;
 
 constexpr const char* kCreate =
     "CREATE TABLE IF NOT EXISTS learning_record (child INTEGER NOT NULL, time INTEGER NOT NULL, mode INTEGER, "
@@ -17,20 +21,6 @@ constexpr const char* kCreate =
     "CREATE INDEX IF NOT EXISTS learning_record_child ON learning_record (child, time);"
     "CREATE TABLE IF NOT EXISTS play_time (child INTEGER NOT NULL, day TEXT NOT NULL, seconds REAL NOT NULL, "
     "PRIMARY KEY (child, day));";
-
-bool Exec(sqlite3* db, const char* sql, std::string& error) {
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
-    error = message ? message : sqlite3_errmsg(db);
-    sqlite3_free(message);
-    return false;
-}
-
-std::string Text(sqlite3_stmt* row, int column) {
-    if (sqlite3_column_type(row, column) != SQLITE_TEXT) return {};
-    return {reinterpret_cast<const char*>(sqlite3_column_text(row, column)),
-            static_cast<size_t>(sqlite3_column_bytes(row, column))};
-}
 
 bool IsLetter(const std::string& s) { return s.size() == 1 && s[0] >= 'a' && s[0] <= 'z'; }
 
@@ -73,14 +63,7 @@ std::unique_ptr<LearningRecord> LearningRecord::Open(const std::string& path) {
     std::unique_ptr<LearningRecord> record(new LearningRecord());
     record->path_ = path;
     std::string error;
-    bool ok = sqlite3_open_v2(path.c_str(), &record->db_,
-                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK;
-    if (!ok) error = record->db_ ? sqlite3_errmsg(record->db_) : "cannot open";
-    if (ok) {
-        sqlite3_busy_timeout(record->db_, 1000);
-        ok = Exec(record->db_, "PRAGMA journal_mode=WAL;", error) &&
-             Exec(record->db_, "PRAGMA synchronous=FULL;", error) && Exec(record->db_, kCreate, error);
-    }
+    const bool ok = ll::sqlite::OpenDurable(path, 1000, kCreate, record->db_, error);
     if (!ok) {
         ll::Debug::LogWarning("learning record: " + path + " cannot be used (" + error +
                               "); this session's letters are not recorded");

@@ -6,36 +6,17 @@
 #include <set>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/SqliteFile.h"
 
 namespace letterlanes::mywords {
 
 namespace {
 
-// A prepared statement that finalises itself.
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
-    ~Statement() { sqlite3_finalize(stmt_); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    bool ok() const { return rc_ == SQLITE_OK; }
-    sqlite3_stmt* get() const { return stmt_; }
-
-private:
-    sqlite3_stmt* stmt_ = nullptr;
-    int rc_ = SQLITE_OK;
-};
+using ll::sqlite::Exec;
+using ll::sqlite::Statement;
 
 // A stored list number as the page counts lists (from 1); the stored number may be any 64-bit value.
 std::string Counted(int64_t n) { return n == INT64_MAX ? "9223372036854775808" : std::to_string(n + 1); }
-
-bool Exec(sqlite3* db, const char* sql, std::string& error) {
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
-    error = message ? message : sqlite3_errmsg(db);
-    sqlite3_free(message);
-    return false;
-}
 
 }  // namespace
 
@@ -59,17 +40,11 @@ SqliteWordListStore::~SqliteWordListStore() {
 }
 
 bool SqliteWordListStore::OpenDatabase(int busyTimeoutMs, std::string& error) {
-    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
-        SQLITE_OK) {
-        error = db_ ? sqlite3_errmsg(db_) : "cannot open";
-        return false;
-    }
-    sqlite3_busy_timeout(db_, busyTimeoutMs);
-    if (!Exec(db_, "PRAGMA journal_mode=WAL;", error) || !Exec(db_, "PRAGMA synchronous=FULL;", error) ||
-        !Exec(db_,
-              "CREATE TABLE IF NOT EXISTS word_lists (list INTEGER NOT NULL, position INTEGER NOT NULL, word TEXT, "
-              "mode INTEGER, PRIMARY KEY (list, position));",
-              error))
+    if (!ll::sqlite::OpenDurable(
+            path_, busyTimeoutMs,
+            "CREATE TABLE IF NOT EXISTS word_lists (list INTEGER NOT NULL, position INTEGER NOT NULL, word TEXT, "
+            "mode INTEGER, PRIMARY KEY (list, position));",
+            db_, error))
         return false;
     ReadRows();
     return true;
