@@ -81,11 +81,7 @@ bool Component::IsInvoking() const { return engine().IsInvoking(*this); }
 bool Component::CallMethod(std::string_view method) {
     const MethodInfo* m = Type().FindMethod(method);
     if (!m) {
-        // Built by appending: GCC 12 at -O3 reports a false -Wrestrict for "literal" + std::string.
-        std::string message;
-        message.append("'").append(method).append("' is not a method of ").append(Type().name);
-        message.append(" on '").append(name()).append("'");
-        Debug::LogWarning(message);
+        Debug::LogWarning("'" + std::string(method) + "' is not a method of " + Type().name + " on '" + name() + "'");
         return false;
     }
     m->call(*this);

@@ -16,14 +16,9 @@ size_t Utf8Length(std::string_view s, size_t i) {
     return n;
 }
 
-// A word in a message, in quotes, cut after `max` characters. Built by appends: GCC 12 at -O3 warns
-// (wrongly) about overlapping copies in "\"" + std::string temporaries.
+// A word in a message, in quotes, cut after `max` characters.
 std::string Quoted(std::string_view word, size_t max = std::string::npos) {
-    std::string out = "\"";
-    out.append(word.substr(0, max));
-    if (word.size() > max) out += "...";
-    out += '"';
-    return out;
+    return "\"" + std::string(word.substr(0, max)) + (word.size() > max ? "..." : "") + "\"";
 }
 
 }  // namespace
