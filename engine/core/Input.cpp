@@ -133,36 +133,4 @@ const std::string& Input::inputString() { return Engine::Current().input().input
 Vec3 Input::acceleration() { return Engine::Current().input().acceleration(); }
 DeviceOrientation Input::deviceOrientation() { return Engine::Current().input().deviceOrientation(); }
 
-ScreenState& Screen::state() { return Engine::Current().screen(); }
-int Screen::width() { return state().width; }
-int Screen::height() { return state().height; }
-float Screen::dpi() { return state().dpi; }
-ScreenOrientation Screen::orientation() { return state().orientation; }
-void Screen::SetOrientation(ScreenOrientation o) { state().orientation = o; }
-bool Screen::autorotateToPortrait() { return state().autorotateToPortrait; }
-bool Screen::autorotateToPortraitUpsideDown() { return state().autorotateToPortraitUpsideDown; }
-bool Screen::autorotateToLandscapeLeft() { return state().autorotateToLandscapeLeft; }
-bool Screen::autorotateToLandscapeRight() { return state().autorotateToLandscapeRight; }
-void Screen::SetAutorotateToPortrait(bool v) { state().autorotateToPortrait = v; }
-void Screen::SetAutorotateToPortraitUpsideDown(bool v) { state().autorotateToPortraitUpsideDown = v; }
-void Screen::SetAutorotateToLandscapeLeft(bool v) { state().autorotateToLandscapeLeft = v; }
-void Screen::SetAutorotateToLandscapeRight(bool v) { state().autorotateToLandscapeRight = v; }
-int Screen::sleepTimeout() { return state().sleepTimeout; }
-void Screen::SetSleepTimeout(int v) { state().sleepTimeout = v; }
-
-ApplicationState& Application::state() { return Engine::Current().application(); }
-RuntimePlatform Application::platform() { return state().platform; }
-bool Application::isEditor() { return state().isEditor; }
-bool Application::isMobilePlatform() {
-    return state().platform == RuntimePlatform::Android || state().platform == RuntimePlatform::IPhonePlayer;
-}
-NetworkReachability Application::internetReachability() { return state().reachability; }
-const std::string& Application::version() { return state().version; }
-void Application::OpenURL(const std::string& url) {
-    Engine& e = Engine::Current();
-    e.application().openedUrls.push_back(url);
-    e.platform().OpenURL(url);
-}
-void Application::Quit() { state().quitRequested = true; }
-
 }  // namespace ll

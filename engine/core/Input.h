@@ -1,5 +1,5 @@
 #pragma once
-// Input and screen state for the current frame. Backends (or scripted input) feed events through
+// Input state for the current frame. Backends (or scripted input) feed events through
 // InputState's Feed* calls between frames; the engine folds them into the frame's state at the
 // start of Step(), so every component of a frame sees the same input.
 #include <array>
@@ -42,7 +42,6 @@ KeyCode KeyCodeFromName(std::string_view name);
 std::string_view KeyName(KeyCode key);
 
 enum class DeviceOrientation { Unknown, Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, FaceUp, FaceDown };
-enum class ScreenOrientation { Unknown, Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, AutoRotation };
 
 class InputState {
 public:
@@ -108,25 +107,7 @@ private:
     bool touchSupported_ = false;
 };
 
-struct ScreenState {
-    int width = 1280;
-    int height = 800;
-    float dpi = 160;
-    ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
-    bool autorotateToPortrait = false;
-    bool autorotateToPortraitUpsideDown = false;
-    bool autorotateToLandscapeLeft = true;
-    bool autorotateToLandscapeRight = true;
-    int sleepTimeout = -2;  // SleepTimeout::SystemSetting
-    bool fullScreen = false;
-};
-
-namespace SleepTimeout {
-inline constexpr int NeverSleep = -1;
-inline constexpr int SystemSetting = -2;
-}  // namespace SleepTimeout
-
-// Facades over the current engine's state (Engine::Current()).
+// Facade over the current engine's input (Engine::Current()).
 class Input {
 public:
     static const std::vector<Touch>& touches();
@@ -143,26 +124,6 @@ public:
     static const std::string& inputString();
     static Vec3 acceleration();
     static DeviceOrientation deviceOrientation();
-};
-
-class Screen {
-public:
-    static int width();
-    static int height();
-    static float dpi();
-    static ScreenOrientation orientation();
-    static void SetOrientation(ScreenOrientation o);
-    static bool autorotateToPortrait();
-    static bool autorotateToPortraitUpsideDown();
-    static bool autorotateToLandscapeLeft();
-    static bool autorotateToLandscapeRight();
-    static void SetAutorotateToPortrait(bool v);
-    static void SetAutorotateToPortraitUpsideDown(bool v);
-    static void SetAutorotateToLandscapeLeft(bool v);
-    static void SetAutorotateToLandscapeRight(bool v);
-    static int sleepTimeout();
-    static void SetSleepTimeout(int v);
-    static ScreenState& state();
 };
 
 }  // namespace ll

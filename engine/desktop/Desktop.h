@@ -15,7 +15,7 @@
 #include <string>
 
 #include "engine/core/Backends.h"
-#include "engine/core/Input.h"
+#include "engine/core/Screen.h"
 
 namespace ll {
 struct EngineConfig;
