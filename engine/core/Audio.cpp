@@ -103,6 +103,7 @@ void AudioSource::Describe(Describer<AudioSource>& d) {
 }
 
 void AudioSource::Awake() {
+    engine().Service<AudioService>().Register(*this);
     if (playOnAwake && clip) Play();
 }
 
@@ -142,10 +143,59 @@ void AudioSource::PlayOneShot(AudioClip* shot, float volumeScale) {
 void AudioSource::OnDisable() { playing_ = false; }
 void AudioSource::OnDestroy() { playing_ = false; }
 
+void AudioListener::Awake() { engine().Service<AudioService>().Register(*this); }
+
 void Audio::PlayClipAtPoint(AudioClip* clip, Vec3 position, float volume) {
     if (!clip) return;
     Engine& e = Engine::Current();
     e.QueueOneShot({clip, volume, position, 1.0f, e.time()});
+}
+
+// ---- the audio system ------------------------------------------------------------------------
+
+AudioService::AudioService(Engine& engine) {
+    engine.AddSystem(SystemPhase::Audio, [this](Engine& e, float) { Sync(e); });
+}
+
+void AudioService::Add(std::vector<uint64_t>& ids, uint64_t id) {
+    const auto at = std::lower_bound(ids.begin(), ids.end(), id);
+    if (at == ids.end() || *at != id) ids.insert(at, id);
+}
+
+void AudioService::Sync(Engine& engine) {
+    // A registered id belongs to its source or listener for as long as the engine resolves it.
+    const auto gone = [&](uint64_t id) { return engine.ResolveComponent(id) == nullptr; };
+    std::erase_if(sources_, gone);
+    std::erase_if(listeners_, gone);
+
+    Vec3 listenerPos(0);
+    Quat listenerRot(1, 0, 0, 0);
+    for (uint64_t id : listeners_) {
+        const Component* l = engine.ResolveComponent(id);
+        if (!l->isActiveAndEnabled()) continue;
+        listenerPos = l->transform().position();
+        listenerRot = l->transform().rotation();
+        break;
+    }
+    voices_.clear();
+    for (uint64_t id : sources_) {
+        const auto* s = static_cast<const AudioSource*>(engine.ResolveComponent(id));
+        if (!s->isActiveAndEnabled() || !s->isPlaying()) continue;
+        AudioVoice v;
+        v.source = s->id();
+        v.serial = s->serial_;
+        v.clip = s->clip;
+        v.volume = s->mute ? 0 : s->volume;
+        v.pitch = s->pitch;
+        v.loop = s->loop;
+        v.paused = s->paused_;
+        v.position = s->transform().position();
+        v.spatialBlend = s->spatialBlend;
+        v.offsetSeconds = s->time();
+        voices_.push_back(v);
+    }
+    engine.audio().Sync(voices_, oneShots_, listenerPos, listenerRot, engine.time());
+    oneShots_.clear();
 }
 
 }  // namespace ll

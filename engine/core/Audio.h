@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Backends.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Resources.h"
@@ -51,7 +53,7 @@ public:
     static void Describe(Describer<AudioSource>& d);
 
 private:
-    friend class Engine;
+    friend class AudioService;
     bool playing_ = false;
     bool paused_ = false;
     double startedAt_ = 0;
@@ -61,12 +63,33 @@ private:
 class AudioListener : public Component {
 public:
     LL_COMPONENT(AudioListener)
+    void Awake() override;
 };
 
 class Audio {
 public:
     // A temporary one-shot at a world position; independent of every source.
     static void PlayClipAtPoint(AudioClip* clip, Vec3 position, float volume = 1);
+};
+
+// The audio system (SystemPhase::Audio, after the GUI pass): tells the backend once a frame which
+// sources play, the frame's one-shots and where the listener is. Sources and listeners register
+// as they wake, so the frame walks only them, in the order they were created.
+class AudioService {
+public:
+    explicit AudioService(Engine& engine);
+    void Register(const AudioSource& source) { Add(sources_, source.id()); }
+    void Register(const AudioListener& listener) { Add(listeners_, listener.id()); }
+    void Queue(const AudioOneShot& shot) { oneShots_.push_back(shot); }
+
+private:
+    static void Add(std::vector<uint64_t>& ids, uint64_t id);
+    void Sync(Engine& engine);
+    // Ids in ascending order, which is the order of creation; removed ones are dropped as met.
+    std::vector<uint64_t> sources_;
+    std::vector<uint64_t> listeners_;
+    std::vector<AudioOneShot> oneShots_;
+    std::vector<AudioVoice> voices_;  // kept between frames for its capacity
 };
 
 }  // namespace ll

@@ -60,6 +60,7 @@ Engine::Engine(EngineConfig config)
     previousCurrent_ = g_current;
     g_current = this;
     startReal_ = lastReal_ = platform_->Now();
+    audioSync_ = &Service<AudioService>();
 }
 
 Engine::~Engine() {
@@ -127,13 +128,9 @@ void Engine::Step() {
         systemsUnsorted_ = false;
     }
     const size_t systemCount = systems_.size();
-    for (size_t i = 0; i < systemCount; ++i) {
-        const auto pass = systems_[i].second;
-        (*pass)(*this, deltaTime_);
-    }
-
+    RunSystems(false, systemCount);
     RunGui();
-    SyncAudio();
+    RunSystems(true, systemCount);
     video_->Render(*this);
     RemoveDestroyed();
     ApplyPendingScene();
@@ -260,6 +257,15 @@ void Engine::RunDelayedDestroys() {
             c->destroyed_ = true;
             anyDestroyed_ = true;
         }
+    }
+}
+
+// The first `count` systems (those there when the frame's passes began) of one side of the GUI pass.
+void Engine::RunSystems(bool afterGui, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        if ((systems_[i].first >= SystemPhase::Audio) != afterGui) continue;
+        const auto pass = systems_[i].second;
+        (*pass)(*this, deltaTime_);
     }
 }
 
@@ -495,41 +501,6 @@ void Engine::StopRoutines(const Component& owner) {
 void Engine::AddSystem(SystemPhase phase, std::function<void(Engine&, float)> pass) {
     systems_.emplace_back(phase, std::make_shared<std::function<void(Engine&, float)>>(std::move(pass)));
     systemsUnsorted_ = true;
-}
-
-// ---- audio -----------------------------------------------------------------------------------
-
-void Engine::SyncAudio() {
-    std::vector<AudioVoice> voices;
-    Vec3 listenerPos(0);
-    Quat listenerRot(1, 0, 0, 0);
-    bool haveListener = false;
-    for (Component* c : components_) {
-        if (c->destroyed_ || !c->isActiveAndEnabled()) continue;
-        if (!haveListener)
-            if (auto* l = dynamic_cast<AudioListener*>(c)) {
-                listenerPos = l->transform().position();
-                listenerRot = l->transform().rotation();
-                haveListener = true;
-                continue;
-            }
-        auto* s = dynamic_cast<AudioSource*>(c);
-        if (!s || !s->isPlaying()) continue;
-        AudioVoice v;
-        v.source = s->id();
-        v.serial = s->serial_;
-        v.clip = s->clip;
-        v.volume = s->mute ? 0 : s->volume;
-        v.pitch = s->pitch;
-        v.loop = s->loop;
-        v.paused = s->paused_;
-        v.position = s->transform().position();
-        v.spatialBlend = s->spatialBlend;
-        v.offsetSeconds = s->time();
-        voices.push_back(v);
-    }
-    audio_->Sync(voices, oneShots_, listenerPos, listenerRot, time_);
-    oneShots_.clear();
 }
 
 // ---- facades ---------------------------------------------------------------------------------

@@ -10,9 +10,9 @@
 //   3 Start for components that have not started yet
 //   4 Update, then LateUpdate
 //   5 due delayed calls (Invoke) and routines, then destroys that are due by delay
-//   6 systems in phase order: tweens, animation, particles, trigger contacts (see System)
+//   6 systems in phase order: tweens, animation, particles, trigger contacts (see SystemPhase)
 //   7 the GUI pass (OnGUI), where the video backend has one
-//   8 audio sync, render
+//   8 the systems after the GUI: the audio sync (AudioService); then render
 //   9 objects destroyed this frame are removed (OnDisable, OnDestroy, freed)
 //  10 a pending scene load: non-persistent objects destroyed, the new scene built (Awake/OnEnable)
 // Objects created during a frame get Start in the next frame; a delayed call that comes due during
@@ -60,8 +60,9 @@ struct EngineConfig {
     std::unique_ptr<PlatformBackend> platform;  // default: null platform
 };
 
-// A per-frame pass run by the engine in a fixed phase (tweens, animation, particles, triggers).
-enum class SystemPhase { Tweens = 0, Animation = 1, Particles = 2, Triggers = 3 };
+// A per-frame pass run by the engine in a fixed phase. Phases before Audio run before the GUI
+// pass; Audio runs after it, so a sound a GUI handler starts is heard in the same frame.
+enum class SystemPhase { Tweens = 0, Animation = 1, Particles = 2, Triggers = 3, Audio = 4 };
 
 class Engine {
 public:
@@ -178,7 +179,7 @@ public:
     void SetPaused(bool paused);
     void SetFocused(bool focused);
     // One-shots requested this frame (drained by the audio sync).
-    void QueueOneShot(const AudioOneShot& shot) { oneShots_.push_back(shot); }
+    void QueueOneShot(const AudioOneShot& shot) { audioSync_->Queue(shot); }
 
     // Called by GameObject/Component; not for game code.
     void OnActivationChanged(GameObject& object);
@@ -197,8 +198,8 @@ private:
     void RunTimers();
     void RunRoutines();
     void RunDelayedDestroys();
+    void RunSystems(bool afterGui, size_t count);
     void RunGui();
-    void SyncAudio();
     void RemoveDestroyed();
     void ApplyPendingScene();
     void MarkDestroyed(GameObject& object);
@@ -245,7 +246,7 @@ private:
     std::vector<std::pair<SystemPhase, std::shared_ptr<std::function<void(Engine&, float)>>>> systems_;
     bool systemsUnsorted_ = false;
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
-    std::vector<AudioOneShot> oneShots_;
+    AudioService* audioSync_ = nullptr;  // held in services_
     std::string sceneName_;
     std::string pendingScene_;
     int pendingPause_ = -1;

@@ -166,6 +166,48 @@ TEST_F(LifecycleTest, AudioSourcesReachTheBackendOncePerFrame) {
     EXPECT_EQ(started[0].clip, "Sfx/b");
 }
 
+// Every pass of a frame in its place: the systems (added here out of order) run by phase between
+// the delayed calls and the GUI pass, except the audio phase, which follows the GUI pass.
+TEST_F(LifecycleTest, EachPassOfAFrameRunsInItsPlace) {
+    Probe* p = Named("p");
+    p->everyPass = true;
+    p->Invoke("Ping", 0);
+    probe::RecordSystems(engine);
+    engine.Step();
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"p.Awake@0", "p.OnEnable@0", "p.Start@0", "p.Update@0", "p.LateUpdate@0",
+                                                 "p.Ping@0.000000", "Tweens@0", "Animation@0", "Particles@0",
+                                                 "Triggers@0", "p.OnGUI@0", "Audio@0"}));
+}
+
+// A sound started in the GUI pass reaches the backend in that frame, and a source that is
+// disabled or destroyed is no longer heard.
+TEST_F(LifecycleTest, TheAudioSyncFollowsTheGuiPassAndDropsSourcesThatLeave) {
+    ll::AudioClip clip;
+    clip.path = "Sfx/click";
+    auto* source = engine.CreateObject("sfx")->AddComponent<ll::AudioSource>();
+    source->clip = &clip;
+    source->loop = true;
+    Probe* p = Named("p");
+    p->onGui = [&](Probe&) {
+        if (ll::Time::frameCount() == 1) source->Play();
+    };
+    engine.Step();
+    EXPECT_TRUE(engine.recordingAudio()->current().empty());
+    engine.Step();
+    ASSERT_EQ(engine.recordingAudio()->current().size(), 1u);
+    EXPECT_EQ(engine.recordingAudio()->current()[0].source, source->id());
+    source->SetEnabled(false);
+    engine.Step();
+    EXPECT_TRUE(engine.recordingAudio()->current().empty());
+    source->SetEnabled(true);
+    source->Play();
+    engine.Step();
+    EXPECT_EQ(engine.recordingAudio()->current().size(), 1u);
+    engine.Destroy(&source->gameObject());
+    engine.Step();
+    EXPECT_TRUE(engine.recordingAudio()->current().empty());
+}
+
 // Calls that fall due within one frame run in the order of their due times, not in the order
 // they were asked for; equal due times keep the order of asking.
 TEST_F(LifecycleTest, CallsDueInOneFrameFireInDueTimeOrder) {

@@ -24,6 +24,9 @@ public:
     ll::TextAsset* text = nullptr;
     std::vector<int> numbers;
     std::function<void(Probe&)> onUpdate;
+    std::function<void(Probe&)> onGui;
+    // Also records LateUpdate and OnGUI, which most checks leave out as noise.
+    bool everyPass = false;
 
     void Record(const std::string& what) {
         Calls().push_back(label + "." + what + "@" + std::to_string(ll::Time::frameCount()));
@@ -34,6 +37,13 @@ public:
     void Update() override {
         Record("Update");
         if (onUpdate) onUpdate(*this);
+    }
+    void LateUpdate() override {
+        if (everyPass) Record("LateUpdate");
+    }
+    void OnGUI() override {
+        if (everyPass) Record("OnGUI");
+        if (onGui) onGui(*this);
     }
     void OnDisable() override { Record("OnDisable"); }
     void OnDestroy() override { Record("OnDestroy"); }
@@ -64,6 +74,20 @@ inline std::vector<std::string> Only(const std::string& needle) {
     for (const auto& c : Calls())
         if (c.find(needle) != std::string::npos) out.push_back(c);
     return out;
+}
+
+// Adds a system to each phase that records its phase's name, e.g. "Tweens@3".
+inline void RecordSystems(ll::Engine& engine) {
+    constexpr std::pair<ll::SystemPhase, const char*> kPhases[] = {
+        {ll::SystemPhase::Audio, "Audio"},         {ll::SystemPhase::Triggers, "Triggers"},
+        {ll::SystemPhase::Particles, "Particles"}, {ll::SystemPhase::Animation, "Animation"},
+        {ll::SystemPhase::Tweens, "Tweens"},
+    };
+    for (const auto& [phase, name] : kPhases) {
+        engine.AddSystem(phase, [name = std::string(name)](ll::Engine& e, float) {
+            Calls().push_back(name + "@" + std::to_string(e.frameCount()));
+        });
+    }
 }
 
 inline ll::EngineConfig FixtureConfig() {
