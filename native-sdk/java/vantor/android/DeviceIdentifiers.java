@@ -1,12 +1,12 @@
 package vantor.android;
 
-import vantor.emulator.Emulator;
+import vantor.android.service.ClientService;
 
 /** The device's identifiers, as configured ("deviceIds"); an unconfigured one is empty. */
 public final class DeviceIdentifiers {
     private DeviceIdentifiers() {}
 
-    private static DeviceIdentifier id(int type) { return Emulator.get().deviceId(type); }
+    private static DeviceIdentifier id(int type) { return ClientService.get().deviceId(type); }
 
     public static DeviceIdentifier getInstallationId() { return id(0); }
     public static DeviceIdentifier getTelephonyDeviceId() { return id(1); }

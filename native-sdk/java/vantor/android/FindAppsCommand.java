@@ -3,8 +3,7 @@ package vantor.android;
 import java.util.ArrayList;
 import java.util.List;
 
-import vantor.emulator.Command;
-import vantor.emulator.Emulator;
+import vantor.android.service.Services;
 
 /** Finds the configured apps with the given ids (every configured app for an empty list). */
 public final class FindAppsCommand extends Command<FindAppsCommand> {
@@ -17,7 +16,7 @@ public final class FindAppsCommand extends Command<FindAppsCommand> {
     public List<String> getAppIds() { return new ArrayList<>(appIds); }
 
     @Override
-    public void execute() { Emulator.get().findApps(this); }
+    public void execute() { Services.execute(this); }
 
     @Override
     public String toString() { return "FindAppsCommand" + appIds; }

@@ -3,8 +3,7 @@ package vantor.android;
 import java.util.LinkedHashMap;
 import java.util.Map;
 
-import vantor.emulator.Command;
-import vantor.emulator.Emulator;
+import vantor.android.service.Services;
 
 /** One call of a custom server API. */
 public final class InvokeCustomApiCommand extends Command<InvokeCustomApiCommand> {
@@ -25,7 +24,7 @@ public final class InvokeCustomApiCommand extends Command<InvokeCustomApiCommand
     }
 
     @Override
-    public void execute() { Emulator.get().invokeApi(this); }
+    public void execute() { Services.execute(this); }
 
     @Override
     public String toString() { return "InvokeCustomApiCommand{" + apiMethod + "}"; }

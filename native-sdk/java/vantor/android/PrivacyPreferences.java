@@ -1,12 +1,13 @@
 package vantor.android;
 
-import vantor.emulator.Emulator;
+import vantor.android.service.ClientService;
+import vantor.android.service.ClientState;
 
 /** Privacy preferences; they keep their values for the life of the process. */
 public final class PrivacyPreferences {
     private PrivacyPreferences() {}
 
-    private static Emulator.Privacy p() { return Emulator.get().client().privacy; }
+    private static ClientState.Privacy p() { return ClientService.get().client().privacy; }
 
     public static boolean isLimitDataUsage() { return p().limitDataUsage; }
     public static void setLimitDataUsage(boolean v) { p().limitDataUsage = v; }

@@ -5,7 +5,7 @@ import java.util.Map;
 
 import vantor.android.CallbackContext;
 import vantor.bridgehelper.ObjectManager;
-import vantor.emulator.Json;
+import vantor.bridgehelper.Json;
 
 public final class CallbackContextBridge {
     private CallbackContextBridge() {}

@@ -4,8 +4,6 @@ import java.util.ArrayList;
 import java.util.Collections;
 import java.util.List;
 
-import vantor.emulator.Json;
-
 /** Start-up registration and the identity of native objects, by id. */
 public final class Bridge {
     private static final List<String> wrapperClasses = Collections.synchronizedList(new ArrayList<>());

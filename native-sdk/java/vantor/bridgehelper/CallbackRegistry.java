@@ -3,7 +3,7 @@ package vantor.bridgehelper;
 import java.util.HashMap;
 import java.util.Map;
 
-import vantor.emulator.Emulator;
+import vantor.android.service.RetainListener;
 
 /** The managed side's callback proxies by class name, and how many global callbacks want each. */
 public final class CallbackRegistry {
@@ -26,7 +26,7 @@ public final class CallbackRegistry {
                 throw new IllegalStateException("retainCallback: no proxy announced for " + nativeClassName);
             count = retains.merge(nativeClassName, 1, Integer::sum);
         }
-        if (count == 1) Emulator.get().onFirstRetain(nativeClassName);
+        if (count == 1) RetainListener.get().onFirstRetain(nativeClassName);
     }
 
     static void release(String nativeClassName) {

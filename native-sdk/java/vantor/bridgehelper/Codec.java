@@ -7,8 +7,6 @@ import java.util.LinkedHashMap;
 import java.util.List;
 import java.util.Map;
 
-import vantor.emulator.Json;
-
 /**
  * The bridge's encodings on the Java side, used by the generated bridge classes: JSON texts in and
  * out, the "value0" envelope, bridge objects as {"id","class"}, string maps as lists of

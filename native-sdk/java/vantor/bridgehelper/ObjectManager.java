@@ -72,7 +72,7 @@ public final class ObjectManager {
     public static String objectJson(Object object) {
         if (object == null) return "null";
         long id = export(object);
-        return "{\"id\":" + id + ",\"class\":" + vantor.emulator.Json.quote(object.getClass().getName()) + "}";
+        return "{\"id\":" + id + ",\"class\":" + Json.quote(object.getClass().getName()) + "}";
     }
 
     /** {"value0": the bridge-object form of {@code object}}. */

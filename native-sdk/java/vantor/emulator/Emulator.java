@@ -24,6 +24,11 @@ import vantor.android.InvokeCustomApiCommand;
 import vantor.android.VantorException;
 import vantor.android.appevent.ReportAppEventCommand;
 import vantor.android.appupgradenotification.AppUpgradeNotification;
+import vantor.android.service.AppStoreState;
+import vantor.android.service.ClientService;
+import vantor.android.service.ClientState;
+import vantor.android.service.RetainListener;
+import vantor.android.service.Services;
 import vantor.android.takeover.TakeoverAvailability;
 import vantor.android.takeover.TakeoverEvent;
 import vantor.android.takeover.TakeoverException;
@@ -41,6 +46,7 @@ import vantor.bridge.appupgradenotification.ReceiveAppUpgradeNotificationCallbac
 import vantor.bridge.takeover.TakeoverCallbackProxy;
 import vantor.bridgehelper.CallbackRegistry;
 import vantor.bridgehelper.Codec;
+import vantor.bridgehelper.Json;
 import vantor.bridgehelper.ObjectManager;
 
 /**
@@ -62,7 +68,7 @@ import vantor.bridgehelper.ObjectManager;
  * by then (what a frame asked for included) and returns when it is done, so a scripted run sees
  * the same stages at the same game times.
  */
-public final class Emulator {
+public final class Emulator implements ClientService, RetainListener {
     private static final String[] OUTCOMES = {"shown", "ended", "failed"};
     private static final String[] AGE_RATINGS = {"NotApplicable", "Child", "Adult", "Mixed"};
     private static final String[] ID_TYPES = {"InstallId", "TelephonyDeviceId", "Odin1", "OpenUdid", "AndroidId",
@@ -83,24 +89,6 @@ public final class Emulator {
         double loadSeconds = DEFAULT_LOAD_SECONDS;
         boolean closeButton;
         String exception;
-    }
-
-    /** The client's state; privacy preferences keep what the application sets for the process. */
-    public static final class Client {
-        public volatile boolean ready = true;
-        public volatile int ageRating = 0;
-        public final Privacy privacy = new Privacy();
-    }
-
-    public static final class Privacy {
-        public volatile boolean limitDataUsage, optOutTargetedAds, optOutLocationTracking, optOutPersonalIdentification;
-    }
-
-    public static final class Store {
-        public volatile String id = "", name = "";
-        public volatile boolean supportsLoginLogout;
-        public volatile boolean loggedIn;
-        public volatile int launches;
     }
 
     static final class ApiConfig {
@@ -152,14 +140,14 @@ public final class Emulator {
     private final Object idleLock = new Object();
     private int pending;
     private volatile Config config;
-    private final Client client = new Client();
+    private final ClientState client = new ClientState();
     // The takeover running on the service thread, or null (a new configuration starts with none);
     // and what was refused.
     private volatile TakeoverEvent running;
     private final List<String> refused = new ArrayList<>();
     // How each loaded takeover was presented, as JSON objects (for tests and tools).
     private final List<Map<String, Object>> presented = new ArrayList<>();
-    private final Store store = new Store();
+    private final AppStoreState store = new AppStoreState();
 
     // Lines for the host's log (a refused configuration or takeover, a failed callback): the game
     // drains them once a frame into its own log, beside its own lines. A host that never drains
@@ -192,11 +180,32 @@ public final class Emulator {
             throw new IllegalStateException(e);
         }
         config = c;
+        register();
         String path = System.getProperty("vantor.emulator.config");
         if (path != null && !path.isEmpty()) {
             String error = load(path);
             if (!error.isEmpty()) log(error);
         }
+    }
+
+    /** Makes the emulator the service behind the native objects, with its member and message services. */
+    private void register() {
+        Services.register(ClientService.class, this);
+        Services.register(RetainListener.class, this);
+        Services.handle(FindAppsCommand.class, c -> {
+            findApps(c);
+            return null;
+        });
+        Services.handle(InvokeCustomApiCommand.class, c -> {
+            invokeApi(c);
+            return null;
+        });
+        Services.handle(ReportAppEventCommand.class, c -> {
+            reportEvent(c);
+            return null;
+        });
+        MemberService.get().register();
+        MessageService.get().register();
     }
 
     public static Emulator get() {
@@ -277,11 +286,13 @@ public final class Emulator {
         return INSTANCE.advance(seconds);
     }
 
-    public Client client() {
+    @Override
+    public ClientState client() {
         return client;
     }
 
-    public Store appStore() {
+    @Override
+    public AppStoreState appStore() {
         return store;
     }
 
@@ -305,7 +316,7 @@ public final class Emulator {
         running = null;
         if (c.ready != null) client.ready = c.ready;
         if (c.ageRating != null) client.ageRating = c.ageRating;
-        Privacy p = client.privacy;
+        ClientState.Privacy p = client.privacy;
         p.limitDataUsage = c.privacy.getOrDefault("limitDataUsage", p.limitDataUsage);
         p.optOutTargetedAds = c.privacy.getOrDefault("optOutTargetedAds", p.optOutTargetedAds);
         p.optOutLocationTracking = c.privacy.getOrDefault("optOutLocationTracking", p.optOutLocationTracking);
@@ -582,11 +593,13 @@ public final class Emulator {
 
     // ------------------------------------------------------------------ service
 
+    @Override
     public TakeoverAvailability checkAvailability(String event) {
         EventConfig e = event == null ? null : config.events.get(event);
         return new TakeoverAvailability(event, e == null ? 0 : e.availableCount, e == null || e.precise);
     }
 
+    @Override
     public DeviceIdentifier deviceId(int type) {
         String id = config.deviceIds[type];
         return new DeviceIdentifier(type, id == null ? "" : id);
@@ -603,10 +616,12 @@ public final class Emulator {
         submit(0, r);
     }
 
+    @Override
     public void openAppStore() {
         store.launches++;
     }
 
+    @Override
     public void onFirstRetain(String proxyClassName) {
         if (proxyClassName.equals(DetectEnvarsCargoChangeCallbackProxy.NATIVE_CLASS_NAME)) deliverCargo();
     }
@@ -676,7 +691,7 @@ public final class Emulator {
         return Codec.valueJson(c);
     }
 
-    public void findApps(FindAppsCommand command) {
+    private void findApps(FindAppsCommand command) {
         int[] to = target(command.getCallback(), FindAppsCallbackProxy.NATIVE_CLASS_NAME);
         List<String> ids = command.getAppIds();
         String context = contextJson(command.getCallbackContext());
@@ -692,7 +707,7 @@ public final class Emulator {
         });
     }
 
-    public void invokeApi(InvokeCustomApiCommand command) {
+    private void invokeApi(InvokeCustomApiCommand command) {
         int[] to = target(command.getCallback(), InvokeCustomApiCallbackProxy.NATIVE_CLASS_NAME);
         String method = command.getApiMethod();
         ApiConfig a = config.customApis.get(method);
@@ -714,7 +729,7 @@ public final class Emulator {
         });
     }
 
-    public void reportEvent(ReportAppEventCommand command) {
+    private void reportEvent(ReportAppEventCommand command) {
         String name = command.getEventName();
         Map<String, String> parameters = command.getParameters();
         int[] to = target(command.getCallback(), ReportAppEventCallbackProxy.NATIVE_CLASS_NAME);

@@ -18,8 +18,8 @@ import java.util.Map;
 import java.util.Set;
 
 import vantor.android.App;
+import vantor.android.Command;
 import vantor.android.IllegalCommandStateException;
-import vantor.android.InvalidArgumentException;
 import vantor.android.VantorException;
 import vantor.android.membership.Community;
 import vantor.android.membership.CommunityAccessDeniedException;
@@ -35,8 +35,12 @@ import vantor.android.membership.Member;
 import vantor.android.membership.MemberAlreadyExistsException;
 import vantor.android.membership.MemberNotFoundException;
 import vantor.android.membership.MemberProfile;
+import vantor.android.service.MemberLookup;
+import vantor.android.service.MembershipService;
+import vantor.android.service.Services;
 import vantor.bridgehelper.CallbackRegistry;
 import vantor.bridgehelper.Codec;
+import vantor.bridgehelper.Json;
 
 /**
  * The emulated member and community service: members with profiles, linked identities, friends
@@ -49,7 +53,7 @@ import vantor.bridgehelper.Codec;
  * ({@link #exportState}, {@link #importState}). Results are delivered on the emulator's service
  * thread; a failure is the callback's exception argument.
  */
-public final class MemberService {
+public final class MemberService implements MembershipService, MemberLookup {
     static final class MemberRecord {
         final String id;
         MemberProfile profile;
@@ -97,6 +101,12 @@ public final class MemberService {
 
     public static MemberService get() {
         return INSTANCE;
+    }
+
+    /** Makes this the member service the native objects use. */
+    void register() {
+        Services.register(MembershipService.class, this);
+        Services.register(MemberLookup.class, this);
     }
 
     synchronized void reset(State seeded) {
@@ -186,85 +196,54 @@ public final class MemberService {
     }
 
     /** A copy of the member's profile (null for an unknown member): changing it changes nothing until an update. */
+    @Override
     public synchronized MemberProfile profileOf(String memberId) {
         MemberRecord r = state.members.get(memberId);
         return r == null ? null : r.profile.copy();
     }
 
+    @Override
     public synchronized Member current() {
         return state.current == null ? null : member(state.current);
     }
 
+    @Override
     public synchronized boolean isCurrent(String memberId) {
         return memberId.equals(state.current);
     }
 
+    @Override
     public synchronized Date creationDate(String communityId) {
         CommunityRecord r = state.communities.get(communityId);
         return r == null ? null : new Date(r.createdMillis);
     }
 
+    @Override
     public synchronized CommunityProfile communityProfileOf(String communityId) {
         CommunityRecord r = state.communities.get(communityId);
         return r == null ? null : r.profile.copy();
     }
 
+    @Override
     public synchronized String managerOf(String communityId) {
         return communityRecord(communityId).manager;
     }
 
     // ------------------------------------------------------------------ commands
 
-    /** What a command's work answers: the proxy call with the delivery target, context and failure. */
-    public interface Call<P> {
-        void make(P proxy, int callbackType, int callbackId, String context, String exception);
-    }
-
-    /** A command's work on the state; it may report a failure beside its results (found some, not all). */
-    public interface Work<P> {
-        Call<P> run(Outcome outcome);
-    }
-
-    public static final class Outcome {
-        VantorException partial;
-
-        public void fail(VantorException e) {
-            partial = e;
-        }
-    }
-
     /** The native callback proxy class whose UnityProxy interface {@code proxyType} is. */
     private static String proxyName(Class<?> proxyType) {
         return proxyType.getEnclosingClass().getName();
     }
 
-    /** Throws unless the command's result has somewhere to go: its inline callback or a global one. */
-    public static void requireCallback(Command<?> command, Class<?> proxyType) {
+    @Override
+    public void requireCallback(Command<?> command, Class<?> proxyType) {
         if (command.getCallback() == 0 && CallbackRegistry.getRetainCount(proxyName(proxyType)) == 0)
             throw new IllegalCommandStateException(command.getClass().getSimpleName() + " has no callback");
     }
 
-    /** Throws InvalidArgumentException with {@code what} unless {@code condition} holds. */
-    public static void require(boolean condition, String what) {
-        if (!condition) throw new InvalidArgumentException(what);
-    }
-
-    /** The elements of a list argument as {@code type}; a null or another kind of element is an invalid argument. */
-    public static <T> List<T> typed(List<Object> list, Class<T> type, String what) {
-        List<T> out = new ArrayList<>();
-        for (Object o : list) {
-            if (!type.isInstance(o)) throw new InvalidArgumentException(what + ": expected a " + type.getSimpleName() + ", got " + o);
-            out.add(type.cast(o));
-        }
-        return out;
-    }
-
-    /**
-     * Runs a command on the service thread: validates it, does its work under the service's lock and
-     * makes its callback (inline by its id, else to the global callbacks of its interface); a
-     * failure is handed to {@code failed}, the callback with empty results.
-     */
-    public static <P> void execute(Command<?> command, Class<P> proxyType, Work<P> work, Call<P> failed) {
+    @Override
+    public <P> void execute(Command<?> command, Class<P> proxyType, Work<P> work, Call<P> failed) {
         String proxyName = proxyName(proxyType);
         Emulator.get().post(() -> {
             int inline = command.getCallback();
@@ -280,21 +259,19 @@ public final class MemberService {
                 }
             } catch (VantorException e) {
                 call = failed;
-                outcome.partial = e;
+                outcome.fail(e);
             }
             P proxy = CallbackRegistry.proxy(proxyName, proxyType);
             if (proxy == null || to == null) return;
-            call.make(proxy, to[0], to[1], context,
-                    outcome.partial == null ? Codec.valueRaw("null") : Codec.valueJson(outcome.partial));
+            VantorException failure = outcome.failure();
+            call.make(proxy, to[0], to[1], context, failure == null ? Codec.valueRaw("null") : Codec.valueJson(failure));
         });
     }
 
-    public static String json(Object value) {
+    @Override
+    public String json(Object value) {
         return Codec.valueJson(value);
     }
-
-    /** An absent result, and an empty list of results. */
-    public static final String NONE = "{\"value0\":null}", EMPTY = "{\"value0\":[]}";
 
     // Members. Each runs under the service's lock, from execute().
 
@@ -310,6 +287,7 @@ public final class MemberService {
         return null;
     }
 
+    @Override
     public Member create(Identity identity, MemberProfile profile) {
         MemberRecord owner = ownerOf(identity);
         if (owner != null) throw new MemberAlreadyExistsException("member " + owner.id + " already has the identity " + identity);
@@ -320,6 +298,7 @@ public final class MemberService {
     }
 
     /** The member of the identity, or a new one for it with the profile, age and gender: [member, created]. */
+    @Override
     public Object[] findOrCreate(Identity identity, MemberProfile profile, Integer age, Integer gender) {
         MemberRecord owner = ownerOf(identity);
         if (owner != null) return new Object[] {member(owner.id), false};
@@ -331,6 +310,7 @@ public final class MemberService {
         return new Object[] {create(identity, p), true};
     }
 
+    @Override
     public List<Member> find(List<String> memberIds, List<Identity> identities, Outcome outcome) {
         List<Member> found = new ArrayList<>();
         List<String> missing = new ArrayList<>();
@@ -347,15 +327,18 @@ public final class MemberService {
         return found;
     }
 
+    @Override
     public Member setCurrent(Member m) {
         state.current = memberRecord(m.getMemberId()).id;
         return m;
     }
 
+    @Override
     public void unsetCurrent() {
         state.current = null;
     }
 
+    @Override
     public void link(Identity identity) {
         MemberRecord me = currentRecord();
         MemberRecord owner = ownerOf(identity);
@@ -364,6 +347,7 @@ public final class MemberService {
         me.identities.add(identity);
     }
 
+    @Override
     public void unlink(Identity identity) {
         MemberRecord me = currentRecord();
         if (!me.identities.contains(identity))
@@ -373,10 +357,12 @@ public final class MemberService {
         me.identities.remove(identity);
     }
 
+    @Override
     public void updateProfile(MemberProfile profile) {
         currentRecord().profile = profile.copy();
     }
 
+    @Override
     public List<Member> friends(Member m) {
         List<Member> out = new ArrayList<>();
         for (String id : memberRecord(m.getMemberId()).friends)
@@ -385,6 +371,7 @@ public final class MemberService {
     }
 
     /** Ends the current member's friendship with each of {@code ids}, both ways. */
+    @Override
     public void removeFriends(List<String> ids, Outcome outcome) {
         MemberRecord me = currentRecord();
         List<String> missing = new ArrayList<>();
@@ -397,6 +384,7 @@ public final class MemberService {
             outcome.fail(new MemberNotFoundException("member " + me.id + " has no friend " + String.join(", ", missing)));
     }
 
+    @Override
     public List<App> installedApps(Member m) {
         List<App> out = new ArrayList<>();
         for (String appId : memberRecord(m.getMemberId()).installedApps) out.add(Emulator.get().app(appId));
@@ -419,6 +407,7 @@ public final class MemberService {
         return ids;
     }
 
+    @Override
     public Community createCommunity(CommunityProfile profile, List<Member> members) {
         MemberRecord me = currentRecord();
         List<String> ids = knownMembers(members);
@@ -432,6 +421,7 @@ public final class MemberService {
     }
 
     /** The communities with {@code ids}, every community for none. */
+    @Override
     public List<Community> findCommunities(List<String> ids, Outcome outcome) {
         List<Community> out = new ArrayList<>();
         List<String> missing = new ArrayList<>();
@@ -444,6 +434,7 @@ public final class MemberService {
         return out;
     }
 
+    @Override
     public List<Community> communitiesOf(Member m) {
         String id = memberRecord(m.getMemberId()).id;
         List<Community> out = new ArrayList<>();
@@ -452,17 +443,20 @@ public final class MemberService {
         return out;
     }
 
+    @Override
     public List<Member> membersOf(Community c) {
         List<Member> out = new ArrayList<>();
         for (String id : communityRecord(c.getCommunityId()).members) out.add(member(id));
         return out;
     }
 
+    @Override
     public void addMembers(Community c, List<Member> members) {
         CommunityRecord r = managed(c);
         r.members.addAll(knownMembers(members));
     }
 
+    @Override
     public void removeMembers(Community c, List<Member> members) {
         CommunityRecord r = managed(c);
         List<String> ids = knownMembers(members);
@@ -473,6 +467,7 @@ public final class MemberService {
         r.members.removeAll(ids);
     }
 
+    @Override
     public Community changeManager(Community c, Member m) {
         CommunityRecord r = managed(c);
         String id = memberRecord(m.getMemberId()).id;
@@ -482,11 +477,13 @@ public final class MemberService {
         return c;
     }
 
+    @Override
     public Community updateCommunityProfile(Community c, CommunityProfile profile) {
         managed(c).profile = profile.copy();
         return c;
     }
 
+    @Override
     public void leave(Community c) {
         CommunityRecord r = communityRecord(c.getCommunityId());
         MemberRecord me = currentRecord();
@@ -498,6 +495,7 @@ public final class MemberService {
         r.members.remove(me.id);
     }
 
+    @Override
     public void removeCommunity(Community c) {
         state.communities.remove(managed(c).id);
     }

@@ -12,6 +12,7 @@ import java.util.LinkedHashMap;
 import java.util.List;
 import java.util.Map;
 
+import vantor.android.Command;
 import vantor.android.InvalidArgumentException;
 import vantor.android.VantorException;
 import vantor.android.messaging.Acknowledgment;
@@ -55,11 +56,15 @@ import vantor.android.messaging.SendMessageCommand;
 import vantor.android.messaging.SendableAddress;
 import vantor.android.messaging.SourceAddress;
 import vantor.android.messaging.StatusMessage;
+import vantor.android.messaging.SubscribeChannelCommand;
 import vantor.android.messaging.SystemSource;
 import vantor.android.messaging.SystemTarget;
 import vantor.android.messaging.TargetAddress;
+import vantor.android.messaging.UnsubscribeChannelCommand;
+import vantor.android.service.Services;
 import vantor.bridgehelper.CallbackRegistry;
 import vantor.bridgehelper.Codec;
+import vantor.bridgehelper.Json;
 
 /**
  * The emulator's message store: channels, messages of every kind with their acknowledgments, and
@@ -90,6 +95,28 @@ public final class MessageService {
 
     public static MessageService get() {
         return INSTANCE;
+    }
+
+    /** Makes this the service that checks and runs the message commands. */
+    void register() {
+        Services.handle(SendMessageCommand.class, this::check, this::send);
+        Services.handle(SendAcknowledgmentCommand.class, this::acknowledge);
+        Services.handle(MessageQuery.class, this::check, q -> {
+            find(q);
+            return null;
+        });
+        Services.handle(FindChannelsCommand.class, c -> {
+            findChannels(c);
+            return null;
+        });
+        Services.handle(SubscribeChannelCommand.class, c -> checkChannel(c.getChannel()), c -> {
+            subscribe(c, c.getChannel(), true);
+            return null;
+        });
+        Services.handle(UnsubscribeChannelCommand.class, c -> checkChannel(c.getChannel()), c -> {
+            subscribe(c, c.getChannel(), false);
+            return null;
+        });
     }
 
     synchronized void reset(State seeded) {

@@ -4,8 +4,8 @@ import java.util.LinkedHashMap;
 import java.util.Map;
 
 import vantor.android.InvalidArgumentException;
-import vantor.emulator.Command;
-import vantor.emulator.Emulator;
+import vantor.android.Command;
+import vantor.android.service.Services;
 
 /** The command that reports one app event. */
 public final class ReportAppEventCommand extends Command<ReportAppEventCommand> {
@@ -37,7 +37,7 @@ public final class ReportAppEventCommand extends Command<ReportAppEventCommand> 
     }
 
     @Override
-    public void execute() { Emulator.get().reportEvent(this); }
+    public void execute() { Services.execute(this); }
 
     @Override
     public String toString() { return "ReportAppEventCommand{" + eventName + "}"; }

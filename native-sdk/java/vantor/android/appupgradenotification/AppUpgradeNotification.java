@@ -1,6 +1,6 @@
 package vantor.android.appupgradenotification;
 
-import vantor.emulator.Emulator;
+import vantor.android.service.ClientService;
 
 /** A newer version of the app is out. */
 public final class AppUpgradeNotification {
@@ -14,7 +14,7 @@ public final class AppUpgradeNotification {
 
     public String getText() { return text; }
     public boolean isCritical() { return critical; }
-    public void gotoAppStore() { Emulator.get().openAppStore(); }
+    public void gotoAppStore() { ClientService.get().openAppStore(); }
 
     @Override
     public String toString() { return "AppUpgradeNotification{" + text + (critical ? ", critical}" : "}"); }

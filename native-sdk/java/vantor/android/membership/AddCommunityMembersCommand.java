@@ -4,7 +4,6 @@ import java.util.ArrayList;
 import java.util.List;
 
 import vantor.bridge.membership.AddCommunityMembersCallbackProxy.UnityProxy;
-import vantor.emulator.MemberService;
 
 /** Adds members to a community; only its manager may. */
 public final class AddCommunityMembersCommand extends MembershipCommand<AddCommunityMembersCommand, UnityProxy> {
@@ -33,14 +32,14 @@ public final class AddCommunityMembersCommand extends MembershipCommand<AddCommu
     @Override
     void checkArguments() {
         List<Object> list = getMembers();
-        MemberService.require(!list.isEmpty(), "AddCommunityMembersCommand needs members");
-        MemberService.typed(list, Member.class, "AddCommunityMembersCommand members");
+        require(!list.isEmpty(), "AddCommunityMembersCommand needs members");
+        typed(list, Member.class, "AddCommunityMembersCommand members");
     }
 
     @Override
     public void execute() {
         run(o -> {
-            MemberService.get().addMembers(community, MemberService.typed(getMembers(), Member.class, "members"));
+            service().addMembers(community, typed(getMembers(), Member.class, "members"));
             return (p, t, i, c, e) -> p.onAddCommunityMembers(t, i, c, e);
         }, (p, t, i, c, e) -> p.onAddCommunityMembers(t, i, c, e));
     }

@@ -1,7 +1,6 @@
 package vantor.android.membership;
 
 import vantor.bridge.membership.ChangeCommunityManagerCallbackProxy.UnityProxy;
-import vantor.emulator.MemberService;
 
 /** Hands a community's management to one of its members; only its manager may. */
 public final class ChangeCommunityManagerCommand extends MembershipCommand<ChangeCommunityManagerCommand, UnityProxy> {
@@ -19,14 +18,14 @@ public final class ChangeCommunityManagerCommand extends MembershipCommand<Chang
 
     @Override
     void checkArguments() {
-        MemberService.require(manager != null, "ChangeCommunityManagerCommand needs a member");
+        require(manager != null, "ChangeCommunityManagerCommand needs a member");
     }
 
     @Override
     public void execute() {
         run(o -> {
-            String c0 = MemberService.json(MemberService.get().changeManager(community, manager));
+            String c0 = json(service().changeManager(community, manager));
             return (p, t, i, c, e) -> p.onChangeCommunityManager(t, i, c0, c, e);
-        }, (p, t, i, c, e) -> p.onChangeCommunityManager(t, i, MemberService.NONE, c, e));
+        }, (p, t, i, c, e) -> p.onChangeCommunityManager(t, i, NONE, c, e));
     }
 }

@@ -3,7 +3,7 @@ package vantor.android.membership;
 import java.util.Date;
 import java.util.List;
 
-import vantor.emulator.MemberService;
+import vantor.android.service.MemberLookup;
 
 /** One community, by id. A removed community answers its manager with CommunityNotFoundException. */
 public final class Community {
@@ -14,9 +14,9 @@ public final class Community {
     }
 
     public String getCommunityId() { return communityId; }
-    public Date getCreationDate() { return MemberService.get().creationDate(communityId); }
-    public CommunityProfile getProfile() { return MemberService.get().communityProfileOf(communityId); }
-    public String getManagerId() { return MemberService.get().managerOf(communityId); }
+    public Date getCreationDate() { return MemberLookup.get().creationDate(communityId); }
+    public CommunityProfile getProfile() { return MemberLookup.get().communityProfileOf(communityId); }
+    public String getManagerId() { return MemberLookup.get().managerOf(communityId); }
     public ChangeCommunityManagerCommand changeManager(Member member) { return new ChangeCommunityManagerCommand(this, member); }
     public AddCommunityMembersCommand addMembers(List<Object> members) { return new AddCommunityMembersCommand(this, members); }
     public RemoveCommunityMembersCommand removeMembers(List<Object> members) { return new RemoveCommunityMembersCommand(this, members); }

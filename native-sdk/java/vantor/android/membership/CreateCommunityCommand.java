@@ -4,7 +4,6 @@ import java.util.ArrayList;
 import java.util.List;
 
 import vantor.bridge.membership.CreateCommunityCallbackProxy.UnityProxy;
-import vantor.emulator.MemberService;
 
 /** Creates a community managed by the current member, with the given members beside it. */
 public final class CreateCommunityCommand extends MembershipCommand<CreateCommunityCommand, UnityProxy> {
@@ -24,15 +23,15 @@ public final class CreateCommunityCommand extends MembershipCommand<CreateCommun
     void checkArguments() {
         if (profile == null || profile.getName().isEmpty())
             throw new EmptyProfileException("CreateCommunityCommand needs a profile with a name");
-        MemberService.typed(members, Member.class, "CreateCommunityCommand members");
+        typed(members, Member.class, "CreateCommunityCommand members");
     }
 
     @Override
     public void execute() {
         run(o -> {
-            String community = MemberService.json(
-                    MemberService.get().createCommunity(profile, MemberService.typed(members, Member.class, "members")));
+            String community = json(
+                    service().createCommunity(profile, typed(members, Member.class, "members")));
             return (p, t, i, c, e) -> p.onCreateCommunity(t, i, community, c, e);
-        }, (p, t, i, c, e) -> p.onCreateCommunity(t, i, MemberService.NONE, c, e));
+        }, (p, t, i, c, e) -> p.onCreateCommunity(t, i, NONE, c, e));
     }
 }

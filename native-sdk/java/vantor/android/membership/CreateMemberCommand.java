@@ -1,7 +1,6 @@
 package vantor.android.membership;
 
 import vantor.bridge.membership.CreateMemberCallbackProxy.UnityProxy;
-import vantor.emulator.MemberService;
 
 /** Creates a member for an identity that no member has, with a profile. */
 public final class CreateMemberCommand extends MembershipCommand<CreateMemberCommand, UnityProxy> {
@@ -19,7 +18,7 @@ public final class CreateMemberCommand extends MembershipCommand<CreateMemberCom
 
     @Override
     void checkArguments() {
-        MemberService.require(identity != null, "CreateMemberCommand needs an identity");
+        require(identity != null, "CreateMemberCommand needs an identity");
         if (profile == null) throw new EmptyProfileException("CreateMemberCommand needs a profile");
         if (profile.problem() != null) throw profile.problem();
     }
@@ -27,8 +26,8 @@ public final class CreateMemberCommand extends MembershipCommand<CreateMemberCom
     @Override
     public void execute() {
         run(o -> {
-            String member = MemberService.json(MemberService.get().create(identity, profile));
+            String member = json(service().create(identity, profile));
             return (p, t, i, c, e) -> p.onCreateMember(t, i, member, c, e);
-        }, (p, t, i, c, e) -> p.onCreateMember(t, i, MemberService.NONE, c, e));
+        }, (p, t, i, c, e) -> p.onCreateMember(t, i, NONE, c, e));
     }
 }

@@ -4,7 +4,6 @@ import java.util.ArrayList;
 import java.util.List;
 
 import vantor.bridge.membership.FindCommunitiesCallbackProxy.UnityProxy;
-import vantor.emulator.MemberService;
 
 /** Finds communities by id (every community for no ids); unknown ids are a CommunityNotFoundException. */
 public final class FindCommunitiesCommand extends MembershipCommand<FindCommunitiesCommand, UnityProxy> {
@@ -19,14 +18,14 @@ public final class FindCommunitiesCommand extends MembershipCommand<FindCommunit
 
     @Override
     void checkArguments() {
-        for (String id : communityIds) MemberService.require(id != null && !id.isEmpty(), "FindCommunitiesCommand: an empty community id");
+        for (String id : communityIds) require(id != null && !id.isEmpty(), "FindCommunitiesCommand: an empty community id");
     }
 
     @Override
     public void execute() {
         run(o -> {
-            String found = MemberService.json(MemberService.get().findCommunities(getCommunityIds(), o));
-            return (p, t, i, c, e) -> p.onFindCommunities(t, i, found, MemberService.NONE, c, e);
-        }, (p, t, i, c, e) -> p.onFindCommunities(t, i, MemberService.EMPTY, MemberService.NONE, c, e));
+            String found = json(service().findCommunities(getCommunityIds(), o));
+            return (p, t, i, c, e) -> p.onFindCommunities(t, i, found, NONE, c, e);
+        }, (p, t, i, c, e) -> p.onFindCommunities(t, i, EMPTY, NONE, c, e));
     }
 }

@@ -1,7 +1,6 @@
 package vantor.android.membership;
 
 import vantor.bridge.membership.FindCommunityMembersCallbackProxy.UnityProxy;
-import vantor.emulator.MemberService;
 
 /** The members of a community, its manager first. */
 public final class FindCommunityMembersCommand extends MembershipCommand<FindCommunityMembersCommand, UnityProxy> {
@@ -17,8 +16,8 @@ public final class FindCommunityMembersCommand extends MembershipCommand<FindCom
     @Override
     public void execute() {
         run(o -> {
-            String found = MemberService.json(MemberService.get().membersOf(community));
-            return (p, t, i, c, e) -> p.onFindCommunityMembers(t, i, found, MemberService.NONE, c, e);
-        }, (p, t, i, c, e) -> p.onFindCommunityMembers(t, i, MemberService.EMPTY, MemberService.NONE, c, e));
+            String found = json(service().membersOf(community));
+            return (p, t, i, c, e) -> p.onFindCommunityMembers(t, i, found, NONE, c, e);
+        }, (p, t, i, c, e) -> p.onFindCommunityMembers(t, i, EMPTY, NONE, c, e));
     }
 }

@@ -1,7 +1,6 @@
 package vantor.android.membership;
 
 import vantor.bridge.membership.FindFriendsCallbackProxy.UnityProxy;
-import vantor.emulator.MemberService;
 
 /** A member's friends. */
 public final class FindFriendsCommand extends MembershipCommand<FindFriendsCommand, UnityProxy> {
@@ -17,8 +16,8 @@ public final class FindFriendsCommand extends MembershipCommand<FindFriendsComma
     @Override
     public void execute() {
         run(o -> {
-            String friends = MemberService.json(MemberService.get().friends(member));
-            return (p, t, i, c, e) -> p.onFindFriends(t, i, friends, MemberService.NONE, c, e);
-        }, (p, t, i, c, e) -> p.onFindFriends(t, i, MemberService.EMPTY, MemberService.NONE, c, e));
+            String friends = json(service().friends(member));
+            return (p, t, i, c, e) -> p.onFindFriends(t, i, friends, NONE, c, e);
+        }, (p, t, i, c, e) -> p.onFindFriends(t, i, EMPTY, NONE, c, e));
     }
 }

@@ -1,7 +1,6 @@
 package vantor.android.membership;
 
 import vantor.bridge.membership.FindInstalledAppsCallbackProxy.UnityProxy;
-import vantor.emulator.MemberService;
 
 /** The maker's apps a member has installed. */
 public final class FindInstalledAppsCommand extends MembershipCommand<FindInstalledAppsCommand, UnityProxy> {
@@ -17,8 +16,8 @@ public final class FindInstalledAppsCommand extends MembershipCommand<FindInstal
     @Override
     public void execute() {
         run(o -> {
-            String apps = MemberService.json(MemberService.get().installedApps(member));
-            return (p, t, i, c, e) -> p.onFindInstalledApps(t, i, apps, MemberService.NONE, c, e);
-        }, (p, t, i, c, e) -> p.onFindInstalledApps(t, i, MemberService.EMPTY, MemberService.NONE, c, e));
+            String apps = json(service().installedApps(member));
+            return (p, t, i, c, e) -> p.onFindInstalledApps(t, i, apps, NONE, c, e);
+        }, (p, t, i, c, e) -> p.onFindInstalledApps(t, i, EMPTY, NONE, c, e));
     }
 }

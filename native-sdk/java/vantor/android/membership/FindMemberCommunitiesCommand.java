@@ -1,7 +1,6 @@
 package vantor.android.membership;
 
 import vantor.bridge.membership.FindMemberCommunitiesCallbackProxy.UnityProxy;
-import vantor.emulator.MemberService;
 
 /** The communities a member belongs to. */
 public final class FindMemberCommunitiesCommand extends MembershipCommand<FindMemberCommunitiesCommand, UnityProxy> {
@@ -17,8 +16,8 @@ public final class FindMemberCommunitiesCommand extends MembershipCommand<FindMe
     @Override
     public void execute() {
         run(o -> {
-            String found = MemberService.json(MemberService.get().communitiesOf(member));
-            return (p, t, i, c, e) -> p.onFindMemberCommunities(t, i, found, MemberService.NONE, c, e);
-        }, (p, t, i, c, e) -> p.onFindMemberCommunities(t, i, MemberService.EMPTY, MemberService.NONE, c, e));
+            String found = json(service().communitiesOf(member));
+            return (p, t, i, c, e) -> p.onFindMemberCommunities(t, i, found, NONE, c, e);
+        }, (p, t, i, c, e) -> p.onFindMemberCommunities(t, i, EMPTY, NONE, c, e));
     }
 }

@@ -4,7 +4,6 @@ import java.util.ArrayList;
 import java.util.List;
 
 import vantor.bridge.membership.FindMembersCallbackProxy.UnityProxy;
-import vantor.emulator.MemberService;
 
 /** Finds members by member id and by linked identity; the ids and identities it cannot find are a MemberNotFoundException. */
 public final class FindMembersCommand extends MembershipCommand<FindMembersCommand, UnityProxy> {
@@ -42,17 +41,17 @@ public final class FindMembersCommand extends MembershipCommand<FindMembersComma
     void checkArguments() {
         List<String> ids = getMemberIds();
         List<Object> list = getIdentities();
-        MemberService.require(!ids.isEmpty() || !list.isEmpty(), "FindMembersCommand needs member ids or identities");
-        for (String id : ids) MemberService.require(id != null && !id.isEmpty(), "FindMembersCommand: an empty member id");
-        MemberService.typed(list, Identity.class, "FindMembersCommand identities");
+        require(!ids.isEmpty() || !list.isEmpty(), "FindMembersCommand needs member ids or identities");
+        for (String id : ids) require(id != null && !id.isEmpty(), "FindMembersCommand: an empty member id");
+        typed(list, Identity.class, "FindMembersCommand identities");
     }
 
     @Override
     public void execute() {
         run(o -> {
-            String members = MemberService.json(MemberService.get().find(getMemberIds(),
-                    MemberService.typed(getIdentities(), Identity.class, "identities"), o));
-            return (p, t, i, c, e) -> p.onFindMembers(t, i, members, MemberService.NONE, c, e);
-        }, (p, t, i, c, e) -> p.onFindMembers(t, i, MemberService.EMPTY, MemberService.NONE, c, e));
+            String members = json(service().find(getMemberIds(),
+                    typed(getIdentities(), Identity.class, "identities"), o));
+            return (p, t, i, c, e) -> p.onFindMembers(t, i, members, NONE, c, e);
+        }, (p, t, i, c, e) -> p.onFindMembers(t, i, EMPTY, NONE, c, e));
     }
 }

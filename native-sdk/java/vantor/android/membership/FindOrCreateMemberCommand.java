@@ -1,7 +1,6 @@
 package vantor.android.membership;
 
 import vantor.bridge.membership.FindOrCreateMemberCallbackProxy.UnityProxy;
-import vantor.emulator.MemberService;
 
 /** The member of an identity, created with the profile (and the age and gender set here) when there is none. */
 public final class FindOrCreateMemberCommand extends MembershipCommand<FindOrCreateMemberCommand, UnityProxy> {
@@ -30,7 +29,7 @@ public final class FindOrCreateMemberCommand extends MembershipCommand<FindOrCre
 
     @Override
     void checkArguments() {
-        MemberService.require(identity != null, "FindOrCreateMemberCommand needs an identity");
+        require(identity != null, "FindOrCreateMemberCommand needs an identity");
         if (profile == null) throw new EmptyProfileException("FindOrCreateMemberCommand needs a profile");
     }
 
@@ -42,10 +41,10 @@ public final class FindOrCreateMemberCommand extends MembershipCommand<FindOrCre
                 a = age;
                 g = gender;
             }
-            Object[] found = MemberService.get().findOrCreate(identity, profile, a, g);
-            String member = MemberService.json(found[0]);
+            Object[] found = service().findOrCreate(identity, profile, a, g);
+            String member = json(found[0]);
             boolean created = (Boolean) found[1];
             return (p, t, i, c, e) -> p.onFindOrCreateMember(t, i, member, created, c, e);
-        }, (p, t, i, c, e) -> p.onFindOrCreateMember(t, i, MemberService.NONE, false, c, e));
+        }, (p, t, i, c, e) -> p.onFindOrCreateMember(t, i, NONE, false, c, e));
     }
 }

@@ -1,7 +1,6 @@
 package vantor.android.membership;
 
 import vantor.bridge.membership.LeaveCommunityCallbackProxy.UnityProxy;
-import vantor.emulator.MemberService;
 
 /** The current member leaves a community; its manager must hand the management over first. */
 public final class LeaveCommunityCommand extends MembershipCommand<LeaveCommunityCommand, UnityProxy> {
@@ -17,7 +16,7 @@ public final class LeaveCommunityCommand extends MembershipCommand<LeaveCommunit
     @Override
     public void execute() {
         run(o -> {
-            MemberService.get().leave(community);
+            service().leave(community);
             return (p, t, i, c, e) -> p.onLeaveCommunity(t, i, c, e);
         }, (p, t, i, c, e) -> p.onLeaveCommunity(t, i, c, e));
     }

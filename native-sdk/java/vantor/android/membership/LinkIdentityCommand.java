@@ -1,7 +1,6 @@
 package vantor.android.membership;
 
 import vantor.bridge.membership.LinkIdentityCallbackProxy.UnityProxy;
-import vantor.emulator.MemberService;
 
 /** Links an identity to the current member; one that another member has is an IdentityAlreadyTakenException. */
 public final class LinkIdentityCommand extends MembershipCommand<LinkIdentityCommand, UnityProxy> {
@@ -16,13 +15,13 @@ public final class LinkIdentityCommand extends MembershipCommand<LinkIdentityCom
 
     @Override
     void checkArguments() {
-        MemberService.require(identity != null, "LinkIdentityCommand needs an identity");
+        require(identity != null, "LinkIdentityCommand needs an identity");
     }
 
     @Override
     public void execute() {
         run(o -> {
-            MemberService.get().link(identity);
+            service().link(identity);
             return (p, t, i, c, e) -> p.onLinkIdentity(t, i, c, e);
         }, (p, t, i, c, e) -> p.onLinkIdentity(t, i, c, e));
     }

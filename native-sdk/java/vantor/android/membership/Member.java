@@ -1,6 +1,6 @@
 package vantor.android.membership;
 
-import vantor.emulator.MemberService;
+import vantor.android.service.MemberLookup;
 
 /** One member, by id; its profile, friends, communities and apps are the member service's. */
 public final class Member {
@@ -11,9 +11,9 @@ public final class Member {
     }
 
     public String getMemberId() { return memberId; }
-    public MemberProfile getProfile() { return MemberService.get().profileOf(memberId); }
+    public MemberProfile getProfile() { return MemberLookup.get().profileOf(memberId); }
     public SetCurrentMemberCommand asCurrent() { return new SetCurrentMemberCommand(this); }
-    public boolean isCurrent() { return MemberService.get().isCurrent(memberId); }
+    public boolean isCurrent() { return MemberLookup.get().isCurrent(memberId); }
     public FindFriendsCommand findFriends() { return new FindFriendsCommand(this); }
     public FindMemberCommunitiesCommand findCommunities() { return new FindMemberCommunitiesCommand(this); }
     public FindInstalledAppsCommand findInstalledApps() { return new FindInstalledAppsCommand(this); }

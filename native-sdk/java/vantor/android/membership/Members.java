@@ -2,7 +2,7 @@ package vantor.android.membership;
 
 import java.util.List;
 
-import vantor.emulator.MemberService;
+import vantor.android.service.MembershipService;
 
 /** The member commands; those without a member act for the current member. */
 public final class Members {
@@ -11,7 +11,7 @@ public final class Members {
     public static CreateMemberCommand create(Identity identity, MemberProfile profile) { return new CreateMemberCommand(identity, profile); }
     public static UnsetCurrentMemberCommand unsetCurrent() { return new UnsetCurrentMemberCommand(); }
     public static FindMembersCommand find() { return new FindMembersCommand(); }
-    public static Member getCurrent() { return MemberService.get().current(); }
+    public static Member getCurrent() { return MembershipService.get().current(); }
 
     public static FindOrCreateMemberCommand findOrCreate(Identity identity, MemberProfile profile) {
         return new FindOrCreateMemberCommand(identity, profile);

@@ -1,7 +1,6 @@
 package vantor.android.membership;
 
 import vantor.bridge.membership.RemoveCommunityCallbackProxy.UnityProxy;
-import vantor.emulator.MemberService;
 
 /** Removes a community; only its manager may. */
 public final class RemoveCommunityCommand extends MembershipCommand<RemoveCommunityCommand, UnityProxy> {
@@ -17,7 +16,7 @@ public final class RemoveCommunityCommand extends MembershipCommand<RemoveCommun
     @Override
     public void execute() {
         run(o -> {
-            MemberService.get().removeCommunity(community);
+            service().removeCommunity(community);
             return (p, t, i, c, e) -> p.onRemoveCommunity(t, i, c, e);
         }, (p, t, i, c, e) -> p.onRemoveCommunity(t, i, c, e));
     }

@@ -4,7 +4,6 @@ import java.util.ArrayList;
 import java.util.List;
 
 import vantor.bridge.membership.RemoveCommunityMembersCallbackProxy.UnityProxy;
-import vantor.emulator.MemberService;
 
 /** Removes members (not the manager) from a community; only its manager may. */
 public final class RemoveCommunityMembersCommand extends MembershipCommand<RemoveCommunityMembersCommand, UnityProxy> {
@@ -22,14 +21,14 @@ public final class RemoveCommunityMembersCommand extends MembershipCommand<Remov
 
     @Override
     void checkArguments() {
-        MemberService.require(!members.isEmpty(), "RemoveCommunityMembersCommand needs members");
-        MemberService.typed(members, Member.class, "RemoveCommunityMembersCommand members");
+        require(!members.isEmpty(), "RemoveCommunityMembersCommand needs members");
+        typed(members, Member.class, "RemoveCommunityMembersCommand members");
     }
 
     @Override
     public void execute() {
         run(o -> {
-            MemberService.get().removeMembers(community, MemberService.typed(members, Member.class, "members"));
+            service().removeMembers(community, typed(members, Member.class, "members"));
             return (p, t, i, c, e) -> p.onRemoveCommunityMembers(t, i, c, e);
         }, (p, t, i, c, e) -> p.onRemoveCommunityMembers(t, i, c, e));
     }

@@ -4,7 +4,6 @@ import java.util.ArrayList;
 import java.util.List;
 
 import vantor.bridge.membership.RemoveFriendsCallbackProxy.UnityProxy;
-import vantor.emulator.MemberService;
 
 /** Ends the current member's friendships with the given members (both ways). */
 public final class RemoveFriendsCommand extends MembershipCommand<RemoveFriendsCommand, UnityProxy> {
@@ -19,14 +18,14 @@ public final class RemoveFriendsCommand extends MembershipCommand<RemoveFriendsC
 
     @Override
     void checkArguments() {
-        MemberService.require(!friendIds.isEmpty(), "RemoveFriendsCommand needs member ids");
-        for (String id : friendIds) MemberService.require(id != null && !id.isEmpty(), "RemoveFriendsCommand: an empty member id");
+        require(!friendIds.isEmpty(), "RemoveFriendsCommand needs member ids");
+        for (String id : friendIds) require(id != null && !id.isEmpty(), "RemoveFriendsCommand: an empty member id");
     }
 
     @Override
     public void execute() {
         run(o -> {
-            MemberService.get().removeFriends(getFriendIds(), o);
+            service().removeFriends(getFriendIds(), o);
             return (p, t, i, c, e) -> p.onRemoveFriends(t, i, c, e);
         }, (p, t, i, c, e) -> p.onRemoveFriends(t, i, c, e));
     }

@@ -1,7 +1,6 @@
 package vantor.android.membership;
 
 import vantor.bridge.membership.ChangeCurrentMemberCallbackProxy.UnityProxy;
-import vantor.emulator.MemberService;
 
 /** Makes a member the current member. */
 public final class SetCurrentMemberCommand extends MembershipCommand<SetCurrentMemberCommand, UnityProxy> {
@@ -17,8 +16,8 @@ public final class SetCurrentMemberCommand extends MembershipCommand<SetCurrentM
     @Override
     public void execute() {
         run(o -> {
-            String m = MemberService.json(MemberService.get().setCurrent(member));
+            String m = json(service().setCurrent(member));
             return (p, t, i, c, e) -> p.onChangeCurrentMember(t, i, m, c, e);
-        }, (p, t, i, c, e) -> p.onChangeCurrentMember(t, i, MemberService.NONE, c, e));
+        }, (p, t, i, c, e) -> p.onChangeCurrentMember(t, i, NONE, c, e));
     }
 }

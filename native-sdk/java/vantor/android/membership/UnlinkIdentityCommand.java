@@ -1,7 +1,6 @@
 package vantor.android.membership;
 
 import vantor.bridge.membership.UnlinkIdentityCallbackProxy.UnityProxy;
-import vantor.emulator.MemberService;
 
 /** Unlinks an identity from the current member, which keeps at least one. */
 public final class UnlinkIdentityCommand extends MembershipCommand<UnlinkIdentityCommand, UnityProxy> {
@@ -16,13 +15,13 @@ public final class UnlinkIdentityCommand extends MembershipCommand<UnlinkIdentit
 
     @Override
     void checkArguments() {
-        MemberService.require(identity != null, "UnlinkIdentityCommand needs an identity");
+        require(identity != null, "UnlinkIdentityCommand needs an identity");
     }
 
     @Override
     public void execute() {
         run(o -> {
-            MemberService.get().unlink(identity);
+            service().unlink(identity);
             return (p, t, i, c, e) -> p.onUnlinkIdentity(t, i, c, e);
         }, (p, t, i, c, e) -> p.onUnlinkIdentity(t, i, c, e));
     }

@@ -1,7 +1,6 @@
 package vantor.android.membership;
 
 import vantor.bridge.membership.ChangeCurrentMemberCallbackProxy.UnityProxy;
-import vantor.emulator.MemberService;
 
 /** Clears the current member; the callback's member is null. */
 public final class UnsetCurrentMemberCommand extends MembershipCommand<UnsetCurrentMemberCommand, UnityProxy> {
@@ -12,8 +11,8 @@ public final class UnsetCurrentMemberCommand extends MembershipCommand<UnsetCurr
     @Override
     public void execute() {
         run(o -> {
-            MemberService.get().unsetCurrent();
-            return (p, t, i, c, e) -> p.onChangeCurrentMember(t, i, MemberService.NONE, c, e);
-        }, (p, t, i, c, e) -> p.onChangeCurrentMember(t, i, MemberService.NONE, c, e));
+            service().unsetCurrent();
+            return (p, t, i, c, e) -> p.onChangeCurrentMember(t, i, NONE, c, e);
+        }, (p, t, i, c, e) -> p.onChangeCurrentMember(t, i, NONE, c, e));
     }
 }

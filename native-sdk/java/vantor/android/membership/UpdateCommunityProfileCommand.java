@@ -1,7 +1,6 @@
 package vantor.android.membership;
 
 import vantor.bridge.membership.UpdateCommunityProfileCallbackProxy.UnityProxy;
-import vantor.emulator.MemberService;
 
 /** Replaces a community's profile; only its manager may. */
 public final class UpdateCommunityProfileCommand extends MembershipCommand<UpdateCommunityProfileCommand, UnityProxy> {
@@ -26,8 +25,8 @@ public final class UpdateCommunityProfileCommand extends MembershipCommand<Updat
     @Override
     public void execute() {
         run(o -> {
-            String c0 = MemberService.json(MemberService.get().updateCommunityProfile(community, profile));
+            String c0 = json(service().updateCommunityProfile(community, profile));
             return (p, t, i, c, e) -> p.onUpdateCommunityProfile(t, i, c0, c, e);
-        }, (p, t, i, c, e) -> p.onUpdateCommunityProfile(t, i, MemberService.NONE, c, e));
+        }, (p, t, i, c, e) -> p.onUpdateCommunityProfile(t, i, NONE, c, e));
     }
 }

@@ -1,7 +1,6 @@
 package vantor.android.membership;
 
 import vantor.bridge.membership.UpdateMemberProfileCallbackProxy.UnityProxy;
-import vantor.emulator.MemberService;
 
 /** Replaces the current member's profile. */
 public final class UpdateMemberProfileCommand extends MembershipCommand<UpdateMemberProfileCommand, UnityProxy> {
@@ -23,7 +22,7 @@ public final class UpdateMemberProfileCommand extends MembershipCommand<UpdateMe
     @Override
     public void execute() {
         run(o -> {
-            MemberService.get().updateProfile(profile);
+            service().updateProfile(profile);
             return (p, t, i, c, e) -> p.onUpdateMemberProfile(t, i, c, e);
         }, (p, t, i, c, e) -> p.onUpdateMemberProfile(t, i, c, e));
     }

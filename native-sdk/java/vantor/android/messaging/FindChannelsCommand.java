@@ -1,12 +1,12 @@
 package vantor.android.messaging;
 
-import vantor.emulator.Command;
-import vantor.emulator.MessageService;
+import vantor.android.Command;
+import vantor.android.service.Services;
 
 /** Finds every channel the service knows. */
 public final class FindChannelsCommand extends Command<FindChannelsCommand> {
     @Override
     public void execute() {
-        MessageService.get().findChannels(this);
+        Services.execute(this);
     }
 }

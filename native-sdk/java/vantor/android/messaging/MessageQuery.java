@@ -6,12 +6,12 @@ import java.util.List;
 import java.util.Map;
 import java.util.TreeMap;
 
-import vantor.emulator.Command;
-import vantor.emulator.MessageService;
+import vantor.android.Command;
+import vantor.android.service.Services;
 
 /**
  * What the find-messages commands share: the filters, sorting, grouping and paging the message
- * service applies (MessageService.find). Source and target ids are kept per address type.
+ * service applies. Source and target ids are kept per address type.
  */
 public abstract class MessageQuery<T extends MessageQuery<T>> extends Command<T> {
     private final String kind;   // null: every kind
@@ -78,11 +78,11 @@ public abstract class MessageQuery<T extends MessageQuery<T>> extends Command<T>
 
     @Override
     public void validate() {
-        MessageService.get().check(this);
+        Services.validate(this);
     }
 
     @Override
     public void execute() {
-        MessageService.get().find(this);
+        Services.execute(this);
     }
 }

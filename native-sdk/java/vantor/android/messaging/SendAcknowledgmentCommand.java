@@ -3,7 +3,7 @@ package vantor.android.messaging;
 import java.util.LinkedHashMap;
 import java.util.Map;
 
-import vantor.emulator.MessageService;
+import vantor.android.service.Services;
 
 /**
  * Acknowledges a message: builds the acknowledgment of its kind (which refuses a type the kind does
@@ -48,6 +48,6 @@ public abstract class SendAcknowledgmentCommand<T extends SendAcknowledgmentComm
 
     @SuppressWarnings("unchecked")
     public A execute() {
-        return (A) MessageService.get().acknowledge(this);
+        return (A) Services.execute(this);
     }
 }

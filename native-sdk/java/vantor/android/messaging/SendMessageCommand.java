@@ -5,7 +5,7 @@ import java.util.Date;
 import java.util.List;
 import java.util.Map;
 
-import vantor.emulator.MessageService;
+import vantor.android.service.Services;
 
 /**
  * Sends a message of one kind to a member or a channel. Text or body are fixed at creation; the
@@ -76,11 +76,11 @@ public abstract class SendMessageCommand<T extends SendMessageCommand<T, M>, M e
 
     @Override
     public void validate() {
-        MessageService.get().check(this);
+        Services.validate(this);
     }
 
     @SuppressWarnings("unchecked")
     public M execute() {
-        return (M) MessageService.get().send(this);
+        return (M) Services.execute(this);
     }
 }

@@ -1,7 +1,7 @@
 package vantor.android.messaging;
 
-import vantor.emulator.Command;
-import vantor.emulator.MessageService;
+import vantor.android.Command;
+import vantor.android.service.Services;
 
 public final class UnsubscribeChannelCommand extends Command<UnsubscribeChannelCommand> {
     private final Channel channel;
@@ -14,11 +14,11 @@ public final class UnsubscribeChannelCommand extends Command<UnsubscribeChannelC
 
     @Override
     public void validate() {
-        MessageService.get().checkChannel(channel);
+        Services.validate(this);
     }
 
     @Override
     public void execute() {
-        MessageService.get().subscribe(this, channel, false);
+        Services.execute(this);
     }
 }

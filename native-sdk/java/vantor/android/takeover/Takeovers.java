@@ -1,10 +1,10 @@
 package vantor.android.takeover;
 
-import vantor.emulator.Emulator;
+import vantor.android.service.ClientService;
 
 /** Whether takeovers are available for an event name. */
 public final class Takeovers {
     private Takeovers() {}
 
-    public static TakeoverAvailability checkAvailability(String event) { return Emulator.get().checkAvailability(event); }
+    public static TakeoverAvailability checkAvailability(String event) { return ClientService.get().checkAvailability(event); }
 }

@@ -1,7 +1,4 @@
-package vantor.emulator;
-
-import vantor.android.CallbackContext;
-import vantor.android.VantorException;
+package vantor.android;
 
 /**
  * What every command has: an inline callback id (0 for none), the invoke-all flag, a callback

@@ -1,4 +1,4 @@
-package vantor.emulator;
+package vantor.bridgehelper;
 
 import java.util.ArrayList;
 import java.util.LinkedHashMap;
@@ -6,7 +6,7 @@ import java.util.List;
 import java.util.Map;
 
 /**
- * A small JSON reader and writer for the emulator (the JDK has none). Objects read as
+ * A small JSON reader and writer for the bridge and the service (the JDK has none). Objects read as
  * LinkedHashMap (member order kept), arrays as ArrayList, integers as Long, other numbers as
  * Double. Nesting is bounded so that hostile input cannot exhaust the stack.
  */
