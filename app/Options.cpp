@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "shell/GameMode.h"
+
 namespace letterlanes::app {
 
 namespace {
@@ -95,7 +97,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--start-scene", o.startScene, "Start in this scene (Title, Gameplay, LevelSelection, ...)");
     cli.add_option("--mode", o.mode,
                    "Game mode for --start-scene (or what --autoplay picks): -1 pre-school, 0-3, 4 Christmas, 5 themed")
-        ->check(CLI::Range(-1, 5));
+        ->check(CLI::Range(ModeNumber(GameMode::PreSchool), ModeNumber(GameMode::Themed)));
     cli.add_option("--level", o.level, "Level for --start-scene, 1 to 9")->check(CLI::Range(1, 9));
     cli.add_option("--theme", o.theme,
                    "Theme for --start-scene (or what --autoplay picks): a number 0-7, 8 for My words, or a name "

@@ -23,7 +23,7 @@ struct Options {
     int height = 800;
     float dpi = 0;
     std::string startScene;
-    std::optional<int> mode;
+    std::optional<int> mode;  // a GameMode number
     std::optional<int> level;
     std::optional<std::string> theme;
     bool autoplay = false;

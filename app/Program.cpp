@@ -67,7 +67,7 @@ bool StartAt(ll::Engine& engine, const Options& o) {
     if (o.startScene.empty() || o.startScene == kStartupScene) return true;
     if (ll::GameObject* init = engine.Find("GameInitialization")) engine.Destroy(init);
     GlobalManager& manager = GlobalManager::Main();
-    if (o.mode) manager.currentGameMode = *o.mode;
+    if (o.mode) manager.currentGameMode = *GameModeFromNumber(*o.mode);
     if (o.level) manager.currentLevel = *o.level - 1;
     if (o.theme) {
         auto theme = ParseTheme(*o.theme);
@@ -244,7 +244,7 @@ std::optional<int> Program::Start() {
     SetMenuAutoplay(o.autoplay);
     if (o.autoplay && o.startScene.empty()) {
         AutoplayChoice choice;
-        if (o.mode) choice.mode = *o.mode;
+        if (o.mode) choice.mode = *GameModeFromNumber(*o.mode);
         if (o.theme) {
             auto theme = ParseTheme(*o.theme);
             if (!theme) {

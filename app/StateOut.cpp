@@ -109,7 +109,7 @@ nlohmann::json CollectState(ll::Engine& engine) {
     GlobalManager& manager = GlobalManager::Main();
     state["currentScene"] = std::string(SceneMemberName(manager.currentScene));
     state["lastScene"] = std::string(SceneMemberName(manager.lastScene));
-    state["currentGameMode"] = manager.currentGameMode;
+    state["currentGameMode"] = ModeNumber(manager.currentGameMode);
     state["currentLevel"] = manager.currentLevel;
     state["currentTheme"] = std::string(ThemeName(manager.currentTheme));
     state["nGrade"] = manager.nGrade;

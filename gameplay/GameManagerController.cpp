@@ -41,7 +41,7 @@ constexpr int kMaxDecoyDraws = 256;
 
 std::string CardPicturePath(const std::string& word) {
     std::string path = "Images/Cards/" + Lower(word);
-    if (GlobalManager::Main().currentGameMode == 5 && word == "Mouse") path += "2";
+    if (GlobalManager::Main().currentGameMode == GameMode::Themed && word == "Mouse") path += "2";
     return path;
 }
 
@@ -91,8 +91,8 @@ void GameManagerController::Describe(ll::Describer<GameManagerController>& d) {
     d.Method("GotoNextInstruction", &GameManagerController::GotoNextInstruction);
 }
 
-int GameManagerController::CurrentWordMode() const {
-    if (_nCurrentWordIndex < 0 || _nCurrentWordIndex >= static_cast<int>(wordMode.size())) return -1;
+std::optional<WordMode> GameManagerController::CurrentWordMode() const {
+    if (_nCurrentWordIndex < 0 || _nCurrentWordIndex >= static_cast<int>(wordMode.size())) return std::nullopt;
     return wordMode[static_cast<size_t>(_nCurrentWordIndex)];
 }
 
@@ -100,8 +100,8 @@ int GameManagerController::CurrentWordMode() const {
 
 bool GameManagerController::LoadLevelFile() {
     GlobalManager& gm = GlobalManager::Main();
-    const int mode = gm.currentGameMode;
-    ll::Debug::Log("current game mode: " + std::to_string(mode));
+    const GameMode mode = gm.currentGameMode;
+    ll::Debug::Log("current game mode: " + std::to_string(ModeNumber(mode)));
     if (gm.PlayingMyWords()) {
         ll::Debug::Log("asset name: my words list " + std::to_string(gm.currentLevel + 1));
         std::string error;
@@ -115,7 +115,7 @@ bool GameManagerController::LoadLevelFile() {
         return true;
     }
     const std::string path = LevelPath(mode, gm.currentLevel, static_cast<int>(gm.currentTheme));
-    if (mode == 5) ll::Debug::Log("asset name: " + path);
+    if (mode == GameMode::Themed) ll::Debug::Log("asset name: " + path);
 
     auto* text = ll::Resources::Load<ll::TextAsset>(path);
     if (!text) {
@@ -146,13 +146,13 @@ void GameManagerController::Start() {
             gameObject().AddComponent<AutoplayBot>()->steerByTouch = GameplayAutoplayByTouch();
         }
     }
-    const int mode = gm.currentGameMode;
+    const GameMode mode = gm.currentGameMode;
 
     if (flashCardText)
         if (auto* t = flashCardText->GetComponent<ll::GUIText>()) t->color = ll::Color::Black();
     if (counter) counter->color = ll::Color::Black();
 
-    if (mode == 4) {
+    if (mode == GameMode::Christmas) {
         if (bgMaterial && !bgXmasTexture.empty())
             bgMaterial->mainTexture =
                 bgXmasTexture[static_cast<size_t>(ll::Random::Range(0, static_cast<int>(bgXmasTexture.size())))];
@@ -161,7 +161,8 @@ void GameManagerController::Start() {
             if (wheel)
                 if (ll::Material* m = wheel->material()) m->mainTexture = snowyWheels;
     } else if (bgMaterial) {
-        const size_t index = static_cast<size_t>(std::max(0, mode));
+        // Backgrounds by mode number; the pre-school mode wears the first.
+        const size_t index = static_cast<size_t>(std::max(0, ModeNumber(mode)));
         if (index < bgTexture.size()) bgMaterial->mainTexture = bgTexture[index];
     }
 
@@ -185,7 +186,7 @@ void GameManagerController::Start() {
         // in the pre-school mode, which has no level selection.
         levelFailed = true;
         if (instruction) instruction->SetActive(false);
-        gm.LoadLevel(gm.currentGameMode == -1 ? Scene::ModeSelection : Scene::LevelSelection, 0);
+        gm.LoadLevel(gm.currentGameMode == GameMode::PreSchool ? Scene::ModeSelection : Scene::LevelSelection, 0);
         return;
     }
 
@@ -201,7 +202,7 @@ void GameManagerController::Start() {
     if (flashCardPreview) flashCardPreview->SetActive(false);
     lettercreated = false;
 
-    _bShowInstruction = mode < 2 && gm.currentLevel == 0;
+    _bShowInstruction = gm.WillShowInstruction();
     if (instruction) instruction->SetActive(_bShowInstruction);
     if (_bShowInstruction) {
         _nInstructionPhase = 0;
@@ -250,9 +251,9 @@ void GameManagerController::Update() {
         }
     }
 
-    const int mode = CurrentWordMode();
-    if (mode < 0 || _bShowInstruction) return;
-    if (lettercreated && mode != 2) return;
+    const std::optional<WordMode> mode = CurrentWordMode();
+    if (!mode || _bShowInstruction) return;
+    if (lettercreated && mode != WordMode::Memory) return;
     const std::string& word = words[static_cast<size_t>(_nCurrentWordIndex)];
     if (_nCurrentLetterIndex >= static_cast<int>(word.size())) return;
 
@@ -263,13 +264,13 @@ void GameManagerController::Update() {
         return;
     }
 
-    if (mode == 0) {
+    if (mode == WordMode::SingleLetters) {
         lettercreated = true;
         _currentLetterObject = CreateLetter(letter, ll::Random::Range(0, 5));
-    } else if (mode == 1) {
+    } else if (mode == WordMode::RowOfThree) {
         lettercreated = true;
         Invoke("CreateWrongLetter", 0.2f);
-    } else if (mode == 2) {
+    } else if (mode == WordMode::Memory) {
         lettercreated = true;
         const float distance = gameplayViewController ? gameplayViewController->curDistance : 0;
         if (WordHiddenTimePassed() && distance - _fLastLetterSpawnDistance >= fSpawnDistance) {
@@ -393,7 +394,7 @@ bool GameManagerController::GetLetter(ll::GameObject* letterObject) {
         gm.PlayAudioClip(wrongSfx[static_cast<size_t>(ll::Random::Range(0, static_cast<int>(wrongSfx.size())))]);
     if (letterObject)
         if (auto* lc = letterObject->GetComponent<LetterController>()) lc->DisappearWrong();
-    if (_nCurrentLetterWrongCount >= _retryLimit && CurrentWordMode() == 2) {
+    if (_nCurrentLetterWrongCount >= _retryLimit && CurrentWordMode() == WordMode::Memory) {
         DestroyAllLetter(false);
         _currentLetterObject = nullptr;
         lettercreated = false;
@@ -411,8 +412,8 @@ void GameManagerController::RecordLetter(const ll::GameObject* letterObject, boo
     if (!lc || _nCurrentWordIndex < 0 || _nCurrentWordIndex >= static_cast<int>(words.size()) || !letter) return;
     const GlobalManager& gm = GlobalManager::Main();
     children::LetterEvent event;
-    event.mode = gm.currentGameMode;
-    if (gm.currentGameMode == 5) event.pack = std::string(ThemeName(gm.currentTheme));
+    event.mode = ModeNumber(gm.currentGameMode);
+    if (gm.currentGameMode == GameMode::Themed) event.pack = std::string(ThemeName(gm.currentTheme));
     event.level = gm.currentLevel;
     event.word = words[static_cast<size_t>(_nCurrentWordIndex)];
     event.expected = std::string(1, Lower(letter));
@@ -431,8 +432,8 @@ bool GameManagerController::WordHiddenTimePassed() const {
 void GameManagerController::UpdateLetterTexture() {
     if (_nCurrentWordIndex < 0 || _nCurrentWordIndex >= static_cast<int>(words.size())) return;
     const std::string& w = words[static_cast<size_t>(_nCurrentWordIndex)];
-    const int mode = CurrentWordMode();
-    const bool masked = mode == 2 && WordHiddenTimePassed();
+    const bool memory = CurrentWordMode() == WordMode::Memory;
+    const bool masked = memory && WordHiddenTimePassed();
 
     std::string display;
     for (size_t i = 0; i < w.size(); ++i) {
@@ -443,7 +444,7 @@ void GameManagerController::UpdateLetterTexture() {
     if (wordGUIText) wordGUIText->text = display;
 
     if (!flashCardPreview) return;
-    if (mode != 2) {
+    if (!memory) {
         flashCardPreview->SetActive(false);
         bCanPlayPreviewVoice = false;
         return;
@@ -471,7 +472,7 @@ void GameManagerController::UpdateLetterTexture() {
 
 void GameManagerController::OnTouchEnded(const UITouch& touch) {
     if (!carCamera || !carCamera->enabled() || !bCanPlayPreviewVoice || _bShowInstruction) return;
-    if (CurrentWordMode() != 2 || !flashCardPreview || !flashCardPreview->activeInHierarchy()) return;
+    if (CurrentWordMode() != WordMode::Memory || !flashCardPreview || !flashCardPreview->activeInHierarchy()) return;
     if (UIKit::CheckPointInsideButton(touch.position, *flashCardPreview)) PlayWordVoice();
 }
 
@@ -483,7 +484,7 @@ void GameManagerController::GotoNextWord() {
     if (flashCard) flashCard->SetActive(false);
     _nCurrentWordIndex += 1;
     if (_nCurrentWordIndex >= static_cast<int>(words.size())) {
-        if (GlobalManager::Main().currentGameMode == -1) {
+        if (GlobalManager::Main().currentGameMode == GameMode::PreSchool) {
             _nStageClearPhase = 0;
             PreSchoolStageClear();
         } else {
@@ -501,7 +502,7 @@ void GameManagerController::GotoNextWord() {
     if (panel) panel->SetActive(true);
     if (carCamera) carCamera->SetEnabled(true);
     if (storyCamera) storyCamera->SetEnabled(false);
-    if (CurrentWordMode() == 2) {
+    if (CurrentWordMode() == WordMode::Memory) {
         Invoke("PlayWordVoice", 0.5f);
         Invoke("UpdateLetterTexture", fWordHiddenTime);
     }

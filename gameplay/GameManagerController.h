@@ -3,12 +3,14 @@
 // turning road, judges the car's picks, moves from word to word, ends the level with a grade and
 // fireworks, and runs the spoken instructions of the first levels.
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/particles/ParticleEmitter.h"
 #include "engine/core/render/RenderComponents.h"
+#include "shell/GameMode.h"
 #include "touchkit/UIViewController.h"
 
 namespace letterlanes {
@@ -44,7 +46,7 @@ public:
 
     // ---- set by the program --------------------------------------------------------------------
     std::vector<std::string> words;
-    std::vector<int> wordMode;
+    std::vector<WordMode> wordMode;
     int _nCurrentWordIndex = -1;
     int _nCurrentLetterIndex = 0;
     int _nCounter = 0;
@@ -112,7 +114,8 @@ public:
     static float RoadAngle(const ll::GameObject& letterObject);
     // The grade rule on its own: 3 at 70 % or more correct, 2 at 40 %, else 1 (single precision).
     static int GradeFor(int correct, int wrong);
-    int CurrentWordMode() const;
+    // The mode of the word being played; none before the first word and after the last.
+    std::optional<WordMode> CurrentWordMode() const;
 
     static void Describe(ll::Describer<GameManagerController>& d);
 

@@ -44,7 +44,8 @@ void InstructionViewController::FadeOutSpeed(float duration, float delay) {
 void XmasEnvToggle::Describe(ll::Describer<XmasEnvToggle>& d) { d.Field("XmasTexture", &XmasEnvToggle::XmasTexture); }
 
 void XmasEnvToggle::Start() {
-    if (ll::SceneManager::activeSceneName() != "Gameplay" || GlobalManager::Main().currentGameMode != 4) return;
+    if (ll::SceneManager::activeSceneName() != "Gameplay" || GlobalManager::Main().currentGameMode != GameMode::Christmas)
+        return;
     if (auto* r = GetComponent<ll::MeshRenderer>())
         if (ll::Material* m = r->material()) m->mainTexture = XmasTexture;
 }

@@ -36,11 +36,12 @@ std::optional<LevelData> ParseLevel(std::string_view text, LevelParseError& erro
         const std::string_view modeText = Trim(line.substr(0, comma));
         std::string_view word = line.substr(comma + 1);
         word = Trim(word.substr(0, word.find(',')));
-        int mode = 0;
-        const auto [ptr, ec] = std::from_chars(modeText.data(), modeText.data() + modeText.size(), mode);
+        int number = 0;
+        const auto [ptr, ec] = std::from_chars(modeText.data(), modeText.data() + modeText.size(), number);
         if (modeText.empty() || ec != std::errc() || ptr != modeText.data() + modeText.size())
             return fail("word mode '" + std::string(modeText) + "' is not a number");
-        if (mode < 0 || mode > 2) return fail("word mode " + std::to_string(mode) + " is not 0, 1 or 2");
+        const std::optional<WordMode> mode = WordModeFromNumber(number);
+        if (!mode) return fail("word mode " + std::to_string(number) + " is not 0, 1 or 2");
         if (word.empty()) return fail("empty word");
         // Only letters play: anything else would be a blank block on the road.
         int letters = 0;
@@ -53,16 +54,16 @@ std::optional<LevelData> ParseLevel(std::string_view text, LevelParseError& erro
             return fail("the word has " + std::to_string(letters) + " letters; at most " +
                         std::to_string(kMaxWordLetters) + " play");
         level.words.emplace_back(word);
-        level.wordMode.push_back(mode);
+        level.wordMode.push_back(*mode);
         if (end == std::string_view::npos) break;
         pos = end + 1;
     }
     return level;
 }
 
-std::string LevelPath(int mode, int level, int theme) {
-    if (mode == 5) return "Level/Theme" + std::to_string(theme) + "_Level" + std::to_string(level + 1);
-    return "Level/Mode" + std::to_string(mode + 1) + "_Level" + std::to_string(level + 1);
+std::string LevelPath(GameMode mode, int level, int theme) {
+    if (mode == GameMode::Themed) return "Level/Theme" + std::to_string(theme) + "_Level" + std::to_string(level + 1);
+    return "Level/Mode" + std::to_string(ModeNumber(mode) + 1) + "_Level" + std::to_string(level + 1);
 }
 
 }  // namespace letterlanes

@@ -5,18 +5,13 @@
 #include <string_view>
 #include <vector>
 
-namespace letterlanes {
+#include "shell/GameMode.h"
 
-// How the letters of a word come onto the road.
-enum class WordMode : int {
-    SingleLetters = 0,  // the next letter alone, in a random lane
-    RowOfThree = 1,     // the next letter with two decoys, lanes 0, 2 and 4
-    Memory = 2,         // spoken and shown for 3.5 s, then masked; letters and decoys one at a time
-};
+namespace letterlanes {
 
 struct LevelData {
     std::vector<std::string> words;
-    std::vector<int> wordMode;
+    std::vector<WordMode> wordMode;
 };
 
 struct LevelParseError {
@@ -35,8 +30,8 @@ inline constexpr int kMaxWordLetters = 16;
 // case) and spaces, a word of more than kMaxWordLetters letters.
 std::optional<LevelData> ParseLevel(std::string_view text, LevelParseError& error);
 
-// Resource path of a level's word list: "Level/Mode<mode + 1>_Level<level + 1>", or for the themed
-// mode (5) "Level/Theme<theme>_Level<level + 1>".
-std::string LevelPath(int mode, int level, int theme);
+// Resource path of a level's word list: "Level/Mode<mode number + 1>_Level<level + 1>", or for the
+// themed mode "Level/Theme<theme>_Level<level + 1>".
+std::string LevelPath(GameMode mode, int level, int theme);
 
 }  // namespace letterlanes

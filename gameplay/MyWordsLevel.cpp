@@ -30,8 +30,15 @@ std::optional<LevelData> MyWordsLevel(int list, std::string& error) {
     myWords.PrepareList(list);
     LevelData level;
     for (const mywords::MyWord& w : words) {
+        // The store refuses other modes when it reads or writes a list.
+        const std::optional<WordMode> mode = WordModeFromNumber(w.mode);
+        if (!mode) {
+            error = "my words list " + std::to_string(list + 1) + ": \"" + w.text + "\" has no word mode " +
+                    std::to_string(w.mode);
+            return std::nullopt;
+        }
         level.words.push_back(w.text);
-        level.wordMode.push_back(w.mode);
+        level.wordMode.push_back(*mode);
     }
     return level;
 }

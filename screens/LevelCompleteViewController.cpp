@@ -11,7 +11,6 @@ namespace letterlanes {
 
 namespace {
 constexpr float kMenuDelay = 0.5f;
-constexpr int kLastMode = 3;
 bool IsRatingLevel(int level) { return level == 2 || level == 5 || level == 8; }
 }  // namespace
 
@@ -39,7 +38,7 @@ void LevelCompleteViewController::Start() {
 void LevelCompleteViewController::AnnounceAndStore() {
     GlobalManager& gm = GlobalManager::Main();
     if (gm.currentLevel == GlobalManager::kLastLevel) {
-        gm.PlaySfx(gm.currentGameMode == kLastMode ? "Sfx/waytogo" : "Sfx/congratulations");
+        gm.PlaySfx(gm.currentGameMode == GameMode::Fourth ? "Sfx/waytogo" : "Sfx/congratulations");
     } else {
         gm.PlaySfx(gm.nGrade >= 3 ? "Sfx/excellent" : gm.nGrade == 2 ? "Sfx/good" : "Sfx/not_bad");
         if (bNewCarUnlock) Invoke("PlayUnlockCarSfx", kNewCarVoiceDelay);

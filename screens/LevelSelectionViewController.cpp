@@ -10,8 +10,6 @@ namespace letterlanes {
 namespace {
 constexpr float kMenuDelay = 0.5f;
 constexpr float kPlayDelay = 2.0f;
-constexpr int kXmasMode = 4;
-constexpr int kThemedMode = 5;
 const ll::Color kLockedCarTint{0.5f, 0.5f, 0.5f, 1};
 }  // namespace
 
@@ -22,18 +20,18 @@ void LevelSelectionViewController::Start() {
     }
     started_ = true;
     GlobalManager& gm = GlobalManager::Main();
-    const int mode = gm.currentGameMode;
-    if (mode == kThemedMode) {
+    const GameMode mode = gm.currentGameMode;
+    if (mode == GameMode::Themed) {
         ll::Debug::Log("GlobalManager.Main.currentGameMode = 5");
         if (bg) bg->texture = fullLevelSelectBG;
     }
-    ll::Debug::Log("current game mode: " + std::to_string(mode));
+    ll::Debug::Log("current game mode: " + std::to_string(ModeNumber(mode)));
     DressPreviews(mode);
     ShowLevels(mode);
     if (title)
-        title->texture = mode == kThemedMode
+        title->texture = mode == GameMode::Themed
                              ? TextureAt(titleThemeTexture, static_cast<int>(gm.currentTheme), "LevelSelection title")
-                             : TextureAt(titleTexture, mode, "LevelSelection title");
+                             : TextureAt(titleTexture, ModeNumber(mode), "LevelSelection title");
     LogTargetRatio();
     ScaleInterface();
     gm.PlaySfx("Sfx/select_stage");
@@ -41,7 +39,7 @@ void LevelSelectionViewController::Start() {
 }
 
 // Preview i wears the skin that level 3i + 2 of this mode awards: greyed until it is won.
-void LevelSelectionViewController::DressPreviews(int mode) {
+void LevelSelectionViewController::DressPreviews(GameMode mode) {
     GlobalManager& gm = GlobalManager::Main();
     const int renderers = static_cast<int>(carRenderer.size());
     const int numCars = renderers > 0 ? GetNumLevels() / renderers : 0;
@@ -57,14 +55,14 @@ void LevelSelectionViewController::DressPreviews(int mode) {
         previewGreyed_[static_cast<size_t>(i)] = !gm.IsSkinUnlock(skin);
         if (previewGreyed_[static_cast<size_t>(i)]) material->color = kLockedCarTint;
     }
-    if (mode == kXmasMode && bg) bg->texture = liteXmasLevelSelectBG;
+    if (mode == GameMode::Christmas && bg) bg->texture = liteXmasLevelSelectBG;
     for (int i = numCars; i < kPreviewCars && i < renderers;) {
         ++i;
         if (ll::GameObject* preview = ll::GameObject::Find("Bus Preview " + std::to_string(i))) preview->SetActive(false);
     }
 }
 
-void LevelSelectionViewController::ShowLevels(int mode) {
+void LevelSelectionViewController::ShowLevels(GameMode mode) {
     GlobalManager& gm = GlobalManager::Main();
     for (int level = 0; level < GetNumLevels(); ++level) {
         const auto L = static_cast<size_t>(level);
@@ -88,7 +86,7 @@ void LevelSelectionViewController::OnTouchEnded(const UITouch& touch) {
     // This screen does not look at the parental gate.
     GlobalManager& gm = GlobalManager::Main();
     if (Hit(backButton, touch)) {
-        Leave(gm.currentGameMode == kThemedMode ? Scene::ThemeSelection : Scene::ModeSelection, "Sfx/button_back",
+        Leave(gm.currentGameMode == GameMode::Themed ? Scene::ThemeSelection : Scene::ModeSelection, "Sfx/button_back",
               kMenuDelay);
         return;
     }

@@ -9,6 +9,7 @@
 
 #include "engine/core/render/RenderComponents.h"
 #include "screens/MenuViewController.h"
+#include "shell/GameMode.h"
 
 namespace letterlanes {
 
@@ -24,7 +25,7 @@ public:
     std::vector<ll::GameObject*> levelRating;  // grade image of each level
     std::vector<ll::GameObject*> levelLock;    // lock image of each level
     ll::GUITexture* title = nullptr;
-    std::vector<ll::Texture*> titleTexture;        // by currentGameMode
+    std::vector<ll::Texture*> titleTexture;        // by the mode number of currentGameMode
     std::vector<ll::Texture*> titleThemeTexture;   // by currentTheme
     std::vector<ll::Texture*> ratingTexture;       // by grade
     ll::Texture* fullLevelSelectBG = nullptr;      // themed mode
@@ -44,8 +45,8 @@ public:
     static void Describe(ll::Describer<LevelSelectionViewController>& d);
 
 private:
-    void DressPreviews(int mode);
-    void ShowLevels(int mode);
+    void DressPreviews(GameMode mode);
+    void ShowLevels(GameMode mode);
     ll::GameObject* LockOf(size_t level) const;
     bool started_ = false;
     std::array<bool, kPreviewCars> previewGreyed_{};

@@ -33,7 +33,7 @@ bool ManagerStateUsable(std::string_view screen, bool withLevel) {
     GlobalManager& gm = GlobalManager::Main();
     std::string problem;
     if (!GlobalManager::IsKnownGameMode(gm.currentGameMode))
-        problem = "game mode " + std::to_string(gm.currentGameMode) + " is outside -1..5";
+        problem = "game mode " + std::to_string(ModeNumber(gm.currentGameMode)) + " is outside -1..5";
     else if (!GlobalManager::IsKnownTheme(gm.currentTheme))
         problem = "theme " + std::to_string(static_cast<int>(gm.currentTheme)) + " is outside 0..7";
     else if (withLevel && (gm.currentLevel < 0 || gm.currentLevel > GlobalManager::kLastLevel))

@@ -10,7 +10,6 @@ namespace letterlanes {
 namespace {
 constexpr float kMenuDelay = 0.5f;
 constexpr float kPlayDelay = 2.0f;
-constexpr int kThemedMode = 5;
 }  // namespace
 
 void ModeSelectionViewController::Start() {
@@ -18,7 +17,7 @@ void ModeSelectionViewController::Start() {
     gm.PlaySfx(RandomSfx("Sfx/difficulty", 3));
     gm.PlayTitleBgm();
     for (size_t i = 0; i < modeButton.size(); ++i)
-        SetLocked(modeButton[i], LockOf(i), !gm.IsLevelUnlock(static_cast<int>(i), 0));
+        SetLocked(modeButton[i], LockOf(i), !gm.IsLevelUnlock(RegularMode(static_cast<int>(i)), 0));
     LogTargetRatio();
     ScaleInterface();
 }
@@ -30,19 +29,20 @@ void ModeSelectionViewController::OnTouchEnded(const UITouch& touch) {
     if (!gate) {
         if (Hit(backButton, touch)) return Leave(Scene::Garage, "Sfx/button_back", kMenuDelay);
         if (Hit(preschoolButton, touch)) {
-            gm.currentGameMode = -1;
+            gm.currentGameMode = GameMode::PreSchool;
             gm.currentLevel = 0;
             Leave(Scene::Gameplay, "Sfx/button_level", kPlayDelay);
             gm.PlaySfx(RandomSfx("Sfx/goodluck", 2));
             return;
         }
-        if (Hit(xmasButton, touch)) return ChooseMode(4);
-        if (Hit(themesButton, touch)) return ChooseMode(kThemedMode);
+        if (Hit(xmasButton, touch)) return ChooseMode(GameMode::Christmas);
+        if (Hit(themesButton, touch)) return ChooseMode(GameMode::Themed);
     }
     for (size_t i = 0; i < modeButton.size(); ++i) {
         const bool active = UIButton::isEnableButton(modeButton[i]);
         ll::Debug::Log("IsEnabled:[" + std::to_string(i) + "]" + (active ? "True" : "False"));
-        if (!gate && active && Hit(modeButton[i], touch) && !IsLocked(LockOf(i))) return ChooseMode(static_cast<int>(i));
+        if (!gate && active && Hit(modeButton[i], touch) && !IsLocked(LockOf(i)))
+            return ChooseMode(RegularMode(static_cast<int>(i)));
     }
 }
 
@@ -50,19 +50,20 @@ ll::GameObject* ModeSelectionViewController::LockOf(size_t mode) const {
     return mode < lockButton.size() ? lockButton[mode] : nullptr;
 }
 
-void ModeSelectionViewController::ChooseMode(int mode) {
+void ModeSelectionViewController::ChooseMode(GameMode mode) {
     GlobalManager::Main().currentGameMode = mode;
-    Leave(mode == kThemedMode ? Scene::ThemeSelection : Scene::LevelSelection, "Sfx/button_mode", kMenuDelay);
+    Leave(mode == GameMode::Themed ? Scene::ThemeSelection : Scene::LevelSelection, "Sfx/button_mode", kMenuDelay);
 }
 
 ll::GameObject* ModeSelectionViewController::AutoplayTarget() const {
-    const int mode = GetAutoplayChoice().mode;
-    if (mode == -1) return preschoolButton;
-    if (mode == 4) return xmasButton;
-    if (mode == kThemedMode) return themesButton;
-    if (mode < 0 || mode >= GetNumModes()) return nullptr;
+    const GameMode mode = GetAutoplayChoice().mode;
+    if (mode == GameMode::PreSchool) return preschoolButton;
+    if (mode == GameMode::Christmas) return xmasButton;
+    if (mode == GameMode::Themed) return themesButton;
+    const int index = ModeNumber(mode) - ModeNumber(GameMode::First);
+    if (index < 0 || index >= GetNumModes()) return nullptr;
     // A locked mode is not tapped: the bot waits here, as a child would have to.
-    return IsLocked(LockOf(static_cast<size_t>(mode))) ? nullptr : modeButton[static_cast<size_t>(mode)];
+    return IsLocked(LockOf(static_cast<size_t>(index))) ? nullptr : modeButton[static_cast<size_t>(index)];
 }
 
 void ModeSelectionViewController::ListButtons(ScreenButtons& out) const {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "screens/MenuViewController.h"
+#include "shell/GameMode.h"
 
 namespace letterlanes {
 
@@ -14,7 +15,7 @@ public:
     LL_COMPONENT(ModeSelectionViewController)
 
     ll::GameObject* backButton = nullptr;
-    std::vector<ll::GameObject*> modeButton;  // index = mode number
+    std::vector<ll::GameObject*> modeButton;  // the regular modes, First to Fourth
     std::vector<ll::GameObject*> lockButton;  // lock image over each mode button
     ll::GameObject* preschoolButton = nullptr;
     ll::GameObject* xmasButton = nullptr;
@@ -30,7 +31,7 @@ public:
     static void Describe(ll::Describer<ModeSelectionViewController>& d);
 
 private:
-    void ChooseMode(int mode);
+    void ChooseMode(GameMode mode);
     ll::GameObject* LockOf(size_t mode) const;
 };
 

@@ -93,22 +93,26 @@ std::string Trimmed(const std::string& s) {
 
 }  // namespace
 
-std::string_view WordModeHelp(int mode) {
-    switch (mode) {
-        case 0: return "One by one: the letters come one at a time, in order";
-        case 1: return "Rows of three: each letter comes between two others to steer past";
-        case 2: return "Memory word: the word is shown and said, then hidden, and spelt from memory";
-        default: return "";
+std::string_view WordModeHelp(int number) {
+    const std::optional<WordMode> mode = WordModeFromNumber(number);
+    if (!mode) return "";
+    switch (*mode) {
+        case WordMode::SingleLetters: return "One by one: the letters come one at a time, in order";
+        case WordMode::RowOfThree: return "Rows of three: each letter comes between two others to steer past";
+        case WordMode::Memory: return "Memory word: the word is shown and said, then hidden, and spelt from memory";
     }
+    return "";
 }
 
-std::string_view WordModeName(int mode) {
-    switch (mode) {
-        case 0: return "One by one";
-        case 1: return "Rows of three";
-        case 2: return "Memory word";
-        default: return "?";
+std::string_view WordModeName(int number) {
+    const std::optional<WordMode> mode = WordModeFromNumber(number);
+    if (!mode) return "?";
+    switch (*mode) {
+        case WordMode::SingleLetters: return "One by one";
+        case WordMode::RowOfThree: return "Rows of three";
+        case WordMode::Memory: return "Memory word";
     }
+    return "?";
 }
 
 void MyWordsViewController::Start() {
@@ -359,14 +363,14 @@ void MyWordsViewController::DeleteLetter() {
 
 void MyWordsViewController::CycleWordMode() {
     MyWord& w = draft_[static_cast<size_t>(slot_)];
-    w.mode = (w.mode + 1) % mywords::kWordModes;
+    w.mode = (w.mode + 1) % kWordModeCount;
     lastEdit_ = ll::Time::timeAsDouble();
     Say(std::string(WordModeHelp(w.mode)), Tone::Note);
     Refresh();
 }
 
 void MyWordsViewController::CycleListMode() {
-    const int mode = (draft_[static_cast<size_t>(slot_)].mode + 1) % mywords::kWordModes;
+    const int mode = (draft_[static_cast<size_t>(slot_)].mode + 1) % kWordModeCount;
     for (MyWord& w : draft_) w.mode = mode;
     lastEdit_ = ll::Time::timeAsDouble();
     Say(std::string(WordModeHelp(mode)), Tone::Note);

@@ -59,16 +59,20 @@ void GlobalManager::ReloadCarSkin() {
     LoadCarSkin();
 }
 
-bool GlobalManager::WillShowInstruction() const { return currentGameMode < 2 && currentLevel == 0; }
+bool GlobalManager::WillShowInstruction() const {
+    return (currentGameMode == GameMode::PreSchool || currentGameMode == GameMode::First ||
+            currentGameMode == GameMode::Second) &&
+           currentLevel == 0;
+}
 
-bool GlobalManager::CanGoToNextLevel(int /*mode*/, int level) { return level != kLastLevel; }
+bool GlobalManager::CanGoToNextLevel(GameMode /*mode*/, int level) { return level != kLastLevel; }
 
 // ---- music and sound effects --------------------------------------------------------------------
 
 void GlobalManager::PlayTitleBgm() { playClip(titleAudio_); }
 
 void GlobalManager::PlayGameplayBgm() {
-    if (currentGameMode == 4) {
+    if (currentGameMode == GameMode::Christmas) {
         playClip(gameplayXmasAudio_);
         return;
     }

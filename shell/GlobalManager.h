@@ -15,6 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/FieldTypes.h"
 #include "engine/core/render/RenderResources.h"
+#include "shell/GameMode.h"
 #include "shell/Scene.h"
 
 namespace letterlanes {
@@ -23,7 +24,7 @@ class GlobalController;
 
 class GlobalManager {
 public:
-    // Word packs of the themed mode (mode 5).
+    // Word packs of the themed mode.
     enum class Theme : int {
         Countries = 0,
         City = 1,
@@ -50,8 +51,7 @@ public:
     GlobalManager& operator=(const GlobalManager&) = delete;
 
     // ---- shared state ---------------------------------------------------------------------------
-    // -1 pre-school, 0..3 the regular modes, 4 Christmas, 5 themed.
-    int currentGameMode = 0;
+    GameMode currentGameMode = GameMode::First;
     int currentLevel = 0;  // 0..8 within the mode or theme
     Theme currentTheme = Theme::Countries;
     int nGrade = 0;  // grade of the level last finished: 1..3
@@ -62,41 +62,43 @@ public:
     ll::GameObject* managerObject() const { return managerObject_.get(); }
     GlobalController* managerController() const { return managerController_.get(); }
 
-    // Values a screen can work with: modes -1..5, the eight packs and My words.
-    static bool IsKnownGameMode(int mode) { return mode >= -1 && mode <= 5; }
+    // Values a screen can work with: the modes of the enumeration, the eight packs and My words.
+    static bool IsKnownGameMode(GameMode mode) { return GameModeFromNumber(ModeNumber(mode)).has_value(); }
     static bool IsKnownTheme(Theme theme) {
         return static_cast<int>(theme) >= 0 && static_cast<int>(theme) <= static_cast<int>(Theme::MyWords);
     }
     // The themed mode playing a parent's own list.
-    bool PlayingMyWords() const { return currentGameMode == 5 && currentTheme == Theme::MyWords; }
+    bool PlayingMyWords() const { return currentGameMode == GameMode::Themed && currentTheme == Theme::MyWords; }
 
     // ---- scene flow ------------------------------------------------------------------------------
     // Records the request at once (lastScene, currentScene) and hands it to the controller, which
     // loads after `delay` seconds (at once when it is 0 or less).
     void LoadLevel(Scene scene, float delay = 0);
+    // The animated instructions open level 0 of the pre-school mode and of the modes First and
+    // Second.
     bool WillShowInstruction() const;
-    static bool CanGoToNextLevel(int mode, int level);
+    static bool CanGoToNextLevel(GameMode mode, int level);
 
     // ---- progress --------------------------------------------------------------------------------
     static constexpr std::string_view CAR_SKIN_KEY = "CAR_SKIN_KEY";
     static constexpr std::string_view RATED_KEY = "rated";
     std::string PREVIOUS_VERSION_KEY;
 
-    static std::string GetScoreKey(int mode, int level);
+    static std::string GetScoreKey(GameMode mode, int level);
     static std::string GetScoreKeyForThemedMode(int theme, int level);
-    int GetScore(int mode, int level) const;
+    int GetScore(GameMode mode, int level) const;
     int GetScore(Theme theme, int level) const;
-    void SaveScore(int mode, int level, int score);
+    void SaveScore(GameMode mode, int level, int score);
     void SaveScore(Theme theme, int level, int score);
     // The stored grade of `level` in `mode`, or, in the themed mode, in the pack in currentTheme.
-    int GetLevelScore(int mode, int level) const;
+    int GetLevelScore(GameMode mode, int level) const;
     // Stores `grade` as GetLevelScore's value when it beats the stored one (a grade is never
     // lowered); the pre-school mode stores nothing. Returns whether it wrote.
-    bool SaveBestScore(int mode, int level, int grade);
-    bool IsLevelUnlock(int mode, int level) const;
+    bool SaveBestScore(GameMode mode, int level, int grade);
+    bool IsLevelUnlock(GameMode mode, int level) const;
     bool IsSkinUnlock(int index) const;
-    static int GetSkinIndex(int mode, int level);
-    int GetNewUnlockSkin(int mode, int level) const;
+    static int GetSkinIndex(GameMode mode, int level);
+    int GetNewUnlockSkin(GameMode mode, int level) const;
     int GetCurrentCarSkin() const { return currentCarSkin_; }
     void SetCarSkin(int index);
     void LoadCarSkin() { SetCarSkin(currentCarSkin_); }

@@ -45,13 +45,14 @@ void AndroidButtonsManager::AndroidBack() {
         case Scene::LevelComplete: Leave(Scene::Title, "Sfx/button_back", 0); break;
         case Scene::ModeSelection: Leave(Scene::Garage, "Sfx/button_back", 0); break;
         case Scene::LevelSelection:
-            if (manager.currentGameMode == 5) Leave(Scene::ThemeSelection, "Sfx/button_back", 0.5f);
+            if (manager.currentGameMode == GameMode::Themed) Leave(Scene::ThemeSelection, "Sfx/button_back", 0.5f);
             else Leave(Scene::ModeSelection, "Sfx/button_back", 0);
             break;
         case Scene::ThemeSelection: Leave(Scene::ModeSelection, "Sfx/button_back", 0); break;
         case Scene::Gameplay:
-            ll::Debug::Log("currentGameMode<============" + std::to_string(manager.currentGameMode));
-            Leave(manager.currentGameMode == -1 ? Scene::ModeSelection : Scene::LevelSelection, "Sfx/button_back", 0);
+            ll::Debug::Log("currentGameMode<============" + std::to_string(ModeNumber(manager.currentGameMode)));
+            Leave(manager.currentGameMode == GameMode::PreSchool ? Scene::ModeSelection : Scene::LevelSelection,
+                  "Sfx/button_back", 0);
             break;
         default: break;  // the garage's other entries and the privacy text
     }

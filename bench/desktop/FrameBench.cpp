@@ -241,7 +241,7 @@ int main(int argc, char** argv) {
     }
     ll::Engine engine(std::move(config));
     if (game) {
-        letterlanes::GlobalManager::Main().currentGameMode = 0;
+        letterlanes::GlobalManager::Main().currentGameMode = letterlanes::GameMode::First;
         letterlanes::GlobalManager::Main().currentLevel = 0;
     }
     if (!engine.LoadSceneNow(game ? gameScene : "Bench")) {

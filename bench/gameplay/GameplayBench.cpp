@@ -15,9 +15,10 @@
 
 namespace {
 
+using letterlanes::GameMode;
 using letterlanes::GlobalManager;
 
-std::unique_ptr<ll::Engine> GameplayEngine(int mode, int level) {
+std::unique_ptr<ll::Engine> GameplayEngine(GameMode mode, int level) {
     ll::RegisterRenderComponents();
     letterlanes::RegisterShellComponents();
     letterlanes::RegisterTouchKitComponents();
@@ -33,7 +34,7 @@ std::unique_ptr<ll::Engine> GameplayEngine(int mode, int level) {
 }
 
 void GameplayFrame(benchmark::State& state) {
-    auto engine = GameplayEngine(0, 1);
+    auto engine = GameplayEngine(GameMode::First, 1);
     if (!engine) {
         state.SkipWithError("the gameplay scene did not load");
         return;
@@ -44,7 +45,7 @@ void GameplayFrame(benchmark::State& state) {
         // A level lasts about 100 s: start another one so every measured frame is a gameplay frame.
         if (engine->sceneName() != "Gameplay") {
             state.PauseTiming();
-            engine = GameplayEngine(0, 1);
+            engine = GameplayEngine(GameMode::First, 1);
             engine->RunFor(5);
             state.ResumeTiming();
         }
@@ -67,7 +68,7 @@ void WholeLevel(benchmark::State& state) {
     double simulated = 0, wall = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        auto engine = GameplayEngine(0, 0);
+        auto engine = GameplayEngine(GameMode::First, 0);
         if (!engine) {
             state.SkipWithError("the gameplay scene did not load");
             return;

@@ -57,7 +57,7 @@ constexpr Bus kBusPlaces[] = {Bus::Centre, Bus::LeftEdge, Bus::RightEdge, Bus::S
 int main(int argc, char** argv) {
     double aim = 0.15;
     bool detail = false;
-    std::vector<int> modes = {0, 4};
+    std::vector<letterlanes::GameMode> modes = {letterlanes::GameMode::First, letterlanes::GameMode::Christmas};
     std::vector<Size> sizes = {{1024, 768}, {1280, 800}, {1920, 1080}, {2560, 1080}};
     for (int i = 1; i < argc; i += 2) {
         if (!std::strcmp(argv[i], "--detail")) {
@@ -66,8 +66,11 @@ int main(int argc, char** argv) {
         } else if (i + 1 >= argc) {
             return 2;
         } else if (!std::strcmp(argv[i], "--aim")) aim = std::atof(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--mode")) modes = {std::atoi(argv[i + 1])};
-        else if (!std::strcmp(argv[i], "--camera")) {
+        else if (!std::strcmp(argv[i], "--mode")) {
+            const auto mode = letterlanes::GameModeFromNumber(std::atoi(argv[i + 1]));
+            if (!mode) return 2;
+            modes = {*mode};
+        } else if (!std::strcmp(argv[i], "--camera")) {
             CameraTrial& t = g_trial;
             if (std::sscanf(argv[i + 1], "%f,%f,%f,%f,%f", &t.y, &t.z, &t.pitch, &t.fov, &t.roll) != 5) return 2;
             t.set = true;
@@ -101,10 +104,10 @@ int main(int argc, char** argv) {
         "either edge with the camera rolled, in its lane) and the glyphs M and I; then how long it is\n"
         "in view before it reaches the bus (s, least). Aim: seen by %.2f s.\n\n",
         aim);
-    for (int mode : modes)
+    for (letterlanes::GameMode mode : modes)
         for (Size size : sizes) {
             std::printf("mode %d, %dx%d\n  speed   lane 0        lane 1        lane 2        lane 3        lane 4\n",
-                        mode, size.w, size.h);
+                        ModeNumber(mode), size.w, size.h);
             for (int speed = 1; speed <= 5; ++speed) {
                 std::printf("  %d    ", speed);
                 for (int lane = 0; lane < 5; ++lane) {

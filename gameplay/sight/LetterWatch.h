@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "shell/GameMode.h"
+
 namespace letterlanes {
 
 class GameManagerController;
@@ -17,7 +19,7 @@ struct LetterWatch {
     // there, so the camera rolls as far as it goes), or in the letter's own lane (in front of it).
     enum class Bus { Centre, LeftEdge, RightEdge, SameLane };
     std::string assetDir;
-    int mode = 0;
+    GameMode mode = GameMode::First;
     int width = 1280, height = 800;
     float speed = 3;
     int lane = 2;

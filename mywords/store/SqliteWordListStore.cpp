@@ -75,7 +75,7 @@ void SqliteWordListStore::ReadRows() {
         else if (list < 0 || list >= kListCount) why = "there is no list " + Counted(list);
         else if (position < 0 || position >= kListLength) why = "there is no position " + std::to_string(position);
         else if (!seen.insert({list, position}).second) why = "the position is taken";
-        else if (mode < 0 || mode >= kWordModes) why = "word mode " + std::to_string(mode) + " is not 0, 1 or 2";
+        else if (mode < 0 || mode >= kWordModeCount) why = "word mode " + std::to_string(mode) + " is not 0, 1 or 2";
         else if (const WordCheck check = CheckWord(word); !check.ok() || check.word != word) why = "the word is damaged";
         if (why.empty()) {
             WordList& words = lists_[static_cast<size_t>(list)];

@@ -86,7 +86,7 @@ std::string CheckList(const WordList& list) {
         const WordCheck check = CheckWord(w.text);
         if (!check.ok()) return check.error;
         if (check.word != w.text) return Quoted(w.text, kMaxLetters) + " is not written as a stored word";
-        if (w.mode < 0 || w.mode >= kWordModes) return Quoted(w.text) + " has no word mode " + std::to_string(w.mode);
+        if (w.mode < 0 || w.mode >= kWordModeCount) return Quoted(w.text) + " has no word mode " + std::to_string(w.mode);
         for (size_t j = 0; j < i; ++j)
             if (list[j].text == w.text) return Quoted(w.text) + " is in this list twice";
     }

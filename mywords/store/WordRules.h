@@ -10,17 +10,18 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/GameMode.h"
+
 namespace letterlanes::mywords {
 
 inline constexpr int kListCount = 9;    // lists 0..8, played as levels 0..8
 inline constexpr int kListLength = 10;  // words in a list, at most
 inline constexpr int kMinLetters = 2;
 inline constexpr int kMaxLetters = 16;
-inline constexpr int kWordModes = 3;  // 0 single letters, 1 rows of three, 2 memory word
 
 struct MyWord {
     std::string text;  // as CheckWord returns it
-    int mode = 0;      // 0..2
+    int mode = 0;      // a WordMode number, as stored
     bool operator==(const MyWord&) const = default;
 };
 using WordList = std::vector<MyWord>;

@@ -55,7 +55,7 @@ protected:
 };
 
 TEST_F(RecordGameplayTest, WrongAndMissedLettersAreRecordedAndEachWordIsCommittedAtItsEnd) {
-    StartLevel(0, 2);
+    StartLevel(GameMode::First, 2);
     engine->Step();
     ASSERT_EQ(director->_nCurrentWordIndex, 0);
     const double started = director->_fWordStartTime;

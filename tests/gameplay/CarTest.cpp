@@ -15,7 +15,7 @@ protected:
     // but the ones a test puts there.
     void StartQuiet() {
         UseLevels({{"Mode1_Level1", "0,Cat"}});
-        StartLevel(0, 0);
+        StartLevel(GameMode::First, 0);
         engine->Step();
     }
     float CarX() const { return car->moveObject->transform().position().x; }
@@ -251,7 +251,7 @@ TEST_F(CarTest, ABrokenDustPrefabIsLoggedAndTheDecoyStillCounts) {
     UseLevels({{"Mode1_Level1", "0,Cat"}});
     ReplaceAsset("Prefab/BusPrefab/DustEmitter.prefab.json",
                  R"({"name": "DustEmitter", "components": [{"type": "NoSuchEmitter"}]})");
-    StartLevel(0, 0);
+    StartLevel(GameMode::First, 0);
     engine->Step();
     ll::ScopedLogCapture log;
     director->CreateLetter('Q', 2);  // the car stands in lane 2

@@ -20,7 +20,7 @@ protected:
         GameplayTest::TearDown();
     }
     // Plays one level to its end with the child player; the grade it earned.
-    int Grade(int mode, int level, ChildPlayer child) {
+    int Grade(GameMode mode, int level, ChildPlayer child) {
         SetGameplayAutoplay(true);
         SetGameplayChildPlayer(child);
         StartLevel(mode, level);
@@ -38,15 +38,17 @@ protected:
 // side), which shows the player is held to what it sees and when.
 TEST_F(ChildPlayerTest, EarnsTheBestGradeAtAYoungChildsReactionWithKeysAndFingers) {
     struct Case {
-        int mode, level;
+        GameMode mode;
+        int level;
         ChildPlayer child;
         int grade;
     };
+    using enum GameMode;
     const Case cases[] = {
-        {0, 0, {0.8f, ChildPlayer::Hand::Keys}, 3}, {0, 5, {0.8f, ChildPlayer::Hand::Keys}, 3},
-        {1, 4, {0.8f, ChildPlayer::Hand::Keys}, 3}, {1, 4, {0.8f, ChildPlayer::Hand::Touch}, 3},
-        {3, 2, {0.8f, ChildPlayer::Hand::Keys}, 3}, {1, 4, {0.8f, ChildPlayer::Hand::Tilt}, 3},
-        {1, 4, {1.2f, ChildPlayer::Hand::Keys}, 2},
+        {First, 0, {0.8f, ChildPlayer::Hand::Keys}, 3},  {First, 5, {0.8f, ChildPlayer::Hand::Keys}, 3},
+        {Second, 4, {0.8f, ChildPlayer::Hand::Keys}, 3}, {Second, 4, {0.8f, ChildPlayer::Hand::Touch}, 3},
+        {Fourth, 2, {0.8f, ChildPlayer::Hand::Keys}, 3}, {Second, 4, {0.8f, ChildPlayer::Hand::Tilt}, 3},
+        {Second, 4, {1.2f, ChildPlayer::Hand::Keys}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " level " << c.level + 1 << " reaction "
@@ -76,7 +78,7 @@ TEST_F(ChildPlayerTest, ALetterThatCannotBeSeenIsReportedAndNotCollected) {
     UseLevels({{"Mode1_Level2", "0,Cat"}});
     SetGameplayAutoplay(true);
     SetGameplayChildPlayer(ChildPlayer{});
-    StartLevel(0, 1);
+    StartLevel(GameMode::First, 1);
     engine->Step();
     engine->Destroy(car->moveObject->GetComponent<ll::BoxCollider>());
     ll::GameObject* wall = engine->CreateObject("Wall");

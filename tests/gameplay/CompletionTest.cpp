@@ -35,7 +35,7 @@ protected:
 
 TEST_F(CompletionTest, AFinishedWordShowsItsCardThenCountsThenStartsTheNextWord) {
     UseLevels({{"Mode1_Level2", "0,Go\n0,Cat"}});
-    StartLevel(0, 1);
+    StartLevel(GameMode::First, 1);
     CollectWord();
     const double done = Now();
     ASSERT_TRUE(RunUntil([&] { return director->flashCard->activeSelf(); }, 2));
@@ -63,7 +63,7 @@ TEST_F(CompletionTest, AFinishedWordShowsItsCardThenCountsThenStartsTheNextWord)
 TEST_F(CompletionTest, AMissingCardOrPictureIsLoggedAndTheWordsGoOn) {
     UseLevels({{"Mode1_Level2", "0,Cat\n0,Qzx\n0,Cat"}});
     for (const bool withCard : {false, true}) {
-        StartLevel(0, 1);
+        StartLevel(GameMode::First, 1);
         if (!withCard) director->flashCard = nullptr;
         ll::ScopedLogCapture log;
         for (int word = 0; word < 2; ++word) {
@@ -83,7 +83,7 @@ TEST_F(CompletionTest, AMissingCardOrPictureIsLoggedAndTheWordsGoOn) {
 // the level-complete scene 2 s after that; the grade is set before the first firework.
 TEST_F(CompletionTest, TheLevelEndsWithAGradeFireworksAndTheLevelCompleteScene) {
     UseLevels({{"Mode1_Level2", "0,Go"}});
-    StartLevel(0, 1);
+    StartLevel(GameMode::First, 1);
     ll::GameObject* decoy = ll::GameObject::Create("Decoy");
     engine->Step();
     director->GetLetter(decoy);  // one wrong pick: 2 of 3 right is below seven tenths
@@ -126,7 +126,7 @@ TEST_F(CompletionTest, TheLevelEndsWithAGradeFireworksAndTheLevelCompleteScene) 
 
 TEST_F(CompletionTest, ThePreSchoolLevelEndsAtTheModeSelectionWithoutAGrade) {
     UseLevels({{"Mode0_Level1", "0,Hi"}});
-    StartLevel(-1, 0);
+    StartLevel(GameMode::PreSchool, 0);
     gm().nGrade = 0;
     engine->Step();
     ASSERT_TRUE(director->_bShowInstruction);
@@ -139,7 +139,7 @@ TEST_F(CompletionTest, ThePreSchoolLevelEndsAtTheModeSelectionWithoutAGrade) {
 
 TEST_F(CompletionTest, AMemoryWordIsSpokenAtHalfASecondAndAgainOnItsCard) {
     UseLevels({{"Mode1_Level2", "2,Sun\n0,Cat"}});
-    StartLevel(0, 1);
+    StartLevel(GameMode::First, 1);
     engine->Step();
     const double start = Now();
     auto* audio = engine->recordingAudio();
@@ -242,7 +242,7 @@ TEST(FlashCount, CountsBlinksSmoothOrAbruptAndStepsButNotSlowDrift) {
 // times its area), flashes and jumps at most three times in any second. The figures are printed.
 TEST_F(CompletionTest, TheFireworksFlashAtMostThreeTimesASecond) {
     UseLevels({{"Mode1_Level2", "0,Go"}});
-    StartLevel(0, 1);
+    StartLevel(GameMode::First, 1);
     engine->Step();
     CollectWord();
     const size_t fireworks = director->fireworkPos.size();  // the director goes with its scene
@@ -279,7 +279,7 @@ TEST_F(CompletionTest, ABrokenFireworkIsLoggedAndTheLevelStillEnds) {
     UseLevels({{"Mode1_Level2", "0,Go"}});
     ReplaceAsset("Prefab/FireworkPrefab/Firework.prefab.json",
                  R"({"name": "Firework", "components": [{"type": "NoSuchEmitter"}]})");
-    StartLevel(0, 1);
+    StartLevel(GameMode::First, 1);
     ll::ScopedLogCapture log;
     CollectWord();
     ASSERT_TRUE(RunUntil([&] { return engine->sceneName() == "LevelComplete"; }, 12));

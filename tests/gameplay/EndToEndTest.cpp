@@ -8,7 +8,7 @@ namespace letterlanes::testing {
 // and the level hands over to the level-complete screen with the best grade.
 TEST_F(GameplayTest, AutoplayPlaysTheFirstLevelOfModeZeroToTheBestGrade) {
     SetGameplayAutoplay(true);
-    StartLevel(0, 0);
+    StartLevel(GameMode::First, 0);
     engine->Step();
     const std::vector<std::string> words = director->words;
     ASSERT_FALSE(words.empty());
@@ -39,7 +39,7 @@ TEST_F(GameplayTest, AutoplayPlaysTheFirstLevelOfModeZeroToTheBestGrade) {
 // right half of the road; the first level still ends with the best grade.
 TEST_F(GameplayTest, SteeringOnlyByTouchFinishesALevelWithTheBestGrade) {
     SetGameplayAutoplay(true);
-    StartLevel(0, 0);
+    StartLevel(GameMode::First, 0);
     engine->Step();
     AutoplayBot* bot = director->GetComponent<AutoplayBot>();
     ASSERT_NE(bot, nullptr);
@@ -62,7 +62,7 @@ TEST_F(GameplayTest, SteeringOnlyByTouchFinishesALevelWithTheBestGrade) {
 // Rows of three and memory words: the bot keeps away from the decoys.
 TEST_F(GameplayTest, AutoplayAvoidsTheDecoysOfRowsAndMemoryWords) {
     SetGameplayAutoplay(true);
-    for (int mode : {1, 3}) {
+    for (GameMode mode : {GameMode::Second, GameMode::Fourth}) {
         StartLevel(mode, 4);
         ASSERT_TRUE(RunUntil([&] { return gm().currentScene == Scene::LevelComplete; }, 600)) << mode;
         EXPECT_EQ(director->_nTotalWrongLetter, 0) << "mode " << mode;

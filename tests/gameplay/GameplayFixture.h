@@ -82,7 +82,7 @@ protected:
 
     // Builds the engine and the gameplay scene for a mode and level; the first frame (the set-up)
     // runs in the first Step().
-    void StartLevel(int mode, int level, uint64_t seed = 1, int theme = 0) {
+    void StartLevel(GameMode mode, int level, uint64_t seed = 1, int theme = 0) {
         ll::EngineConfig config;
         config.assetDir = assetDir.empty() ? std::string(LL_TEST_ASSET_DIR) : assetDir.string();
         config.seed = seed;

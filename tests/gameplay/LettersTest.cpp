@@ -22,7 +22,7 @@ protected:
     // Starts a level of one mode-0-or-later level file with the car unable to touch anything.
     void StartWithoutContact(const std::string& text, uint64_t seed = 1) {
         UseLevels({{"Mode1_Level2", text}});
-        StartLevel(0, 1, seed);
+        StartLevel(GameMode::First, 1, seed);
         car->moveObject->GetComponent<ll::BoxCollider>()->SetEnabled(false);
     }
     // Letters made since the last call, in order of creation.

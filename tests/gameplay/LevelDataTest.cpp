@@ -11,7 +11,8 @@ TEST(LevelData, ParsesWordsAndModesWithTrimmedFieldsAndAnyLineEnd) {
         auto level = ParseLevel(text, error);
         ASSERT_TRUE(level) << text << ": line " << error.line << " " << error.what;
         EXPECT_EQ(level->words, (std::vector<std::string>{"Cat", "Dog", "Sun"}));
-        EXPECT_EQ(level->wordMode, (std::vector<int>{0, 1, 2}));
+        EXPECT_EQ(level->wordMode,
+                  (std::vector<WordMode>{WordMode::SingleLetters, WordMode::RowOfThree, WordMode::Memory}));
     }
     LevelParseError error;
     auto spaced = ParseLevel("2,Ice Cream", error);
@@ -42,10 +43,10 @@ TEST(LevelData, RefusesABadLineNamingItsNumber) {
 }
 
 TEST(LevelData, PathsFollowTheModeThemeAndLevel) {
-    EXPECT_EQ(LevelPath(-1, 0, 3), "Level/Mode0_Level1");
-    EXPECT_EQ(LevelPath(0, 1, 0), "Level/Mode1_Level2");
-    EXPECT_EQ(LevelPath(4, 8, 0), "Level/Mode5_Level9");
-    EXPECT_EQ(LevelPath(5, 2, 6), "Level/Theme6_Level3");
+    EXPECT_EQ(LevelPath(GameMode::PreSchool, 0, 3), "Level/Mode0_Level1");
+    EXPECT_EQ(LevelPath(GameMode::First, 1, 0), "Level/Mode1_Level2");
+    EXPECT_EQ(LevelPath(GameMode::Christmas, 8, 0), "Level/Mode5_Level9");
+    EXPECT_EQ(LevelPath(GameMode::Themed, 2, 6), "Level/Theme6_Level3");
 }
 
 }  // namespace

@@ -9,13 +9,14 @@ namespace letterlanes::testing {
 
 TEST_F(GameplayTest, SetUpCollectsTheLevelsLettersInOrderOfFirstAppearance) {
     UseLevels({{"Mode1_Level2", "0,Cat\r\n1,Dog\r\n2,Sun"}, {"Mode1_Level3", "2,Ice Cream"}});
-    StartLevel(0, 1);
+    StartLevel(GameMode::First, 1);
     engine->Step();
-    EXPECT_EQ(director->wordMode, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(director->wordMode,
+              (std::vector<WordMode>{WordMode::SingleLetters, WordMode::RowOfThree, WordMode::Memory}));
     EXPECT_EQ(director->LetterList, (std::vector<std::string>{"c", "a", "t", "d", "o", "g", "s", "u", "n"}));
     EXPECT_NE(director->letterVoicesht.at("c"), nullptr);  // the game's own voices
 
-    StartLevel(0, 2);
+    StartLevel(GameMode::First, 2);
     engine->Step();
     EXPECT_EQ(director->LetterList[3], " ");
     EXPECT_EQ(director->letterVoicesht.at(" "), nullptr);
@@ -24,7 +25,7 @@ TEST_F(GameplayTest, SetUpCollectsTheLevelsLettersInOrderOfFirstAppearance) {
 // The instructions open level 0 of the modes below 2: the first word 21.5 s after the set-up.
 TEST_F(GameplayTest, TheFirstWordStartsAfterTheInstructionsOrAtOnce) {
     UseLevels({{"Mode1_Level1", "0,Cat"}, {"Mode1_Level2", "0,Dog"}, {"Mode3_Level1", "0,Sun"}});
-    StartLevel(0, 0);
+    StartLevel(GameMode::First, 0);
     engine->Step();
     const double setUp = Now();
     EXPECT_TRUE(director->_bShowInstruction);
@@ -40,8 +41,8 @@ TEST_F(GameplayTest, TheFirstWordStartsAfterTheInstructionsOrAtOnce) {
         EXPECT_NEAR(at[0] - setUp, spoken[n - 1], 1.5 / 60) << n;
     }
 
-    for (int mode : {0, 2}) {
-        StartLevel(mode, mode == 0 ? 1 : 0);
+    for (GameMode mode : {GameMode::First, GameMode::Third}) {
+        StartLevel(mode, mode == GameMode::First ? 1 : 0);
         engine->Step();
         EXPECT_FALSE(director->_bShowInstruction) << mode;
         EXPECT_EQ(director->_nCurrentWordIndex, 0) << mode;
@@ -56,7 +57,7 @@ TEST_F(GameplayTest, APauseHoldsTheInstructionSequence) {
         double from, to, firstWord;
     };
     for (const Case& c : {Case{1.0, 2.0, 21.5}, Case{3.0, 7.5, 23.5}}) {
-        StartLevel(0, 0);
+        StartLevel(GameMode::First, 0);
         engine->Step();
         const double setUp = Now();
         RunUntil([&] { return Now() - setUp >= c.from - 1e-6; }, 30);
@@ -74,7 +75,7 @@ TEST_F(GameplayTest, APauseHoldsTheInstructionSequence) {
 
 TEST_F(GameplayTest, TheInstructionPicturesRockAndBobAndFadeInTurn) {
     UseLevels({{"Mode1_Level1", "0,Cat"}});
-    StartLevel(0, 0);
+    StartLevel(GameMode::First, 0);
     engine->Step();
     auto* view = director->instructionViewController;
     ASSERT_NE(view, nullptr);
@@ -105,7 +106,7 @@ TEST_F(GameplayTest, TheInstructionPicturesRockAndBobAndFadeInTurn) {
 TEST_F(GameplayTest, ChristmasDressesTheSceneAndOtherModesTakeTheirBackground) {
     UseLevels(
         {{"Mode5_Level1", "0,Elf"}, {"Mode1_Level2", "0,Cat"}, {"Mode0_Level1", "0,Cat"}, {"Theme2_Level2", "0,Fan"}});
-    StartLevel(4, 0);
+    StartLevel(GameMode::Christmas, 0);
     engine->Step();
     const auto& xmas = director->bgXmasTexture;
     EXPECT_NE(std::find(xmas.begin(), xmas.end(), director->bgMaterial->mainTexture), xmas.end());
@@ -122,9 +123,10 @@ TEST_F(GameplayTest, ChristmasDressesTheSceneAndOtherModesTakeTheirBackground) {
     EXPECT_GT(dressed, 0);
 
     struct Case {
-        int mode, level, background;
+        GameMode mode;
+        int level, background;
     };
-    for (const Case& c : {Case{0, 1, 0}, Case{-1, 0, 0}, Case{5, 1, 5}}) {
+    for (const Case& c : {Case{GameMode::First, 1, 0}, Case{GameMode::PreSchool, 0, 0}, Case{GameMode::Themed, 1, 5}}) {
         StartLevel(c.mode, c.level, 1, 2);
         engine->Step();
         EXPECT_EQ(director->bgMaterial->mainTexture, director->bgTexture[static_cast<size_t>(c.background)]) << c.mode;
@@ -148,7 +150,7 @@ TEST_F(GameplayTest, ABadLevelFileReturnsToTheLevelSelection) {
         if (c.text) UseLevels({{"Mode1_Level2", c.text}});
         else UseLevels({});
         ll::ScopedLogCapture log;
-        StartLevel(0, 1);
+        StartLevel(GameMode::First, 1);
         engine->RunFrames(3);
         EXPECT_EQ(log.Count("level file"), 1u) << c.logged;
         EXPECT_EQ(log.Count(c.logged), 1u) << c.logged;
@@ -157,7 +159,7 @@ TEST_F(GameplayTest, ABadLevelFileReturnsToTheLevelSelection) {
     }
     // The pre-school mode has no level selection: back to the mode selection.
     UseLevels({{"Mode0_Level1", "0,Cat\n\n0,Dog"}});
-    StartLevel(-1, 0);
+    StartLevel(GameMode::PreSchool, 0);
     engine->RunFrames(3);
     EXPECT_EQ(engine->sceneName(), "ModeSelection");
     EXPECT_EQ(gm().currentScene, Scene::ModeSelection);

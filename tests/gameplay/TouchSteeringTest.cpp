@@ -13,7 +13,7 @@ protected:
     void SetUp() override {
         GameplayTest::SetUp();
         UseLevels({{"Mode1_Level1", "0,Cat"}});
-        StartLevel(0, 0);
+        StartLevel(GameMode::First, 0);
         engine->Step();
         car->tiltOverride = 0.0f;  // a device lying flat
     }

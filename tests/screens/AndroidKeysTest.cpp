@@ -15,16 +15,19 @@ class AndroidKeysTest : public ScreenTest {};
 TEST_F(AndroidKeysTest, BackWalksTheSceneGraphBackwardsFromEveryScene) {
     struct Case {
         Scene from;
-        int mode;
+        GameMode mode;
         Scene to;
         double delay;
     };
     for (const Case& c :
-         {Case{Scene::Parent, 0, Scene::Title, 0}, Case{Scene::Garage, 0, Scene::Title, 0},
-          Case{Scene::ModeSelection, 0, Scene::Garage, 0}, Case{Scene::LevelSelection, 2, Scene::ModeSelection, 0},
-          Case{Scene::LevelSelection, 5, Scene::ThemeSelection, 0.5}, Case{Scene::Gameplay, -1, Scene::ModeSelection, 0},
-          Case{Scene::Gameplay, 1, Scene::LevelSelection, 0}, Case{Scene::Privacy, 0, Scene::Privacy, 0}}) {
-        SCOPED_TRACE(std::string(SceneMemberName(c.from)) + " in mode " + std::to_string(c.mode));
+         {Case{Scene::Parent, GameMode::First, Scene::Title, 0}, Case{Scene::Garage, GameMode::First, Scene::Title, 0},
+          Case{Scene::ModeSelection, GameMode::First, Scene::Garage, 0},
+          Case{Scene::LevelSelection, GameMode::Third, Scene::ModeSelection, 0},
+          Case{Scene::LevelSelection, GameMode::Themed, Scene::ThemeSelection, 0.5},
+          Case{Scene::Gameplay, GameMode::PreSchool, Scene::ModeSelection, 0},
+          Case{Scene::Gameplay, GameMode::Second, Scene::LevelSelection, 0},
+          Case{Scene::Privacy, GameMode::First, Scene::Privacy, 0}}) {
+        SCOPED_TRACE(std::string(SceneMemberName(c.from)) + " in mode " + std::to_string(ModeNumber(c.mode)));
         Open(c.from, [&](GlobalManager& m) { m.currentGameMode = c.mode; });
         ASSERT_EQ(engine.sceneName(), std::string(*SceneFileName(c.from)));
         const int clicks = PlayedCount("Sfx/button_back");

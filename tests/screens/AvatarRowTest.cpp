@@ -63,7 +63,7 @@ TEST_F(AvatarRowTest, ATapPlaysAsThatChildWearingTheirBusAndMovesTheHighlight) {
     Tap(title->avatarButton[1]);
     EXPECT_EQ(children->currentSlot(), 1);
     EXPECT_EQ(GlobalManager::Main().GetCurrentCarSkin(), 1);
-    EXPECT_EQ(GlobalManager::Main().GetScore(0, 2), 3);
+    EXPECT_EQ(GlobalManager::Main().GetScore(GameMode::First, 2), 3);
     EXPECT_EQ(HighlightX(), AvatarX(1));
     EXPECT_EQ(LastPlayed(), "Sfx/button_selectbus");
     EXPECT_EQ(engine.sceneName(), "Title");
@@ -71,7 +71,7 @@ TEST_F(AvatarRowTest, ATapPlaysAsThatChildWearingTheirBusAndMovesTheHighlight) {
     Tap(title->avatarButton[0]);
     EXPECT_EQ(children->currentSlot(), 0);
     EXPECT_EQ(GlobalManager::Main().GetCurrentCarSkin(), 0);
-    EXPECT_EQ(GlobalManager::Main().GetScore(0, 2), -1);
+    EXPECT_EQ(GlobalManager::Main().GetScore(GameMode::First, 2), -1);
     EXPECT_EQ(HighlightX(), AvatarX(0));
 }
 

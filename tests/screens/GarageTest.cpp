@@ -16,8 +16,8 @@ protected:
     // Unlocks skin 1 (mode 0, level 3) and skin 10 (mode 3, level 3), then enters with `skin` chosen.
     GarageViewController* Enter(Scene entry, int skin = 0) {
         Open(entry, [skin](GlobalManager& m) {
-            m.SaveScore(0, 2, 3);
-            m.SaveScore(3, 2, 3);
+            m.SaveScore(GameMode::First, 2, 3);
+            m.SaveScore(GameMode::Fourth, 2, 3);
             m.SetCarSkin(skin);
         });
         return Screen<GarageViewController>();

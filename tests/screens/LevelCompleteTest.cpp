@@ -13,7 +13,7 @@ protected:
     void Store(const std::string& key, int value) { engine.prefs().Set(key, ll::PrefValue(int64_t{value})); }
     int Stored(const std::string& key) { return ll::Prefs::GetInt(key, -1); }
     // Arrives as a finished level does: the request comes from the gameplay scene.
-    LevelCompleteViewController* Finish(int mode, int level, int grade, Scene from = Scene::Gameplay) {
+    LevelCompleteViewController* Finish(GameMode mode, int level, int grade, Scene from = Scene::Gameplay) {
         gm().currentGameMode = mode;
         gm().currentLevel = level;
         gm().nGrade = grade;
@@ -30,7 +30,7 @@ protected:
 };
 
 TEST_F(LevelCompleteTest, AFirstFinishOfAnAwardingLevelAnnouncesTheCarAndTheGarageDressesIt) {
-    auto* screen = Finish(0, 2, 3);
+    auto* screen = Finish(GameMode::First, 2, 3);
     EXPECT_EQ(Effects(), std::vector<std::string>{"Sfx/excellent"});
     EXPECT_EQ(Stored("SCORE_KEY_MODE0_LEVEL2"), 3);
     const nlohmann::json s = State()["screen"];
@@ -50,7 +50,7 @@ TEST_F(LevelCompleteTest, AFirstFinishOfAnAwardingLevelAnnouncesTheCarAndTheGara
 
 TEST_F(LevelCompleteTest, AReplayNeitherAnnouncesACarNorLowersTheStoredGrade) {
     Store("SCORE_KEY_MODE0_LEVEL2", 3);
-    auto* screen = Finish(0, 2, 1);
+    auto* screen = Finish(GameMode::First, 2, 1);
     EXPECT_EQ(Effects(), std::vector<std::string>{"Sfx/not_bad"});
     EXPECT_EQ(Stored("SCORE_KEY_MODE0_LEVEL2"), 3);
     EXPECT_EQ(State()["screen"]["newCarShown"], false);
@@ -61,24 +61,25 @@ TEST_F(LevelCompleteTest, AReplayNeitherAnnouncesACarNorLowersTheStoredGrade) {
     ExpectLoadAfter(Scene::GarageGameplay, 0.5);
 
     // A better grade replaces the stored one; the themed mode keeps the pack's own grade.
-    Finish(0, 2, 2);
+    Finish(GameMode::First, 2, 2);
     EXPECT_EQ(Effects().back(), "Sfx/good");
     EXPECT_EQ(Stored("SCORE_KEY_MODE0_LEVEL2"), 3);
     Store("SCORE_KEY_MODE1_LEVEL4", 1);
-    Finish(1, 4, 2);
+    Finish(GameMode::Second, 4, 2);
     EXPECT_EQ(Stored("SCORE_KEY_MODE1_LEVEL4"), 2);
     gm().currentTheme = GlobalManager::Theme::Building;
-    Finish(5, 0, 2);
+    Finish(GameMode::Themed, 0, 2);
     EXPECT_EQ(Stored("SCORE_KEY_THEME4_LEVEL0"), 2);
     EXPECT_EQ(Stored("SCORE_KEY_MODE5_LEVEL0"), -1);
 }
 
 TEST_F(LevelCompleteTest, TheLastLevelOnlyCongratulatesAndPlayLeadsToTheModes) {
     struct Case {
-        int mode;
+        GameMode mode;
         const char* voice;
     };
-    for (const Case c : {Case{0, "Sfx/congratulations"}, Case{3, "Sfx/waytogo"}, Case{4, "Sfx/congratulations"}}) {
+    for (const Case c : {Case{GameMode::First, "Sfx/congratulations"}, Case{GameMode::Fourth, "Sfx/waytogo"},
+                         Case{GameMode::Christmas, "Sfx/congratulations"}}) {
         SCOPED_TRACE(c.mode);
         const size_t before = Effects().size();
         auto* screen = Finish(c.mode, 8, 2);
@@ -95,28 +96,28 @@ TEST_F(LevelCompleteTest, TheLastLevelOnlyCongratulatesAndPlayLeadsToTheModes) {
 
 TEST_F(LevelCompleteTest, ArrivingFromElsewherePlaysNoVoiceAndStoresNothingButAsksForTheInterstitial) {
     ll::ScopedLogCapture log;
-    Finish(0, 2, 3, Scene::LevelSelection);
+    Finish(GameMode::First, 2, 3, Scene::LevelSelection);
     RunFor(2);
     EXPECT_TRUE(Effects().empty());
     EXPECT_EQ(Stored("SCORE_KEY_MODE0_LEVEL2"), -1);
-    Finish(0, 2, 3);
+    Finish(GameMode::First, 2, 3);
     // The service controller decides on every opening, from gameplay or not.
     EXPECT_EQ(log.Count(">>>>>> VantorController: LoadInterstitialAdAtFinishStage"), 2u);
 }
 
 TEST_F(LevelCompleteTest, PlayReplayAndTheBackKey) {
-    auto* screen = Finish(2, 4, 2);
+    auto* screen = Finish(GameMode::Third, 4, 2);
     Tap(screen->playButton);
     EXPECT_EQ(gm().currentLevel, 5);
     EXPECT_EQ(Effects().back(), "Sfx/button_level");
     ExpectLoadAfter(Scene::LevelSelection, 0.5);
 
-    screen = Finish(2, 4, 2);
+    screen = Finish(GameMode::Third, 4, 2);
     Tap(screen->replayButton);
     EXPECT_EQ(gm().currentLevel, 4);
     ExpectLoadAfter(Scene::Gameplay, 0.5);
 
-    Finish(2, 4, 2);
+    Finish(GameMode::Third, 4, 2);
     const size_t effects = Effects().size();
     engine.input().FeedKey(ll::KeyCode::Escape, true);
     engine.Step();
@@ -132,14 +133,14 @@ TEST_F(LevelCompleteTest, TheRatingInvitationIsOfferedOnceAtLevelsTwoFiveAndEigh
     } guard;
     CurrentPlatformSetting::rateUsLink = "market://details?id=letterlanes.test";
     for (int level : {0, 4, 7}) {
-        auto* screen = Finish(0, level, 2);
+        auto* screen = Finish(GameMode::First, level, 2);
         EXPECT_EQ(State()["screen"]["ratingOffered"], false) << level;
         Tap(screen->commentButton);
         EXPECT_FALSE(screen->parentGate->isOpen()) << level;
     }
     EXPECT_EQ(Stored("rated"), -1);
 
-    auto* screen = Finish(0, 5, 2);
+    auto* screen = Finish(GameMode::First, 5, 2);
     EXPECT_EQ(State()["screen"]["ratingOffered"], true);
     Tap(screen->commentButton);
     EXPECT_EQ(Stored("rated"), 1) << "taken before the answer";
@@ -150,7 +151,7 @@ TEST_F(LevelCompleteTest, TheRatingInvitationIsOfferedOnceAtLevelsTwoFiveAndEigh
     EXPECT_EQ(engine.application().openedUrls[0], "market://details?id=letterlanes.test");
 
     // Once rated, never again.
-    screen = Finish(0, 8, 2);
+    screen = Finish(GameMode::First, 8, 2);
     EXPECT_EQ(State()["screen"]["ratingOffered"], false);
     RunFor(2);
     Tap(screen->commentButton);
@@ -159,11 +160,11 @@ TEST_F(LevelCompleteTest, TheRatingInvitationIsOfferedOnceAtLevelsTwoFiveAndEigh
 
 TEST_F(LevelCompleteTest, AGradeOrLevelOutOfRangeIsLoggedNotShownOrStored) {
     ll::ScopedLogCapture log;
-    Finish(0, 3, 9);
+    Finish(GameMode::First, 3, 9);
     EXPECT_EQ(State()["screen"]["grade"], "");
     EXPECT_EQ(log.Count("LevelComplete grade: no picture for 9"), 1u);
 
-    Finish(0, 12, 3);
+    Finish(GameMode::First, 12, 3);
     EXPECT_EQ(gm().currentScene, Scene::ModeSelection);
     EXPECT_EQ(log.Count("level 12 is outside 0..8"), 1u);
     EXPECT_EQ(Stored("SCORE_KEY_MODE0_LEVEL12"), -1);

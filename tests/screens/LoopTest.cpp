@@ -14,7 +14,7 @@ protected:
         SetMenuAutoplay(true);
         SetAutoplayChoice({});
     }
-    int FinishedLevels(int mode) {
+    int FinishedLevels(GameMode mode) {
         int n = 0;
         for (int level = 0; level <= GlobalManager::kLastLevel; ++level)
             n += GlobalManager::Main().GetScore(mode, level) >= 0;
@@ -30,18 +30,19 @@ TEST_F(LoopTest, TheBotPlaysEveryLevelOfModeZeroFromTheTitle) {
     ASSERT_TRUE(engine.LoadSceneNow("Startup"));  // its start-up component asks for the title
     std::vector<std::string> scenes = {engine.sceneName()};
     const double limit = 1500;  // game seconds; the nine levels take about ten minutes
-    while (engine.time() < limit && FinishedLevels(0) < 9) {
+    while (engine.time() < limit && FinishedLevels(GameMode::First) < 9) {
         engine.Step();
         if (scenes.empty() || scenes.back() != engine.sceneName()) scenes.push_back(engine.sceneName());
     }
-    ASSERT_EQ(FinishedLevels(0), 9) << "after " << engine.time() << " s";
+    ASSERT_EQ(FinishedLevels(GameMode::First), 9) << "after " << engine.time() << " s";
     GlobalManager& gm = GlobalManager::Main();
-    for (int level = 0; level <= GlobalManager::kLastLevel; ++level) EXPECT_EQ(gm.GetScore(0, level), 3) << level;
+    for (int level = 0; level <= GlobalManager::kLastLevel; ++level)
+        EXPECT_EQ(gm.GetScore(GameMode::First, level), 3) << level;
     for (int skin = 1; skin <= 3; ++skin) EXPECT_TRUE(gm.IsSkinUnlock(skin)) << skin;
     EXPECT_FALSE(gm.IsSkinUnlock(4));
-    EXPECT_TRUE(gm.IsLevelUnlock(1, 0));
-    EXPECT_FALSE(gm.IsLevelUnlock(2, 0));
-    EXPECT_EQ(FinishedLevels(1), 0);
+    EXPECT_TRUE(gm.IsLevelUnlock(GameMode::Second, 0));
+    EXPECT_FALSE(gm.IsLevelUnlock(GameMode::Third, 0));
+    EXPECT_EQ(FinishedLevels(GameMode::Second), 0);
 
     // Title, garage, modes, then level list, level and level complete for each of the nine.
     const std::vector<std::string> start = {"Startup", "Title", "Garage", "ModeSelection"};
@@ -57,7 +58,7 @@ TEST_F(LoopTest, TheBotPlaysEveryLevelOfModeZeroFromTheTitle) {
 
 // With a mode and a pack asked for, the bot picks them at the selection screens.
 TEST_F(LoopTest, TheBotPicksTheModeAndPackItWasAskedFor) {
-    SetAutoplayChoice({5, GlobalManager::Theme::Sports});
+    SetAutoplayChoice({GameMode::Themed, GlobalManager::Theme::Sports});
     Open(Scene::ModeSelection);
     std::vector<std::string> scenes;
     while (engine.time() < 20 && engine.sceneName() != "Gameplay") {
@@ -66,7 +67,7 @@ TEST_F(LoopTest, TheBotPicksTheModeAndPackItWasAskedFor) {
     }
     EXPECT_EQ(scenes, (std::vector<std::string>{"ModeSelection", "ThemeSelection", "LevelSelection", "Gameplay"}));
     GlobalManager& gm = GlobalManager::Main();
-    EXPECT_EQ(gm.currentGameMode, 5);
+    EXPECT_EQ(gm.currentGameMode, GameMode::Themed);
     EXPECT_EQ(gm.currentTheme, GlobalManager::Theme::Sports);
     EXPECT_EQ(gm.currentLevel, 0);
 }

@@ -340,7 +340,7 @@ TEST_F(MyWordsTest, TheEditorIsBehindTheParentAreasGate) {
 
 TEST_F(MyWordsTest, TheNinthPackShowsOnceAListIsFilledAndOpensItsFilledLists) {
     auto theme = [&] {
-        Open(Scene::ThemeSelection, [](GlobalManager& gm) { gm.currentGameMode = 5; });
+        Open(Scene::ThemeSelection, [](GlobalManager& gm) { gm.currentGameMode = GameMode::Themed; });
         return Screen<ThemeSelectionViewController>();
     };
     EXPECT_FALSE(theme()->myWordsButton->activeSelf());
@@ -363,7 +363,7 @@ TEST_F(MyWordsTest, ALevelReadsItsWordsFromTheStore) {
     myWords().Save(2, {{"owl", 1}, {"big cat", 2}});
     ll::ScopedLogCapture log;
     Open(Scene::Gameplay, [](GlobalManager& gm) {
-        gm.currentGameMode = 5;
+        gm.currentGameMode = GameMode::Themed;
         gm.currentTheme = GlobalManager::Theme::MyWords;
         gm.currentLevel = 2;
     });
@@ -371,7 +371,7 @@ TEST_F(MyWordsTest, ALevelReadsItsWordsFromTheStore) {
     ASSERT_NE(director, nullptr);
     EXPECT_FALSE(director->levelFailed);
     EXPECT_EQ(director->words, (std::vector<std::string>{"owl", "big cat"}));
-    EXPECT_EQ(director->wordMode, (std::vector<int>{1, 2}));
+    EXPECT_EQ(director->wordMode, (std::vector<WordMode>{WordMode::RowOfThree, WordMode::Memory}));
     // The letters keep their shipped voices.
     ASSERT_NE(director->letterVoicesht["o"], nullptr);
     EXPECT_EQ(director->letterVoicesht["o"]->path, "Voice/o");
@@ -392,7 +392,7 @@ TEST_F(MyWordsTest, WordsWithoutMediaArePlayedToTheEnd) {
     ll::ScopedLogCapture log;
     SetGameplayAutoplay(true);
     Open(Scene::Gameplay, [](GlobalManager& gm) {
-        gm.currentGameMode = 5;
+        gm.currentGameMode = GameMode::Themed;
         gm.currentTheme = GlobalManager::Theme::MyWords;
         gm.currentLevel = 0;
     });

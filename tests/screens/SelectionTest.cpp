@@ -50,7 +50,7 @@ TEST_F(SelectionTest, ModesOpenWithTheLastLevelOfTheModeBefore) {
     RunFor(1);
     EXPECT_EQ(engine.sceneName(), "ModeSelection");
     Tap(screen->modeButton[1]);
-    EXPECT_EQ(gm().currentGameMode, 1);
+    EXPECT_EQ(gm().currentGameMode, GameMode::Second);
     EXPECT_EQ(LastPlayed(), "Sfx/button_mode");
     ExpectLoadAfter(Scene::LevelSelection, 0.5);
 
@@ -67,19 +67,19 @@ TEST_F(SelectionTest, ModeSelectionButtonsAndTheirTargets) {
         ll::GameObject* ModeSelectionViewController::*button;
         Scene scene;
         double delay;
-        int mode;
+        GameMode mode;
         const char* sfx;
     };
     using M = ModeSelectionViewController;
     const Case cases[] = {
-        {"back", &M::backButton, Scene::Garage, 0.5, 0, "Sfx/button_back"},
-        {"pre-school", &M::preschoolButton, Scene::Gameplay, 2.0, -1, nullptr},
-        {"Christmas", &M::xmasButton, Scene::LevelSelection, 0.5, 4, "Sfx/button_mode"},
-        {"themes", &M::themesButton, Scene::ThemeSelection, 0.5, 5, "Sfx/button_mode"},
+        {"back", &M::backButton, Scene::Garage, 0.5, GameMode::First, "Sfx/button_back"},
+        {"pre-school", &M::preschoolButton, Scene::Gameplay, 2.0, GameMode::PreSchool, nullptr},
+        {"Christmas", &M::xmasButton, Scene::LevelSelection, 0.5, GameMode::Christmas, "Sfx/button_mode"},
+        {"themes", &M::themesButton, Scene::ThemeSelection, 0.5, GameMode::Themed, "Sfx/button_mode"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        gm().currentGameMode = 0;
+        gm().currentGameMode = GameMode::First;
         gm().currentLevel = 3;
         Open(Scene::ModeSelection);
         auto* screen = Screen<ModeSelectionViewController>();
@@ -118,7 +118,7 @@ TEST_F(SelectionTest, AnOpenGateLeavesOnlyTheModeLoopsLogLines) {
 TEST_F(SelectionTest, EveryPackLeadsToItsLevelList) {
     for (int theme = 0; theme < GlobalManager::kThemeCount; ++theme) {
         SCOPED_TRACE(theme);
-        gm().currentGameMode = 5;
+        gm().currentGameMode = GameMode::Themed;
         gm().currentTheme = Theme::Sports;
         Open(Scene::ThemeSelection);
         auto* screen = Screen<ThemeSelectionViewController>();
@@ -136,7 +136,7 @@ TEST_F(SelectionTest, EveryPackLeadsToItsLevelList) {
 }
 
 TEST_F(SelectionTest, TheGateHoldsBackAndThePacksButNotTheFreePack) {
-    gm().currentGameMode = 5;
+    gm().currentGameMode = GameMode::Themed;
     Open(Scene::ThemeSelection);
     auto* screen = Screen<ThemeSelectionViewController>();
     ReleaseGate(*screen);
@@ -153,7 +153,7 @@ TEST_F(SelectionTest, TheGateHoldsBackAndThePacksButNotTheFreePack) {
 
 class LevelSelectionTest : public SelectionTest {
 protected:
-    LevelSelectionViewController* OpenLevels(int mode, Theme theme = Theme::Countries) {
+    LevelSelectionViewController* OpenLevels(GameMode mode, Theme theme = Theme::Countries) {
         gm().currentGameMode = mode;
         gm().currentTheme = theme;
         Open(Scene::LevelSelection);
@@ -163,7 +163,7 @@ protected:
 };
 
 TEST_F(LevelSelectionTest, GradesLocksAndPreviewCarsFollowTheStoredProgress) {
-    auto* screen = OpenLevels(0);
+    auto* screen = OpenLevels(GameMode::First);
     ASSERT_EQ(screen->GetNumLevels(), 9);
     nlohmann::json s = State();
     for (int L = 0; L < 9; ++L) {
@@ -182,7 +182,7 @@ TEST_F(LevelSelectionTest, GradesLocksAndPreviewCarsFollowTheStoredProgress) {
     Store("SCORE_KEY_MODE0_LEVEL0", 3);
     Store("SCORE_KEY_MODE0_LEVEL1", 0);
     Store("SCORE_KEY_MODE0_LEVEL2", 2);
-    OpenLevels(0);
+    OpenLevels(GameMode::First);
     s = State();
     EXPECT_EQ(Levels(s)[0]["grade"], "Images/Interfaces/Common/rating_3");
     EXPECT_EQ(Levels(s)[1]["grade"], "Images/Interfaces/Common/rating_0");
@@ -192,21 +192,23 @@ TEST_F(LevelSelectionTest, GradesLocksAndPreviewCarsFollowTheStoredProgress) {
     EXPECT_EQ(s["screen"]["previewCars"][0]["greyed"], false);
     EXPECT_EQ(s["screen"]["previewCars"][1]["greyed"], true);
     // Another mode's list is its own.
-    OpenLevels(1);
+    OpenLevels(GameMode::Second);
     EXPECT_EQ(Levels(State())[1]["locked"], true);
 }
 
 TEST_F(LevelSelectionTest, ChristmasAndThemedListsShowTheBasicCarAndTheirOwnPictures) {
     struct Case {
-        int mode;
+        GameMode mode;
         Theme theme;
         const char* background;
         const char* title;
     };
     Store("SCORE_KEY_THEME6_LEVEL0", 1);
     const Case cases[] = {
-        {4, Theme::Countries, "Images/Interfaces/LevelSelection/bg_xmas", "Images/Interfaces/LevelSelection/title_mode4"},
-        {5, Theme::Sports, "Images/Interfaces/LevelSelection/bg_full", "Images/Interfaces/LevelSelection/title_theme6"},
+        {GameMode::Christmas, Theme::Countries, "Images/Interfaces/LevelSelection/bg_xmas",
+         "Images/Interfaces/LevelSelection/title_mode4"},
+        {GameMode::Themed, Theme::Sports, "Images/Interfaces/LevelSelection/bg_full",
+         "Images/Interfaces/LevelSelection/title_theme6"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -222,7 +224,7 @@ TEST_F(LevelSelectionTest, ChristmasAndThemedListsShowTheBasicCarAndTheirOwnPict
     // The themed list reads the pack in currentTheme.
     EXPECT_EQ(Levels(State())[0]["grade"], "Images/Interfaces/Common/rating_1");
     EXPECT_EQ(Levels(State())[1]["locked"], false);
-    OpenLevels(5, Theme::City);
+    OpenLevels(GameMode::Themed, Theme::City);
     EXPECT_EQ(Levels(State())[0]["grade"], "");
     EXPECT_EQ(Levels(State())[1]["locked"], true);
 }
@@ -230,7 +232,7 @@ TEST_F(LevelSelectionTest, ChristmasAndThemedListsShowTheBasicCarAndTheirOwnPict
 TEST_F(LevelSelectionTest, AnOpenLevelStartsAfterTwoSecondsALockedOneNever) {
     Store("SCORE_KEY_MODE2_LEVEL0", 2);
     Store("SCORE_KEY_MODE1_LEVEL8", 2);
-    auto* screen = OpenLevels(2);
+    auto* screen = OpenLevels(GameMode::Third);
     Tap(screen->levelButton[4]);
     RunFor(3);
     EXPECT_EQ(engine.sceneName(), "LevelSelection");
@@ -241,11 +243,11 @@ TEST_F(LevelSelectionTest, AnOpenLevelStartsAfterTwoSecondsALockedOneNever) {
 }
 
 TEST_F(LevelSelectionTest, BackLeadsToTheThemesInTheThemedMode) {
-    for (int mode : {0, 4, 5}) {
+    for (GameMode mode : {GameMode::First, GameMode::Christmas, GameMode::Themed}) {
         SCOPED_TRACE(mode);
         Tap(OpenLevels(mode)->backButton);
         EXPECT_EQ(LastPlayed(), "Sfx/button_back");
-        ExpectLoadAfter(mode == 5 ? Scene::ThemeSelection : Scene::ModeSelection, 0.5);
+        ExpectLoadAfter(mode == GameMode::Themed ? Scene::ThemeSelection : Scene::ModeSelection, 0.5);
     }
 }
 
@@ -253,7 +255,7 @@ TEST_F(LevelSelectionTest, ADamagedGradeShowsNothingAndABadModeFallsBackToTheMod
     Store("SCORE_KEY_MODE0_LEVEL0", 7);
     Store("SCORE_KEY_MODE0_LEVEL1", -4);
     ll::ScopedLogCapture log;
-    OpenLevels(0);
+    OpenLevels(GameMode::First);
     const nlohmann::json s = State();
     EXPECT_EQ(Levels(s)[0]["grade"], "");
     EXPECT_EQ(Levels(s)[1]["grade"], "");
@@ -261,14 +263,16 @@ TEST_F(LevelSelectionTest, ADamagedGradeShowsNothingAndABadModeFallsBackToTheMod
     EXPECT_EQ(log.Count("grade -4 is outside -1..3"), 1u);
     EXPECT_EQ(ll::Prefs::GetInt("SCORE_KEY_MODE0_LEVEL0", 0), 7) << "nothing is rewritten";
 
-    for (int mode : {9, -3}) {
+    // Numbers no mode has, as a damaged state would carry them.
+    for (int number : {9, -3}) {
+        const auto mode = static_cast<GameMode>(number);
         OpenLevels(mode);
         EXPECT_EQ(gm().currentScene, Scene::ModeSelection) << mode;
         engine.Step();
         EXPECT_EQ(engine.sceneName(), "ModeSelection") << mode;
     }
     EXPECT_EQ(log.Count("game mode 9 is outside -1..5"), 1u);
-    gm().currentGameMode = 5;
+    gm().currentGameMode = GameMode::Themed;
     gm().currentTheme = static_cast<Theme>(11);
     Open(Scene::LevelSelection);
     engine.Step();

@@ -63,7 +63,7 @@ TEST_P(ShapeCheckTest, PicturesKeepTheirAspectAndTextsTheirSize) {
          {Scene::Title, Scene::Parent, Scene::Privacy, Scene::Garage, Scene::ModeSelection, Scene::ThemeSelection,
           Scene::LevelSelection, Scene::Gameplay, Scene::LevelComplete, Scene::MyWords}) {
         Open(scene, [](GlobalManager& m) {
-            m.currentGameMode = 0;
+            m.currentGameMode = GameMode::First;
             m.currentTheme = GlobalManager::Theme::Countries;
             m.currentLevel = 1;
             m.nGrade = 3;

@@ -59,7 +59,7 @@ protected:
     int Finished() {
         int n = 0;
         for (int level = 0; level <= GlobalManager::kLastLevel; ++level)
-            n += GlobalManager::Main().GetScore(0, level) >= 0;
+            n += GlobalManager::Main().GetScore(GameMode::First, level) >= 0;
         return n;
     }
 

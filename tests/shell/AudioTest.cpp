@@ -54,7 +54,7 @@ TEST_F(AudioTest, TitleMusicDoesNotRestartOnTheNextMenuScreen) {
 
 TEST_F(AudioTest, ChristmasLevelsKeepTheirTrackAndMenusRestoreFullVolume) {
     const int index = gm.currentBgmIndex();
-    gm.currentGameMode = 4;
+    gm.currentGameMode = GameMode::Christmas;
     for (int level = 0; level < 2; ++level) {
         gm.PlayGameplayBgm();
         engine.Step();

@@ -142,17 +142,21 @@ TEST_F(SceneFlowTest, SecondDelayedRequestReplacesFirstAndLoadsAtFirstDueTime) {
 
 TEST_F(SceneFlowTest, InstructionAndNextLevelRules) {
     struct Case {
-        int mode, level;
+        GameMode mode;
+        int level;
         bool instruction;
     };
-    const Case cases[] = {{-1, 0, true}, {0, 0, true},  {1, 0, true},  {2, 0, false}, {3, 0, false},
-                          {4, 0, false}, {5, 0, false}, {0, 1, false}, {-1, 3, false}};
+    using enum GameMode;
+    const Case cases[] = {{PreSchool, 0, true}, {First, 0, true},   {Second, 0, true},
+                          {Third, 0, false},    {Fourth, 0, false}, {Christmas, 0, false},
+                          {Themed, 0, false},   {First, 1, false},  {PreSchool, 3, false}};
     for (const Case& c : cases) {
         manager().currentGameMode = c.mode;
         manager().currentLevel = c.level;
         EXPECT_EQ(manager().WillShowInstruction(), c.instruction) << c.mode << "/" << c.level;
     }
-    for (int mode = -1; mode <= 5; ++mode) {
+    for (int number = -1; number <= 5; ++number) {
+        const GameMode mode = *GameModeFromNumber(number);
         EXPECT_FALSE(GlobalManager::CanGoToNextLevel(mode, 8));
         EXPECT_TRUE(GlobalManager::CanGoToNextLevel(mode, 7));
         EXPECT_TRUE(GlobalManager::CanGoToNextLevel(mode, 0));
