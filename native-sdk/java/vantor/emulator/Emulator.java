@@ -1,9 +1,5 @@
 package vantor.emulator;
 
-import java.io.IOException;
-import java.nio.charset.StandardCharsets;
-import java.nio.file.Files;
-import java.nio.file.Paths;
 import java.util.ArrayDeque;
 import java.util.ArrayList;
 import java.util.LinkedHashMap;
@@ -50,8 +46,8 @@ import vantor.bridgehelper.Json;
 import vantor.bridgehelper.ObjectManager;
 
 /**
- * A local emulator of the service, driven by a JSON configuration (native-sdk/README.md gives
- * every field with an example): the cargo, the takeovers of app events, the client's readiness
+ * A local emulator of the service, driven by a JSON configuration (read by {@link ConfigurationReader};
+ * native-sdk/README.md gives every field with an example): the cargo, the takeovers of app events, the client's readiness
  * and age rating, privacy preferences, device identifiers, the maker's apps and app store, custom
  * APIs, and notifications (network, location, deep link, upgrade, denied access) raised on a
  * schedule, and the member service ({@link MemberService}, seeded from "membership").
@@ -69,54 +65,6 @@ import vantor.bridgehelper.ObjectManager;
  * the same stages at the same game times.
  */
 public final class Emulator implements ClientService, RetainListener {
-    private static final String[] OUTCOMES = {"shown", "ended", "failed"};
-    private static final String[] AGE_RATINGS = {"NotApplicable", "Child", "Adult", "Mixed"};
-    private static final String[] ID_TYPES = {"InstallId", "TelephonyDeviceId", "Odin1", "OpenUdid", "AndroidId",
-        "AdvertisingId", "MacAddress", "SerialNo", "VendorId"};
-    private static final String[] NOTIFICATIONS = {"network", "location", "deepLink", "upgrade", "denyAccess"};
-
-    /** How long a takeover's content takes to load when its configuration does not say. */
-    static final double DEFAULT_LOAD_SECONDS = 0.5;
-
-    /** Children's apps: a shown takeover offers a close, or is gone, within this many seconds. */
-    static final double MAX_SECONDS_WITHOUT_CLOSE = 5.0;
-
-    static final class EventConfig {
-        int availableCount = 1;
-        boolean precise = true;
-        String outcome;
-        double dismissAfterSeconds = 1.0;
-        double loadSeconds = DEFAULT_LOAD_SECONDS;
-        boolean closeButton;
-        String exception;
-    }
-
-    static final class ApiConfig {
-        Map<String, Object> result;
-        String errorMessage, errorType = "", errorSubtype = "";
-    }
-
-    static final class Notification {
-        double at;
-        String kind;
-        Object value;
-    }
-
-    static final class Config {
-        Map<String, Object> cargo = new LinkedHashMap<>();
-        Map<String, EventConfig> events = new LinkedHashMap<>();
-        Boolean ready;
-        Integer ageRating;
-        Map<String, Boolean> privacy = new LinkedHashMap<>();
-        String[] deviceIds = new String[ID_TYPES.length];
-        List<EmulatedApp> apps = new ArrayList<>();
-        Map<String, Object> appStore;
-        Map<String, ApiConfig> customApis = new LinkedHashMap<>();
-        List<Notification> notifications = new ArrayList<>();
-        MemberService.State membership;
-        MessageService.State messaging;
-    }
-
     private static final class Timed implements Comparable<Timed> {
         final double due;
         final long seq;
@@ -139,7 +87,7 @@ public final class Emulator implements ClientService, RetainListener {
     private final ScheduledThreadPoolExecutor service;
     private final Object idleLock = new Object();
     private int pending;
-    private volatile Config config;
+    private volatile Configuration config;
     private final ClientState client = new ClientState();
     // The takeover running on the service thread, or null (a new configuration starts with none);
     // and what was refused.
@@ -170,12 +118,9 @@ public final class Emulator implements ClientService, RetainListener {
             t.setDaemon(true);
             return t;
         });
-        Config c;
+        Configuration c;
         try {
-            c = parseConfig("built-in configuration",
-                    "{\"cargo\":{\"StageSelectRate\":3},\"events\":{"
-                            + "\"mainmenu\":{\"availableCount\":1,\"precise\":true,\"outcome\":\"shown\",\"dismissAfterSeconds\":2},"
-                            + "\"stageselect\":{\"availableCount\":1,\"precise\":true,\"outcome\":\"shown\",\"dismissAfterSeconds\":2}}}");
+            c = ConfigurationReader.parse("built-in configuration", Configuration.BUILT_IN);
         } catch (IllegalArgumentException e) {
             throw new IllegalStateException(e);
         }
@@ -220,7 +165,7 @@ public final class Emulator implements ClientService, RetainListener {
     /** Loads a configuration given as text; {@code name} stands for the file in messages. */
     public static String loadConfigText(String name, String text) {
         try {
-            INSTANCE.apply(parseConfig(name, text));
+            INSTANCE.apply(ConfigurationReader.parse(name, text));
             return "";
         } catch (IllegalArgumentException e) {
             return e.getMessage();
@@ -297,21 +242,15 @@ public final class Emulator implements ClientService, RetainListener {
     }
 
     private String load(String path) {
-        String text;
         try {
-            text = new String(Files.readAllBytes(Paths.get(path)), StandardCharsets.UTF_8);
-        } catch (IOException e) {
-            return path + ": cannot read the file (" + e + ")";
-        }
-        try {
-            apply(parseConfig(path, text));
+            apply(ConfigurationReader.read(path));
             return "";
         } catch (IllegalArgumentException e) {
             return e.getMessage();
         }
     }
 
-    private void apply(Config c) {
+    private void apply(Configuration c) {
         config = c;
         running = null;
         if (c.ready != null) client.ready = c.ready;
@@ -328,274 +267,15 @@ public final class Emulator implements ClientService, RetainListener {
         }
         MemberService.get().reset(c.membership);
         MessageService.get().reset(c.messaging);
-        for (Notification n : c.notifications) submit(n.at, () -> raise(n));
+        for (Configuration.Notification n : c.notifications) submit(n.at, () -> raise(n));
         if (CallbackRegistry.getRetainCount(DetectEnvarsCargoChangeCallbackProxy.NATIVE_CLASS_NAME) > 0) deliverCargo();
-    }
-
-    // ------------------------------------------------------------------ configuration
-
-    private static IllegalArgumentException refuse(String file, String field, String what) {
-        return new IllegalArgumentException(file + ": " + field + ": " + what);
-    }
-
-    @SuppressWarnings("unchecked")
-    private static Map<String, Object> object(String file, String field, Object v) {
-        if (!(v instanceof Map)) throw refuse(file, field, "expected an object");
-        return (Map<String, Object>) v;
-    }
-
-    private static String text(String file, String field, Object v) {
-        if (!(v instanceof String)) throw refuse(file, field, "expected a string");
-        return (String) v;
-    }
-
-    private static boolean flag(String file, String field, Object v) {
-        if (!(v instanceof Boolean)) throw refuse(file, field, "expected true or false");
-        return (Boolean) v;
-    }
-
-    private static void only(String file, String field, Map<String, Object> m, String... names) {
-        for (String k : m.keySet())
-            if (!List.of(names).contains(k))
-                throw refuse(file, field.isEmpty() ? k : field + "." + k, "unknown field (expected " + quoted(names) + ")");
-    }
-
-    private static String quoted(String[] names) {
-        StringBuilder sb = new StringBuilder();
-        for (int i = 0; i < names.length; i++) {
-            if (i > 0) sb.append(i == names.length - 1 ? " or " : ", ");
-            sb.append('"').append(names[i]).append('"');
-        }
-        return sb.toString();
-    }
-
-    private static int indexOf(String[] names, Object v) {
-        for (int i = 0; i < names.length; i++)
-            if (names[i].equals(v)) return i;
-        return -1;
-    }
-
-    @SuppressWarnings("unchecked")
-    static Config parseConfig(String file, String text) {
-        Object root;
-        try {
-            root = Json.parse(text);
-        } catch (Json.ParseException e) {
-            throw new IllegalArgumentException(file + ": not valid JSON: " + e.getMessage());
-        }
-        if (!(root instanceof Map)) throw refuse(file, "(document)", "expected an object");
-        Map<String, Object> top = (Map<String, Object>) root;
-        only(file, "", top, "cargo", "events", "client", "privacy", "deviceIds", "apps", "appStore", "customApis",
-                "notifications", "membership", "messaging");
-        Config c = new Config();
-        if (top.containsKey("cargo")) c.cargo = object(file, "cargo", top.get("cargo"));
-        if (top.containsKey("events"))
-            for (Map.Entry<String, Object> ev : object(file, "events", top.get("events")).entrySet())
-                c.events.put(ev.getKey(), parseEvent(file, "events." + ev.getKey(), ev.getValue()));
-        if (top.containsKey("client")) {
-            Map<String, Object> m = object(file, "client", top.get("client"));
-            only(file, "client", m, "ready", "ageRating");
-            if (m.containsKey("ready")) c.ready = flag(file, "client.ready", m.get("ready"));
-            if (m.containsKey("ageRating")) {
-                int r = indexOf(AGE_RATINGS, m.get("ageRating"));
-                if (r < 0) throw refuse(file, "client.ageRating", "expected " + quoted(AGE_RATINGS));
-                c.ageRating = r;
-            }
-        }
-        if (top.containsKey("privacy")) {
-            Map<String, Object> m = object(file, "privacy", top.get("privacy"));
-            only(file, "privacy", m, "limitDataUsage", "optOutTargetedAds", "optOutLocationTracking",
-                    "optOutPersonalIdentification");
-            for (Map.Entry<String, Object> e : m.entrySet())
-                c.privacy.put(e.getKey(), flag(file, "privacy." + e.getKey(), e.getValue()));
-        }
-        if (top.containsKey("deviceIds")) {
-            Map<String, Object> m = object(file, "deviceIds", top.get("deviceIds"));
-            only(file, "deviceIds", m, ID_TYPES);
-            for (Map.Entry<String, Object> e : m.entrySet())
-                c.deviceIds[indexOf(ID_TYPES, e.getKey())] = text(file, "deviceIds." + e.getKey(), e.getValue());
-        }
-        if (top.containsKey("apps")) {
-            Object v = top.get("apps");
-            if (!(v instanceof List)) throw refuse(file, "apps", "expected a list");
-            List<Object> list = (List<Object>) v;
-            for (int i = 0; i < list.size(); i++) {
-                String f = "apps[" + i + "]";
-                Map<String, Object> m = object(file, f, list.get(i));
-                only(file, f, m, "appId", "name", "packageName", "appUrl", "imageUrl", "appStoreId");
-                if (!m.containsKey("appId")) throw refuse(file, f + ".appId", "missing");
-                String[] vals = new String[6];
-                String[] keys = {"appId", "name", "packageName", "appUrl", "imageUrl", "appStoreId"};
-                for (int k = 0; k < keys.length; k++)
-                    vals[k] = m.containsKey(keys[k]) ? text(file, f + "." + keys[k], m.get(keys[k])) : "";
-                c.apps.add(new EmulatedApp(vals[0], vals[1], vals[2], vals[3], vals[4], vals[5]));
-            }
-        }
-        if (top.containsKey("appStore")) {
-            Map<String, Object> m = object(file, "appStore", top.get("appStore"));
-            only(file, "appStore", m, "id", "name", "supportsLoginLogout");
-            if (m.containsKey("id")) text(file, "appStore.id", m.get("id"));
-            if (m.containsKey("name")) text(file, "appStore.name", m.get("name"));
-            if (m.containsKey("supportsLoginLogout")) flag(file, "appStore.supportsLoginLogout", m.get("supportsLoginLogout"));
-            c.appStore = m;
-        }
-        if (top.containsKey("customApis"))
-            for (Map.Entry<String, Object> e : object(file, "customApis", top.get("customApis")).entrySet()) {
-                String f = "customApis." + e.getKey();
-                Map<String, Object> m = object(file, f, e.getValue());
-                only(file, f, m, "result", "error");
-                ApiConfig a = new ApiConfig();
-                if (m.containsKey("result") == m.containsKey("error"))
-                    throw refuse(file, f, "expected one of \"result\" or \"error\"");
-                if (m.containsKey("result")) {
-                    a.result = object(file, f + ".result", m.get("result"));
-                } else {
-                    Map<String, Object> err = object(file, f + ".error", m.get("error"));
-                    only(file, f + ".error", err, "message", "type", "subtype");
-                    a.errorMessage = err.containsKey("message") ? text(file, f + ".error.message", err.get("message")) : "";
-                    if (err.containsKey("type")) a.errorType = text(file, f + ".error.type", err.get("type"));
-                    if (err.containsKey("subtype")) a.errorSubtype = text(file, f + ".error.subtype", err.get("subtype"));
-                }
-                c.customApis.put(e.getKey(), a);
-            }
-        if (top.containsKey("notifications")) {
-            Object v = top.get("notifications");
-            if (!(v instanceof List)) throw refuse(file, "notifications", "expected a list");
-            List<Object> list = (List<Object>) v;
-            for (int i = 0; i < list.size(); i++)
-                c.notifications.add(parseNotification(file, "notifications[" + i + "]", list.get(i)));
-        }
-        if (top.containsKey("membership")) c.membership = MemberService.parse(file, "membership", top.get("membership"));
-        if (top.containsKey("messaging")) c.messaging = MessageService.parse(file, "messaging", top.get("messaging"));
-        return c;
-    }
-
-    private static Notification parseNotification(String file, String f, Object value) {
-        Map<String, Object> m = object(file, f, value);
-        Notification n = new Notification();
-        Object at = m.get("at");
-        if (!(at instanceof Number) || ((Number) at).doubleValue() < 0) throw refuse(file, f + ".at", "expected a number of seconds from 0");
-        n.at = ((Number) at).doubleValue();
-        for (String k : m.keySet()) {
-            if (k.equals("at")) continue;
-            if (indexOf(NOTIFICATIONS, k) < 0) throw refuse(file, f + "." + k, "unknown field (expected \"at\" and one of " + quoted(NOTIFICATIONS) + ")");
-            if (n.kind != null) throw refuse(file, f + "." + k, "one notification per entry");
-            n.kind = k;
-        }
-        if (n.kind == null) throw refuse(file, f, "expected one of " + quoted(NOTIFICATIONS));
-        String g = f + "." + n.kind;
-        Object v = m.get(n.kind);
-        switch (n.kind) {
-            case "network":
-                n.value = flag(file, g, v);
-                break;
-            case "location": {
-                Map<String, Object> loc = object(file, g, v);
-                only(file, g, loc, "country", "city", "region");
-                String[] parts = new String[3];
-                String[] keys = {"country", "city", "region"};
-                for (int k = 0; k < 3; k++) parts[k] = loc.containsKey(keys[k]) ? text(file, g + "." + keys[k], loc.get(keys[k])) : "";
-                n.value = parts;
-                break;
-            }
-            case "deepLink":
-                n.value = object(file, g, v);
-                break;
-            case "upgrade": {
-                Map<String, Object> up = object(file, g, v);
-                only(file, g, up, "text", "critical");
-                n.value = new Object[] {up.containsKey("text") ? text(file, g + ".text", up.get("text")) : "",
-                    up.containsKey("critical") && flag(file, g + ".critical", up.get("critical"))};
-                break;
-            }
-            default:
-                n.value = text(file, g, v);
-        }
-        return n;
-    }
-
-    @SuppressWarnings("unchecked")
-    private static EventConfig parseEvent(String file, String field, Object value) {
-        if (!(value instanceof Map)) throw refuse(file, field, "expected an object");
-        EventConfig e = new EventConfig();
-        for (Map.Entry<String, Object> m : ((Map<String, Object>) value).entrySet()) {
-            String f = field + "." + m.getKey();
-            Object v = m.getValue();
-            switch (m.getKey()) {
-                case "availableCount":
-                    if (!(v instanceof Long) || (Long) v < 0 || (Long) v > Integer.MAX_VALUE)
-                        throw refuse(file, f, "expected a whole number from 0");
-                    e.availableCount = (int) (long) (Long) v;
-                    break;
-                case "precise":
-                    if (!(v instanceof Boolean)) throw refuse(file, f, "expected true or false");
-                    e.precise = (Boolean) v;
-                    break;
-                case "outcome":
-                    if (!(v instanceof String) || !List.of(OUTCOMES).contains(v))
-                        throw refuse(file, f, "unknown outcome " + Json.write(v) + " (expected \"shown\", \"ended\" or \"failed\")");
-                    e.outcome = (String) v;
-                    break;
-                case "dismissAfterSeconds":
-                    if (!(v instanceof Number) || ((Number) v).doubleValue() < 0)
-                        throw refuse(file, f, "expected a number of seconds from 0");
-                    e.dismissAfterSeconds = ((Number) v).doubleValue();
-                    break;
-                case "loadSeconds":
-                    if (!(v instanceof Number) || ((Number) v).doubleValue() < 0)
-                        throw refuse(file, f, "expected a number of seconds from 0");
-                    e.loadSeconds = ((Number) v).doubleValue();
-                    break;
-                case "closeButton":
-                    if (!(v instanceof Boolean)) throw refuse(file, f, "expected true or false");
-                    e.closeButton = (Boolean) v;
-                    break;
-                case "atLaunch":
-                    // The service never raises a takeover on its own: one at launch cannot be modelled.
-                    if (!Boolean.FALSE.equals(v))
-                        throw refuse(file, f, "a takeover is never shown at launch, only in answer to an app event");
-                    break;
-                case "exception":
-                    if (!(v instanceof String) || exceptionClass((String) v) == null)
-                        throw refuse(file, f, "unknown takeover exception " + Json.write(v));
-                    e.exception = (String) v;
-                    break;
-                default:
-                    throw refuse(file, f, "unknown field");
-            }
-        }
-        if (e.outcome == null) throw refuse(file, field + ".outcome", "missing");
-        if (e.outcome.equals("shown") && !e.closeButton && e.dismissAfterSeconds > MAX_SECONDS_WITHOUT_CLOSE)
-            throw refuse(file, field + ".dismissAfterSeconds", Json.write(e.dismissAfterSeconds)
-                    + " seconds without a close button: a takeover must offer a close within "
-                    + Json.write(MAX_SECONDS_WITHOUT_CLOSE) + " seconds (set \"closeButton\": true)");
-        if (e.outcome.equals("failed") && e.exception == null) throw refuse(file, field + ".exception", "missing for outcome \"failed\"");
-        return e;
-    }
-
-    private static Class<? extends TakeoverException> exceptionClass(String simpleName) {
-        if (!simpleName.matches("[A-Za-z]+")) return null;
-        try {
-            Class<?> c = Class.forName("vantor.android.takeover." + simpleName);
-            return TakeoverException.class.isAssignableFrom(c) ? c.asSubclass(TakeoverException.class) : null;
-        } catch (ClassNotFoundException ex) {
-            return null;
-        }
-    }
-
-    private static TakeoverException makeException(String simpleName, String message) {
-        try {
-            return exceptionClass(simpleName).getConstructor(String.class).newInstance(message);
-        } catch (ReflectiveOperationException ex) {
-            return new TakeoverException(message);
-        }
     }
 
     // ------------------------------------------------------------------ service
 
     @Override
     public TakeoverAvailability checkAvailability(String event) {
-        EventConfig e = event == null ? null : config.events.get(event);
+        Configuration.Event e = event == null ? null : config.events.get(event);
         return new TakeoverAvailability(event, e == null ? 0 : e.availableCount, e == null || e.precise);
     }
 
@@ -644,7 +324,7 @@ public final class Emulator implements ClientService, RetainListener {
     }
 
     /** A scheduled notification, to the global callbacks of its interface (none registered: dropped). */
-    private void raise(Notification n) {
+    private void raise(Configuration.Notification n) {
         switch (n.kind) {
             case "network": {
                 String name = DetectNetworkConnectivityChangeCallbackProxy.NATIVE_CLASS_NAME;
@@ -710,7 +390,7 @@ public final class Emulator implements ClientService, RetainListener {
     private void invokeApi(InvokeCustomApiCommand command) {
         int[] to = target(command.getCallback(), InvokeCustomApiCallbackProxy.NATIVE_CLASS_NAME);
         String method = command.getApiMethod();
-        ApiConfig a = config.customApis.get(method);
+        Configuration.Api a = config.customApis.get(method);
         String context = contextJson(command.getCallbackContext());
         String result;
         String exception;
@@ -738,7 +418,7 @@ public final class Emulator implements ClientService, RetainListener {
             ReportAppEventCallbackProxy.UnityProxy p = proxy(ReportAppEventCallbackProxy.NATIVE_CLASS_NAME, ReportAppEventCallbackProxy.UnityProxy.class);
             if (p != null && to != null) p.onReportAppEvent(to[0], to[1], name, Json.pairsEnvelope(parameters), context);
         });
-        EventConfig e = config.events.get(name);
+        Configuration.Event e = config.events.get(name);
         if (e != null && e.availableCount > 0) {
             Map<String, Object> cargo = config.cargo;
             submit(0, () -> runTakeover(name, e, cargo));
@@ -749,7 +429,7 @@ public final class Emulator implements ClientService, RetainListener {
         return proxy(TakeoverCallbackProxy.NATIVE_CLASS_NAME, TakeoverCallbackProxy.UnityProxy.class);
     }
 
-    private void runTakeover(String name, EventConfig e, Map<String, Object> cargo) {
+    private void runTakeover(String name, Configuration.Event e, Map<String, Object> cargo) {
         TakeoverCallbackProxy.UnityProxy p = takeoverProxy();
         if (p == null) return;
         // Children's apps: one takeover at a time; an event raised over a running one shows nothing.
@@ -766,14 +446,14 @@ public final class Emulator implements ClientService, RetainListener {
         runStages(p, name, e, event);
     }
 
-    private void runStages(TakeoverCallbackProxy.UnityProxy p, String name, EventConfig e, TakeoverEvent event) {
+    private void runStages(TakeoverCallbackProxy.UnityProxy p, String name, Configuration.Event e, TakeoverEvent event) {
         p.onStartTakeoverRequest(0, 0, ObjectManager.valueJson(event));
         switch (e.outcome) {
             case "ended":
                 end(p, event);
                 break;
             case "failed":
-                fail(p, event, makeException(e.exception, "takeover for \"" + name + "\" failed"));
+                fail(p, event, Configuration.makeException(e.exception, "takeover for \"" + name + "\" failed"));
                 break;
             default:
                 // Loading takes its time, and the application handles the start before the load
@@ -782,7 +462,7 @@ public final class Emulator implements ClientService, RetainListener {
         }
     }
 
-    private void load(TakeoverCallbackProxy.UnityProxy p, String name, EventConfig e, TakeoverEvent event) {
+    private void load(TakeoverCallbackProxy.UnityProxy p, String name, Configuration.Event e, TakeoverEvent event) {
         Map<String, Object> record = new LinkedHashMap<>();
         record.put("event", name);
         record.put("spinner", event.getSpinnerEnabled());
