@@ -8,8 +8,8 @@
 #include <cstdlib>
 
 #include "engine/core/Log.h"
-#include "sdk/bridge/jni/DebugUtil.h"
-#include "sdk/bridge/jni/JniHelper.h"
+#include "sdk/bridge/base/DebugUtil.h"
+#include "sdk/bridge/base/JniHelper.h"
 
 namespace letterlanes::app {
 

@@ -8,7 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "native-sdk/NativeSdk.h"
-#include "sdk/bridge/jni/JniHelper.h"
+#include "sdk/bridge/base/JniHelper.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <deque>
 #include <stdexcept>
 
+#include "sdk/bridge/base/JniHelper.h"
+#include "sdk/bridge/base/ProcessLifetime.h"
 #include "sdk/bridge/callback/Callbacks.h"
-#include "sdk/bridge/dispatch/ProcessLifetime.h"
-#include "sdk/bridge/jni/JniHelper.h"
-#include "sdk/bridge/serialization/TypeRegistry.h"
+#include "sdk/bridge/object/TypeRegistry.h"
 
 namespace vantor::bridge {
 

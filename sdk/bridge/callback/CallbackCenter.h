@@ -15,12 +15,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "sdk/bridge/base/DebugUtil.h"
 #include "sdk/bridge/callback/CallbackProxy.h"
 #include "sdk/bridge/callback/ICallback.h"
 #include "sdk/bridge/callback/InlineCallbackRegistry.h"
 #include "sdk/bridge/callback/Singleton.h"
 #include "sdk/bridge/dispatch/TaskDispatcher.h"
-#include "sdk/bridge/jni/DebugUtil.h"
 
 namespace vantor::bridge {
 

@@ -35,9 +35,9 @@
 #include <type_traits>
 #include <utility>
 
+#include "sdk/bridge/base/DebugUtil.h"
+#include "sdk/bridge/base/JniHelper.h"
 #include "sdk/bridge/callback/CallbackCenter.h"
-#include "sdk/bridge/jni/DebugUtil.h"
-#include "sdk/bridge/jni/JniHelper.h"
 #include "sdk/bridge/serialization/JsonHelper.h"
 
 namespace vantor::bridge {

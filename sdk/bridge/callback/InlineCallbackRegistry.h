@@ -9,7 +9,7 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "sdk/bridge/dispatch/ProcessLifetime.h"
+#include "sdk/bridge/base/ProcessLifetime.h"
 
 namespace vantor::bridge {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "sdk/bridge/dispatch/ProcessLifetime.h"
-#include "sdk/bridge/jni/DebugUtil.h"
+#include "sdk/bridge/base/DebugUtil.h"
+#include "sdk/bridge/base/ProcessLifetime.h"
 
 namespace vantor::bridge {
 

@@ -4,8 +4,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "sdk/bridge/base/DebugUtil.h"
 #include "sdk/bridge/dispatch/TaskDispatcher.h"
-#include "sdk/bridge/jni/DebugUtil.h"
 
 namespace vantor::bridge {
 

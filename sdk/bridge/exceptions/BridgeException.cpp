@@ -1,7 +1,7 @@
 #include "sdk/bridge/exceptions/BridgeException.h"
 
-#include "sdk/bridge/jni/JniHelper.h"
-#include "sdk/bridge/serialization/TypeRegistry.h"
+#include "sdk/bridge/base/JniHelper.h"
+#include "sdk/bridge/object/TypeRegistry.h"
 
 namespace vantor {
 

@@ -14,9 +14,9 @@
 #include <string>
 #include <string_view>
 
-#include "sdk/bridge/jni/BridgeObjectImpl.h"
-#include "sdk/bridge/jni/IBridgeObject.h"
-#include "sdk/bridge/jni/ObjectId.h"
+#include "sdk/bridge/base/IBridgeObject.h"
+#include "sdk/bridge/base/ObjectId.h"
+#include "sdk/bridge/object/BridgeObjectImpl.h"
 
 namespace vantor {
 

@@ -29,10 +29,10 @@
 #include <vector>
 
 #include "engine/core/StdCompat.h"
+#include "sdk/bridge/base/IBridgeObject.h"
 #include "sdk/bridge/exceptions/BridgeException.h"
-#include "sdk/bridge/jni/BridgeFactory.h"
-#include "sdk/bridge/jni/IBridgeObject.h"
 #include "sdk/bridge/json/JsonValue.h"
+#include "sdk/bridge/serialization/BridgeFactory.h"
 #include "sdk/bridge/serialization/BridgeValues.h"
 
 namespace vantor::bridge {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "sdk/bridge/json/Json.h"
-#include "sdk/bridge/serialization/TypeRegistry.h"
+#include "sdk/bridge/object/TypeRegistry.h"
 #include "tests/sdk/bridge/BridgeFixture.h"
 
 namespace {

@@ -9,9 +9,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/java/FakeJavaBridge.h"
+#include "sdk/bridge/binding/Binding.h"
 #include "sdk/bridge/callback/CallbackTrio.h"
 #include "sdk/bridge/callback/Callbacks.h"
-#include "sdk/bridge/jni/Binding.h"
 
 namespace vantor::bridge {
 namespace {

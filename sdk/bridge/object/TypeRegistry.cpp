@@ -1,4 +1,4 @@
-#include "sdk/bridge/serialization/TypeRegistry.h"
+#include "sdk/bridge/object/TypeRegistry.h"
 
 #include <map>
 #include <mutex>
@@ -6,9 +6,9 @@
 #include <stdexcept>
 #include <unordered_map>
 
-#include "sdk/bridge/dispatch/ProcessLifetime.h"
-#include "sdk/bridge/jni/DebugUtil.h"
-#include "sdk/bridge/jni/JniHelper.h"
+#include "sdk/bridge/base/DebugUtil.h"
+#include "sdk/bridge/base/JniHelper.h"
+#include "sdk/bridge/base/ProcessLifetime.h"
 #include "sdk/bridge/json/JsonValue.h"
 
 namespace vantor::bridge {

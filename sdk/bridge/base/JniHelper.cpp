@@ -1,6 +1,6 @@
-#include "sdk/bridge/jni/JniHelper.h"
+#include "sdk/bridge/base/JniHelper.h"
 
-#include "sdk/bridge/jni/DebugUtil.h"
+#include "sdk/bridge/base/DebugUtil.h"
 
 namespace vantor::bridge {
 

@@ -3,8 +3,8 @@
 // questions go to the Java side ("vantor.bridgehelper.Bridge") only when they cannot be answered
 // here. Destroying a record with an id releases the native object once, through a task queued to
 // the main thread: destruction may happen on any thread, the release never runs there.
-#include "sdk/bridge/jni/IBridgeObject.h"
-#include "sdk/bridge/jni/ObjectId.h"
+#include "sdk/bridge/base/IBridgeObject.h"
+#include "sdk/bridge/base/ObjectId.h"
 
 namespace vantor::bridge {
 

@@ -1,8 +1,8 @@
-#include "sdk/bridge/jni/BridgeFactory.h"
+#include "sdk/bridge/serialization/BridgeFactory.h"
 
+#include "sdk/bridge/base/DebugUtil.h"
 #include "sdk/bridge/exceptions/BridgeException.h"
-#include "sdk/bridge/jni/DebugUtil.h"
-#include "sdk/bridge/serialization/TypeRegistry.h"
+#include "sdk/bridge/object/TypeRegistry.h"
 
 namespace vantor::bridge {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "sdk/bridge/jni/Binding.h"
+#include "sdk/bridge/binding/Binding.h"
 
 namespace vantor {
 

@@ -1,8 +1,8 @@
-#include "sdk/bridge/jni/BridgeObjectImpl.h"
+#include "sdk/bridge/object/BridgeObjectImpl.h"
 
+#include "sdk/bridge/base/DebugUtil.h"
+#include "sdk/bridge/base/JniHelper.h"
 #include "sdk/bridge/dispatch/TaskDispatcher.h"
-#include "sdk/bridge/jni/DebugUtil.h"
-#include "sdk/bridge/jni/JniHelper.h"
 
 namespace vantor::bridge {
 

@@ -24,13 +24,13 @@
 #include <string_view>
 #include <type_traits>
 
+#include "sdk/bridge/base/JniHelper.h"
 #include "sdk/bridge/callback/CallbackCenter.h"
 #include "sdk/bridge/exceptions/BridgeException.h"
-#include "sdk/bridge/jni/BridgeObject.h"
-#include "sdk/bridge/jni/JniHelper.h"
+#include "sdk/bridge/object/BridgeObject.h"
+#include "sdk/bridge/object/TypeRegistry.h"
 #include "sdk/bridge/serialization/BridgeValues.h"
 #include "sdk/bridge/serialization/JsonHelper.h"
-#include "sdk/bridge/serialization/TypeRegistry.h"
 
 namespace vantor::bridge {
 

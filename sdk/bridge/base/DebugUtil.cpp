@@ -1,4 +1,4 @@
-#include "sdk/bridge/jni/DebugUtil.h"
+#include "sdk/bridge/base/DebugUtil.h"
 
 #include <cxxabi.h>
 

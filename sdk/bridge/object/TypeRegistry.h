@@ -19,7 +19,7 @@
 #include <typeindex>
 #include <vector>
 
-#include "sdk/bridge/jni/ObjectId.h"
+#include "sdk/bridge/base/ObjectId.h"
 
 namespace vantor {
 class BridgeException;

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "sdk/bridge/jni/IBridgeObject.h"
-#include "sdk/bridge/jni/ObjectId.h"
+#include "sdk/bridge/base/IBridgeObject.h"
+#include "sdk/bridge/base/ObjectId.h"
 
 namespace vantor {
 class BridgeException;

@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "sdk/bridge/jni/BridgeObjectImpl.h"
-#include "sdk/bridge/jni/IBridgeObject.h"
-#include "sdk/bridge/jni/ObjectId.h"
+#include "sdk/bridge/base/IBridgeObject.h"
+#include "sdk/bridge/base/ObjectId.h"
 #include "sdk/bridge/json/JsonValue.h"
+#include "sdk/bridge/object/BridgeObjectImpl.h"
 
 namespace vantor::bridge {
 

@@ -1,6 +1,6 @@
-#include "sdk/bridge/jni/BridgeObject.h"
+#include "sdk/bridge/object/BridgeObject.h"
 
-#include "sdk/bridge/serialization/TypeRegistry.h"
+#include "sdk/bridge/object/TypeRegistry.h"
 
 namespace vantor::bridge {
 
