@@ -10,6 +10,7 @@
 
 #include "children/ChildPrefs.h"
 #include "engine/core/Engine.h"
+#include "engine/core/text/Utf8.h"
 #include "gameplay/Gameplay.h"
 #include "screens/Screens.h"
 #include "shell/GlobalManager.h"
@@ -18,35 +19,11 @@ namespace letterlanes::app {
 
 namespace {
 
-// Length of the valid UTF-8 sequence at s[i], or 0 when the byte there does not begin one.
-size_t Utf8SequenceAt(const std::string& s, size_t i) {
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char c = byte(i);
-    if (c < 0x80) return 1;
-    size_t n;
-    unsigned char lo = 0x80, hi = 0xBF;  // the allowed range of the second byte
-    if (c >= 0xC2 && c <= 0xDF) n = 2;
-    else if (c >= 0xE0 && c <= 0xEF) {
-        n = 3;
-        if (c == 0xE0) lo = 0xA0;       // no overlong forms
-        else if (c == 0xED) hi = 0x9F;  // no surrogates
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        n = 4;
-        if (c == 0xF0) lo = 0x90;
-        else if (c == 0xF4) hi = 0x8F;  // nothing above U+10FFFF
-    } else return 0;
-    if (i + n > s.size()) return 0;
-    if (byte(i + 1) < lo || byte(i + 1) > hi) return 0;
-    for (size_t k = 2; k < n; ++k)
-        if ((byte(i + k) & 0xC0) != 0x80) return 0;
-    return n;
-}
-
 std::string EscapeInvalidUtf8(const std::string& s) {
     std::string out;
     out.reserve(s.size());
     for (size_t i = 0; i < s.size();) {
-        if (const size_t n = Utf8SequenceAt(s, i)) {
+        if (const size_t n = ll::text::SequenceLength(s, i)) {
             out.append(s, i, n);
             i += n;
         } else {

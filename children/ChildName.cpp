@@ -1,35 +1,10 @@
 #include "children/ChildName.h"
 
+#include "engine/core/text/Utf8.h"
+
 namespace letterlanes::children {
 
 namespace {
-
-// Decodes one UTF-8 character at `i`, stepping over it; false on a malformed or overlong sequence.
-bool NextCodePoint(std::string_view s, size_t& i, char32_t& cp) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    int extra = 0;
-    char32_t min = 0;
-    if (b < 0x80) {
-        cp = b;
-    } else if ((b & 0xE0) == 0xC0) {
-        cp = b & 0x1F, extra = 1, min = 0x80;
-    } else if ((b & 0xF0) == 0xE0) {
-        cp = b & 0x0F, extra = 2, min = 0x800;
-    } else if ((b & 0xF8) == 0xF0) {
-        cp = b & 0x07, extra = 3, min = 0x10000;
-    } else {
-        return false;
-    }
-    if (i + static_cast<size_t>(extra) >= s.size()) return false;
-    for (int k = 1; k <= extra; ++k) {
-        const auto c = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-        if ((c & 0xC0) != 0x80) return false;
-        cp = (cp << 6) | (c & 0x3F);
-    }
-    if (extra > 0 && (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) return false;
-    i += static_cast<size_t>(extra) + 1;
-    return true;
-}
 
 bool IsControl(char32_t cp) {
     return cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029;
@@ -52,10 +27,12 @@ NameCheck CheckChildName(std::string_view typed) {
     int length = 0;
     for (size_t i = 0; i < name.size();) {
         char32_t cp = 0;
-        if (!NextCodePoint(name, i, cp)) {
+        const size_t n = ll::text::DecodeUtf8(name, i, cp);
+        if (n == 0) {
             check.error = "The name holds a broken character; type it again.";
             return check;
         }
+        i += n;
         if (IsControl(cp)) {
             check.error = "A name cannot hold tabs, line breaks or other control characters.";
             return check;

@@ -47,10 +47,6 @@ std::vector<std::string> ShippedVmOptions();
 // The engine's jar (the proxy handler class): installed beside the program's data, else as built.
 std::string EngineJarPath();
 
-// UTF-8 <-> UTF-16, the way text crosses. Malformed input becomes U+FFFD; a lone surrogate from Java too.
-std::u16string Utf8ToUtf16(std::string_view text);
-std::string Utf16ToUtf8(std::u16string_view text);
-
 class JniJavaBridge final : public JavaBridge {
 public:
     // Starts the process's machine in the background, or returns the one already started (the

@@ -1,6 +1,6 @@
 #include "mywords/card/CardFonts.h"
 
-#include "mywords/card/Utf8.h"
+#include "engine/core/text/Utf8.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -86,10 +86,10 @@ std::string WithPresentationSelectors(std::string_view emoji) {
     std::string out;
     for (size_t i = 0; i < emoji.size();) {
         const size_t start = i;
-        const char32_t c = NextCodepoint(emoji, i);
+        const char32_t c = ll::text::NextCodePoint(emoji, i);
         out.append(emoji.substr(start, i - start));
         size_t peek = i;
-        const char32_t next = i < emoji.size() ? NextCodepoint(emoji, peek) : 0;
+        const char32_t next = i < emoji.size() ? ll::text::NextCodePoint(emoji, peek) : 0;
         const bool endsElement = next == 0 || next == 0x200D;
         const bool selectable = c != 0x200D && c != 0xFE0F && !(c >= 0x1F1E6 && c <= 0x1F1FF) &&
                                 !(c >= 0xE0020 && c <= 0xE007F) && c != 0x20E3;

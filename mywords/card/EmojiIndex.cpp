@@ -1,6 +1,6 @@
 #include "mywords/card/EmojiIndex.h"
 
-#include "mywords/card/Utf8.h"
+#include "engine/core/text/Utf8.h"
 
 #include <expat.h>
 
@@ -95,7 +95,7 @@ std::string EmojiIndex::Fold(std::string_view text) {
         space = false;
     };
     for (size_t i = 0; i < text.size();) {
-        const char32_t c = NextCodepoint(text, i);
+        const char32_t c = ll::text::NextCodePoint(text, i);
         if (c == '\'' || c == 0x2019) continue;
         if (c >= 'A' && c <= 'Z') {
             put(std::string(1, static_cast<char>(c - 'A' + 'a')));
@@ -197,9 +197,9 @@ bool EmojiIndex::AddText(std::string_view xml, const std::string& name, std::str
         bool ascii = true;
         int count = 0;
         for (size_t i = 0; i < a.cp.size();) {
-            const char32_t c = NextCodepoint(a.cp, i);
+            const char32_t c = ll::text::NextCodePoint(a.cp, i);
             // Skin-tone variants of the same picture would only crowd the default (yellow) one.
-            if (IsSkinTone(c) || c == 0xFFFD) skip = true;
+            if (IsSkinTone(c) || c == ll::text::kReplacement) skip = true;
             if (c >= 0x80) ascii = false;
             if (!IsVariationSelector(c)) ++count;
         }

@@ -2,19 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/core/text/Utf8.h"
+
 namespace letterlanes::mywords {
 
 namespace {
-
-// Length of the UTF-8 sequence starting at `s[i]`, 0 when it is not one.
-size_t Utf8Length(std::string_view s, size_t i) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-    if (n == 0 || i + n > s.size()) return 0;
-    for (size_t k = 1; k < n; ++k)
-        if ((static_cast<unsigned char>(s[i + k]) >> 6) != 0x2) return 0;
-    return n;
-}
 
 // A word in a message, in quotes, cut after `max` characters.
 std::string Quoted(std::string_view word, size_t max = std::string::npos) {
@@ -24,7 +16,7 @@ std::string Quoted(std::string_view word, size_t max = std::string::npos) {
 }  // namespace
 
 char FoldedLetter(std::string_view text, size_t i, size_t& length) {
-    length = std::max<size_t>(1, Utf8Length(text, i));
+    length = std::max<size_t>(1, ll::text::SequenceLength(text, i));
     const auto c = static_cast<unsigned char>(text[i]);
     if (c >= 'a' && c <= 'z') return static_cast<char>(c);
     if (c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
@@ -59,7 +51,7 @@ WordCheck CheckWord(std::string_view typed) {
         const char letter = FoldedLetter(typed, i, n);
         if (!letter) {
             // Only a whole character is shown back; a control character or broken text is not.
-            const size_t whole = Utf8Length(typed, i);
+            const size_t whole = ll::text::SequenceLength(typed, i);
             const bool printable = whole > 1 || (whole == 1 && static_cast<unsigned char>(c) >= 0x20 && c != 0x7f);
             out.error = printable ? "Only the letters a to z: " + Quoted(typed.substr(i, n)) + " is not one"
                                   : "Only the letters a to z, please";

@@ -10,6 +10,8 @@
 #include <iterator>
 #include <mutex>
 
+#include "engine/core/text/Utf8.h"
+
 namespace ll::desktop {
 
 struct FontFace::Impl {
@@ -126,7 +128,7 @@ const GlyphAtlas::Glyph& FontFace::Glyph(GlyphAtlas& atlas, char32_t code) {
 TextLayout FontFace::Layout(std::string_view utf8, int pixelSize, float lineSpacing, TextAlign align) {
     TextLayout out;
     GlyphAtlas& atlas = Atlas(pixelSize);
-    const std::u32string text = DecodeUtf8(utf8);
+    const std::u32string text = text::Utf8ToUtf32(utf8);
     const float lineStep = atlas.lineHeight * lineSpacing;
     float penY = -atlas.ascender;  // baseline of the first line
     size_t lineStart = 0;
@@ -178,36 +180,6 @@ TextLayout FontFace::Layout(std::string_view utf8, int pixelSize, float lineSpac
         }
     }
     out.size = {maxWidth, atlas.ascender - atlas.descender + lineStep * static_cast<float>(out.lines - 1)};
-    return out;
-}
-
-std::u32string DecodeUtf8(std::string_view s) {
-    std::u32string out;
-    out.reserve(s.size());
-    size_t i = 0;
-    while (i < s.size()) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        const size_t extra = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xE ? 2 : (b >> 3) == 0x1E ? 3 : 9;
-        if (extra == 9 || i + extra >= s.size()) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        char32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1Fu) : extra == 2 ? (b & 0x0Fu) : (b & 0x07u);
-        bool bad = false;
-        for (size_t k = 1; k <= extra; ++k) {
-            const auto n = static_cast<unsigned char>(s[i + k]);
-            if ((n & 0xC0) != 0x80) bad = true;
-            c = (c << 6) | (n & 0x3Fu);
-        }
-        if (bad) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        out.push_back(c);
-        i += extra + 1;
-    }
     return out;
 }
 

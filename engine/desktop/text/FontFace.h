@@ -69,9 +69,6 @@ private:
     std::unordered_map<int, std::unique_ptr<GlyphAtlas>> atlases_;
 };
 
-// Decodes UTF-8; malformed bytes become U+FFFD.
-std::u32string DecodeUtf8(std::string_view text);
-
 }  // namespace ll::desktop
 
 namespace ll {

@@ -11,6 +11,7 @@
 #endif
 
 #include "engine/core/StdCompat.h"
+#include "engine/core/text/Utf8.h"
 #include "sdk/bridge/json/Json.h"
 #include "sdk/bridge/json/JsonInternal.h"
 #include "sdk/bridge/json/detail/DecimalToDouble.h"
@@ -25,33 +26,6 @@ constexpr int kMaxDepth = minijson::Json::kMaxDepth;
 
 // Thrown inside the reader when nesting passes kMaxDepth; the document then reads as null.
 struct TooDeep {};
-
-// Length of the UTF-8 sequence that starts with byte `c` (1 for stray continuation bytes).
-inline size_t SequenceLength(unsigned char c) {
-    if (c < 0xC0) return 1;
-    if (c < 0xE0) return 2;
-    if (c < 0xF0) return 3;
-    return 4;
-}
-
-template <class String>
-void AppendUtf8(String& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 inline int HexDigit(unsigned char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -223,7 +197,7 @@ private:
     }
 
     void SkipCodePoint() {
-        p_ += std::min(SequenceLength(static_cast<unsigned char>(*p_)), static_cast<size_t>(end_ - p_));
+        p_ += std::min(ll::text::LeadLength(static_cast<unsigned char>(*p_)), static_cast<size_t>(end_ - p_));
     }
 
     // Reads up to white space, a word-break character or the end (the caller knows p_ < end_).
@@ -410,20 +384,20 @@ private:
         }
         int unit = p_ - start == 4 ? HexUnit(start) : -1;
         if (unit < 0) throw JsonFormatError("Could not find any recognizable digits.");
-        uint32_t cp = static_cast<uint32_t>(unit);
-        if (cp >= 0xD800 && cp <= 0xDBFF) {
+        char32_t cp = static_cast<char32_t>(unit);
+        if (ll::text::IsHighSurrogate(cp)) {
             int low = -1;
             if (end_ - p_ >= 6 && p_[0] == '\\' && p_[1] == 'u') low = HexUnit(p_ + 2);
-            if (low >= 0xDC00 && low <= 0xDFFF) {
+            if (low >= 0 && ll::text::IsLowSurrogate(static_cast<char32_t>(low))) {
                 p_ += 6;
-                cp = 0x10000 + ((cp - 0xD800) << 10) + (static_cast<uint32_t>(low) - 0xDC00);
+                cp = ll::text::FromSurrogates(cp, static_cast<char32_t>(low));
             } else {
-                cp = 0xFFFD;
+                cp = ll::text::kReplacement;
             }
-        } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
-            cp = 0xFFFD;
+        } else if (ll::text::IsLowSurrogate(cp)) {
+            cp = ll::text::kReplacement;
         }
-        AppendUtf8(s, cp);
+        ll::text::AppendUtf8(s, cp);
     }
 
     // A number word: a 64-bit integer, an unsigned one past the signed range, or a double.
@@ -1198,33 +1172,6 @@ inline bool AnyEscaped(uint64_t w) {
     const uint64_t del = ((w ^ (kOnes * 127)) - kOnes) & ~(w ^ (kOnes * 127));
     return ((below32 | quote | backslash | del) & kHighs) || (w & kHighs);
 }
-// Decodes one well-formed UTF-8 sequence at p; returns its length, or 0 when it is malformed.
-size_t DecodeUtf8(const unsigned char* p, size_t left, uint32_t& cp) {
-    unsigned char c = p[0];
-    size_t n;
-    uint32_t min;
-    if (c >= 0xC2 && c <= 0xDF) {
-        n = 2;
-        cp = c & 0x1F;
-        min = 0x80;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        n = 3;
-        cp = c & 0x0F;
-        min = 0x800;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        n = 4;
-        cp = c & 0x07;
-        min = 0x10000;
-    } else return 0;
-    if (left < n) return 0;
-    for (size_t i = 1; i < n; ++i) {
-        if ((p[i] & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (p[i] & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return n;
-}
-
 void AppendQuoted(Sink& out, std::string_view s) {
     // A byte takes at most six characters (a control character's \u00XX; a UTF-8 sequence takes
     // six or twelve for its two to four bytes), so one reservation covers the string and the loop
@@ -1269,14 +1216,13 @@ void AppendQuoted(Sink& out, std::string_view s) {
             ++p;
             continue;
         }
-        uint32_t cp = 0;
-        const size_t n = DecodeUtf8(p, static_cast<size_t>(end - p), cp);
+        char32_t cp = 0;
+        const size_t n = ll::text::DecodeUtf8(p, static_cast<size_t>(end - p), cp);
         if (n == 0) {
-            o = WriteUnit(o, 0xFFFD);
+            o = WriteUnit(o, ll::text::kReplacement);
             ++p;
         } else if (cp >= 0x10000) {
-            cp -= 0x10000;
-            o = WriteUnit(WriteUnit(o, 0xD800 + (cp >> 10)), 0xDC00 + (cp & 0x3FF));
+            o = WriteUnit(WriteUnit(o, ll::text::HighSurrogate(cp)), ll::text::LowSurrogate(cp));
             p += n;
         } else {
             o = WriteUnit(o, cp);

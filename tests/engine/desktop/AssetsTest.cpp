@@ -217,12 +217,4 @@ TEST(FontLayout, LinesAlignAndGrowWithSize) {
     }
 }
 
-TEST(FontLayout, Utf8DecodesAndMalformedBytesBecomeReplacementCharacters) {
-    EXPECT_EQ(ll::desktop::DecodeUtf8("a\xC3\xA9"), std::u32string(U"a\u00E9"));
-    EXPECT_EQ(ll::desktop::DecodeUtf8("\xF0\x9F\x98\x80"), std::u32string(U"\U0001F600"));
-    EXPECT_EQ(ll::desktop::DecodeUtf8("\xFFx"), std::u32string(U"\uFFFDx"));
-    EXPECT_EQ(ll::desktop::DecodeUtf8("\xE2\x82"), std::u32string(U"\uFFFD\uFFFD"));
-    EXPECT_EQ(ll::desktop::DecodeUtf8("\xE2(x"), std::u32string(U"\uFFFD(x"));
-}
-
 }  // namespace

@@ -42,23 +42,6 @@ TEST(JavaValue, ReadsItsOwnTypeAndDefaultsOtherwise) {
     EXPECT_EQ(JavaValue(int32_t{-3}).Describe(), "-3");
 }
 
-TEST(Utf16, EveryCodePointSurvivesBothWays) {
-    const std::string text = "e\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 \xE4\xB8\xAD";
-    std::u16string wide = Utf8ToUtf16(text);
-    EXPECT_EQ(wide, u"e\u00e9 \u20ac \U0001F600 \u4e2d");
-    EXPECT_EQ(Utf16ToUtf8(wide), text);
-}
-
-TEST(Utf16, MalformedInputBecomesReplacementCharacters) {
-    EXPECT_EQ(Utf8ToUtf16("a\xFF"
-                          "b"),
-              u"a\uFFFDb");
-    EXPECT_EQ(Utf8ToUtf16("\xC0\xAF"), u"\uFFFD\uFFFD");            // overlong '/'
-    EXPECT_EQ(Utf8ToUtf16("\xED\xA0\x80"), u"\uFFFD\uFFFD\uFFFD");  // an encoded surrogate
-    EXPECT_EQ(Utf8ToUtf16("\xE2\x82"), u"\uFFFD\uFFFD");            // cut short
-    EXPECT_EQ(Utf16ToUtf8(std::u16string(1, char16_t(0xD83D))), "\xEF\xBF\xBD");
-}
-
 class FakeBridgeTest : public ::testing::Test {
 protected:
     FakeJavaBridge fake;
