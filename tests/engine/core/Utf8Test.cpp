@@ -32,10 +32,19 @@ TEST(Utf8, DecodesWellFormedTextAndRepairsEveryKindOfMalformedSequence) {
         {"PastTheLastCodePoint", "\xF4\x90\x80\x80", false, u"\uFFFD\uFFFD\uFFFD\uFFFD"},
         {"LeadPastF4", "\xF5\x80\x80\x80", false, u"\uFFFD\uFFFD\uFFFD\uFFFD"},
         {"FiveByteLead", "\xF8\x88\x80\x80\x80", false, u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
-        {"StrayContinuation", "a\x80" "b", false, u"a\uFFFDb"},
-        {"NeverAByte", "a\xFF" "b", false, u"a\uFFFDb"},
+        {"StrayContinuation",
+         "a\x80"
+         "b",
+         false, u"a\uFFFDb"},
+        {"NeverAByte",
+         "a\xFF"
+         "b",
+         false, u"a\uFFFDb"},
         {"CutShortAtTheEnd", "\xE2\x82", false, u"\uFFFD\uFFFD"},
-        {"CutShortBeforeAscii", "\xF0\x9F\x98" "A", false, u"\uFFFD\uFFFD\uFFFDA"},
+        {"CutShortBeforeAscii",
+         "\xF0\x9F\x98"
+         "A",
+         false, u"\uFFFD\uFFFD\uFFFDA"},
         {"CutShortBeforeAsciiPunctuation", "\xE2(x", false, u"\uFFFD(x"},
         // Java's modified UTF-8 is not UTF-8: its NUL is an overlong form, its supplementary
         // characters are encoded surrogate halves.
@@ -89,8 +98,12 @@ TEST(Utf8, Utf16SurrogatesPairUpOrBecomeReplacements) {
     } cases[] = {
         {"Pair", u"\U0001F600", "\xF0\x9F\x98\x80"},
         {"LoneHigh", std::u16string(1, char16_t(0xD83D)), "\xEF\xBF\xBD"},
-        {"LoneLow", std::u16string(1, char16_t(0xDE00)) + u"a", "\xEF\xBF\xBD" "a"},
-        {"HighThenAscii", std::u16string(1, char16_t(0xD83D)) + u"a", "\xEF\xBF\xBD" "a"},
+        {"LoneLow", std::u16string(1, char16_t(0xDE00)) + u"a",
+         "\xEF\xBF\xBD"
+         "a"},
+        {"HighThenAscii", std::u16string(1, char16_t(0xD83D)) + u"a",
+         "\xEF\xBF\xBD"
+         "a"},
         {"LowThenHigh", std::u16string{char16_t(0xDE00), char16_t(0xD83D)}, "\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"AsciiThenNonAscii", u"ab\u00E9", "ab\xC3\xA9"},
     };
