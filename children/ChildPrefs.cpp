@@ -1,7 +1,5 @@
 #include "children/ChildPrefs.h"
 
-#include <chrono>
-
 #include "engine/core/Engine.h"
 
 namespace letterlanes::children {
@@ -94,15 +92,21 @@ void RecordLetter(ll::Engine& engine, LetterEvent event) {
     if (!children || !children->record()) return;
     event.child = children->currentSlot();
     // Wall time, not the game's clock: a parent reads the record by the calendar.
-    event.timeMs = std::chrono::duration_cast<std::chrono::milliseconds>(
-                       std::chrono::system_clock::now().time_since_epoch())
-                       .count();
+    event.timeMs = WallClockMs();
     children->record()->Add(std::move(event));
 }
 
 void EndRecordedWord(ll::Engine& engine, double seconds) {
     if (ChildPrefsStore* children = ChildrenOf(engine); children && children->record())
         children->record()->EndWord(seconds);
+}
+
+void EndRecordedLevel(ll::Engine& engine, LevelResult level) {
+    ChildPrefsStore* children = ChildrenOf(engine);
+    if (!children || !children->record()) return;
+    level.child = children->currentSlot();
+    level.timeMs = WallClockMs();
+    children->record()->EndLevel(std::move(level));
 }
 
 }  // namespace letterlanes::children

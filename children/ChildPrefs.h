@@ -68,5 +68,7 @@ ChildPrefsStore* ChildrenOf(ll::Engine& engine);
 void RecordLetter(ll::Engine& engine, LetterEvent event);
 // The end of a word (played for `seconds`): its events go to the file.
 void EndRecordedWord(ll::Engine& engine, double seconds);
+// A level finished (mode, pack, level and stars given), for the current child now.
+void EndRecordedLevel(ll::Engine& engine, LevelResult level);
 
 }  // namespace letterlanes::children

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "children/ChildName.h"
+#include "children/LearningRecord.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/SqliteFile.h"
 
@@ -181,7 +182,7 @@ ChildChange ChildStore::Add(std::string_view typed, int picture) {
     std::vector<std::string> sql{"DELETE FROM child_progress WHERE child = ?1;",
                                  "INSERT OR REPLACE INTO children (slot, name, picture) VALUES (?1, ?2, ?3);"};
     std::vector<std::vector<ll::PrefValue>> params{{int64_t{slot}}, {int64_t{slot}, name.name, int64_t{picture}}};
-    for (const char* table : {"learning_record", "play_time"})
+    for (const char* table : kRecordTables)
         if (db_ && TableExists(db_, table)) {
             sql.push_back(std::string("DELETE FROM ") + table + " WHERE child = ?1;");
             params.push_back({int64_t{slot}});
@@ -222,7 +223,7 @@ bool ChildStore::Remove(int slot) {
     progress_.erase(slot);
     std::vector<std::string> sql{"DELETE FROM children WHERE slot = ?1;", "DELETE FROM child_progress WHERE child = ?1;"};
     std::vector<std::vector<ll::PrefValue>> params{{int64_t{slot}}, {int64_t{slot}}};
-    for (const char* table : {"learning_record", "play_time"})
+    for (const char* table : kRecordTables)
         if (db_ && TableExists(db_, table)) {
             sql.push_back(std::string("DELETE FROM ") + table + " WHERE child = ?1;");
             params.push_back({int64_t{slot}});

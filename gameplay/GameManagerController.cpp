@@ -577,7 +577,14 @@ int GameManagerController::GradeFor(int correct, int wrong) {
 }
 
 void GameManagerController::SetGrade() {
-    GlobalManager::Main().nGrade = GradeFor(_nTotalCorrectLetter, _nTotalWrongLetter);
+    GlobalManager& gm = GlobalManager::Main();
+    gm.nGrade = GradeFor(_nTotalCorrectLetter, _nTotalWrongLetter);
+    children::LevelResult result;
+    result.mode = gm.currentGameMode;
+    if (gm.currentGameMode == 5) result.pack = std::string(ThemeName(gm.currentTheme));
+    result.level = gm.currentLevel;
+    result.stars = gm.nGrade;
+    children::EndRecordedLevel(ll::Engine::Current(), std::move(result));
 }
 
 void GameManagerController::StageClearStep(bool preSchool) {

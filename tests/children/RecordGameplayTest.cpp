@@ -3,7 +3,10 @@
 #include <sqlite3.h>
 
 #include "GameplayFixture.h"
+#include "RecordPrinters.h"
 #include "children/ChildPrefs.h"
+#include "children/Days.h"
+#include "children/RecordReport.h"
 #include "engine/prefs/SqlitePrefsStore.h"
 
 namespace letterlanes::testing {
@@ -121,22 +124,85 @@ TEST_F(RecordGameplayTest, WrongAndMissedLettersAreRecordedAndEachWordIsCommitte
     EXPECT_TRUE(days.empty());
 }
 
+// The autoplay bot plays a level of three words; four wrong letters are planted in front of it: x and
+// q before the c of Cat, b and p before the d of Dog. The report counts exactly those.
+TEST_F(RecordGameplayTest, ALevelPlayedByTheBotWithPlantedLettersGivesTheReportsFigures) {
+    UseLevels({{"Mode1_Level3", "0,Cat\n0,Go\n0,Dog"}});
+    SetGameplayAutoplay(true);
+    StartLevel(0, 2);
+    engine->Step();
+    const std::map<int, std::string> plant{{0, "XQ"}, {2, "BP"}};
+    int planted = -1;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            const int word = director->_nCurrentWordIndex;
+            if (word != planted && plant.contains(word) && director->_nCurrentLetterIndex == 0 &&
+                director->_currentLetterObject.get()) {
+                int lane = 0;
+                for (char c : plant.at(word)) director->GetLetter(director->CreateLetter(c, lane++));
+                planted = word;
+            }
+            return gm().currentScene == Scene::LevelComplete;
+        },
+        300));
+    EXPECT_EQ(director->_nTotalWrongLetter, 4);
+    EXPECT_EQ(gm().nGrade, 2);  // 8 right of 12
+
+    EXPECT_EQ(Rows().size(), 12u);
+    children::RecordReport r;
+    std::string error;
+    ASSERT_TRUE(children::ReadReport(path, 1, children::WallClockMs(), r, error)) << error;
+    EXPECT_TRUE(r.complete);
+    using children::LetterMixUp;
+    EXPECT_EQ(r.mixUps, (std::vector<LetterMixUp>{{"c", "q", 1}, {"c", "x", 1}, {"d", "b", 1}, {"d", "p", 1}}));
+    EXPECT_EQ(r.mixUps[2].Describe(), "b taken for d");
+    using children::WordSuccess;
+    EXPECT_EQ(r.hardestWords, (std::vector<WordSuccess>{{"cat", 1, 0}, {"dog", 1, 0}}));
+    EXPECT_EQ(r.starsPerWeek.back(), 2);
+    EXPECT_EQ(r.levels, 1);
+    EXPECT_GT(r.minutesPerDay.back().second, 0.05);
+    EXPECT_DOUBLE_EQ(r.minutesPerDay.back().second, r.minutes);
+    // Cat and Dog wait in box 1 for tomorrow; Go, spelt right, is not in review.
+    std::vector<children::ReviewWord> review;
+    ASSERT_TRUE(children::LearningRecord::ReadReview(path, 1, review, error)) << error;
+    const int64_t today = children::LocalDay(children::WallClockMs());
+    EXPECT_EQ(review, (std::vector<children::ReviewWord>{{"cat", 1, today + 1, today}, {"dog", 1, today + 1, today}}));
+    EXPECT_TRUE(children::DueWords(review, today).empty());
+    EXPECT_EQ(children::DueWords(review, today + 1).size(), 2u);
+    // Ann played nothing.
+    ASSERT_TRUE(children::ReadReport(path, 0, children::WallClockMs(), r, error)) << error;
+    EXPECT_TRUE(r.mixUps.empty());
+    EXPECT_EQ(r.levels, 0);
+
+    // Removing Ben takes every row of his record.
+    ASSERT_TRUE(children::ChildrenOf(*engine)->Remove(1));
+    ASSERT_TRUE(children::ReadReport(path, 1, children::WallClockMs(), r, error)) << error;
+    EXPECT_TRUE(r.mixUps.empty() && r.hardestWords.empty());
+    EXPECT_EQ(r.levels, 0);
+    review.clear();
+    ASSERT_TRUE(children::LearningRecord::ReadReview(path, 1, review, error)) << error;
+    EXPECT_TRUE(review.empty());
+}
+
 TEST_F(RecordGameplayTest, DamagedRowsAreSkippedWithALineEach) {
+    record->Drain();  // the year's summary at open is done
+    const std::string t = std::to_string(children::WallClockMs());
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    sqlite3_exec(db,
-                 "INSERT INTO learning_record VALUES (1, 5, 0, '', 0, 'cat', 'c', 'c', 2);"
-                 "INSERT INTO learning_record VALUES (1, 6, 0, '', 0, 'cat', 'A', 'c', 2);"    // not a letter
-                 "INSERT INTO learning_record VALUES (1, 7, 0, '', 0, 'cat', 'a', 'c', 9);"    // no such lane
-                 "INSERT INTO learning_record VALUES (1, 'x', 0, '', 0, 'cat', 'a', 'c', 1);"  // no time
-                 "INSERT INTO learning_record VALUES (1, 8, 0, '', 0, 'cat', 't', '', 1);",
-                 nullptr, nullptr, nullptr);
+    const std::string rows = "INSERT INTO learning_record VALUES (1, " + t + ", 0, '', 0, 'cat', 'c', 'c', 2);" +
+                             "INSERT INTO learning_record VALUES (1, " + t +
+                             ", 0, '', 0, 'cat', 'A', 'c', 2);" +  // not a letter
+                             "INSERT INTO learning_record VALUES (1, " + t +
+                             ", 0, '', 0, 'cat', 'a', 'c', 9);" +  // no such lane
+                             "INSERT INTO learning_record VALUES (1, 'x', 0, '', 0, 'cat', 'a', 'c', 1);" +  // no time
+                             "INSERT INTO learning_record VALUES (1, " + t + ", 0, '', 0, 'cat', 't', '', 1);";
+    ASSERT_EQ(sqlite3_exec(db, rows.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
     ll::ScopedLogCapture log;
-    const auto rows = Rows();
+    const auto read = Rows();
     EXPECT_EQ(log.Count("skipped a damaged row"), 3u);
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[1].expected, "t");
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[1].expected, "t");
 }
 
 }  // namespace
