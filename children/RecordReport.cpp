@@ -33,7 +33,9 @@ bool EachRow(const ReadOnlyFile& file, const std::string& path, const char* tabl
 
 }  // namespace
 
-std::string LetterMixUp::Describe() const { return taken.empty() ? expected + " missed" : taken + " taken for " + expected; }
+std::string LetterMixUp::Describe() const {
+    return taken.empty() ? expected + " missed" : taken + " taken for " + expected;
+}
 
 bool ReadReport(const std::string& path, int child, int64_t nowMs, RecordReport& report, std::string& error) {
     report = RecordReport{};
@@ -66,35 +68,34 @@ bool ReadReport(const std::string& path, int child, int64_t nowMs, RecordReport&
                    file, path, "letter_summary",
                    "SELECT 0, expected, taken, count, (typeof(count) = 'integer' AND count > 0 AND length(CAST(expected "
                    "AS BLOB)) = 1 AND expected BETWEEN 'a' AND 'z') FROM letter_summary WHERE child = ?1;",
-                   child, 4,
-                   [&](sqlite3_stmt* r) { addMixUp(Text(r, 1), Text(r, 2), sqlite3_column_int(r, 3)); }, error);
+                   child, 4, [&](sqlite3_stmt* r) { addMixUp(Text(r, 1), Text(r, 2), sqlite3_column_int(r, 3)); }, error);
     // Words.
-    ok = ok && EachRow(
-                   file, path, "word_played",
-                   std::string("SELECT time, lower(word), wrong, ") + kValidWordRow +
-                       " FROM word_played WHERE child = ?1;",
-                   child, 3, [&](sqlite3_stmt* r) { addWord(Text(r, 1), 1, sqlite3_column_int(r, 2) == 0); }, error);
-    ok = ok && EachRow(
-                   file, path, "word_summary",
-                   "SELECT 0, word, plays, clean, (typeof(plays) = 'integer' AND typeof(clean) = 'integer' AND clean "
-                   "BETWEEN 0 AND plays AND word <> '') FROM word_summary WHERE child = ?1;",
-                   child, 4,
-                   [&](sqlite3_stmt* r) { addWord(Text(r, 1), sqlite3_column_int(r, 2), sqlite3_column_int(r, 3)); },
-                   error);
+    ok = ok &&
+         EachRow(
+             file, path, "word_played",
+             std::string("SELECT time, lower(word), wrong, ") + kValidWordRow + " FROM word_played WHERE child = ?1;",
+             child, 3, [&](sqlite3_stmt* r) { addWord(Text(r, 1), 1, sqlite3_column_int(r, 2) == 0); }, error);
+    ok = ok &&
+         EachRow(
+             file, path, "word_summary",
+             "SELECT 0, word, plays, clean, (typeof(plays) = 'integer' AND typeof(clean) = 'integer' AND clean "
+             "BETWEEN 0 AND plays AND word <> '') FROM word_summary WHERE child = ?1;",
+             child, 4, [&](sqlite3_stmt* r) { addWord(Text(r, 1), sqlite3_column_int(r, 2), sqlite3_column_int(r, 3)); },
+             error);
     // Stars by week.
-    ok = ok && EachRow(
-                   file, path, "level_played",
-                   std::string("SELECT time, stars, ") + kValidLevelRow + " FROM level_played WHERE child = ?1;", child,
-                   2,
-                   [&](sqlite3_stmt* r) {
-                       const int stars = sqlite3_column_int(r, 1);
-                       report.levels += 1;
-                       report.stars += stars;
-                       const int64_t weeksAgo = (today - LocalDay(sqlite3_column_int64(r, 0))) / 7;
-                       if (weeksAgo >= 0 && weeksAgo < RecordReport::kWeeks)
-                           report.starsPerWeek[static_cast<size_t>(RecordReport::kWeeks - 1 - weeksAgo)] += stars;
-                   },
-                   error);
+    ok = ok &&
+         EachRow(
+             file, path, "level_played",
+             std::string("SELECT time, stars, ") + kValidLevelRow + " FROM level_played WHERE child = ?1;", child, 2,
+             [&](sqlite3_stmt* r) {
+                 const int stars = sqlite3_column_int(r, 1);
+                 report.levels += 1;
+                 report.stars += stars;
+                 const int64_t weeksAgo = (today - LocalDay(sqlite3_column_int64(r, 0))) / 7;
+                 if (weeksAgo >= 0 && weeksAgo < RecordReport::kWeeks)
+                     report.starsPerWeek[static_cast<size_t>(RecordReport::kWeeks - 1 - weeksAgo)] += stars;
+             },
+             error);
     // Minutes by day.
     if (ok) {
         std::map<std::string, double> days;

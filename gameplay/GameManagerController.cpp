@@ -25,6 +25,16 @@ namespace {
 
 char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+// Where the child plays, as the learning record names it: the mode's number, the theme's name in
+// the themed mode, and the level.
+template <class Row>
+void SetRecordedPlace(Row& row) {
+    const GlobalManager& gm = GlobalManager::Main();
+    row.mode = ModeNumber(gm.currentGameMode);
+    if (gm.currentGameMode == GameMode::Themed) row.pack = std::string(ThemeName(gm.currentTheme));
+    row.level = gm.currentLevel;
+}
 std::string Lower(std::string s) {
     for (char& c : s) c = Lower(c);
     return s;
@@ -410,11 +420,8 @@ bool GameManagerController::GetLetter(ll::GameObject* letterObject) {
 void GameManagerController::RecordLetter(const ll::GameObject* letterObject, bool taken) {
     const auto* lc = letterObject ? letterObject->GetComponent<LetterController>() : nullptr;
     if (!lc || _nCurrentWordIndex < 0 || _nCurrentWordIndex >= static_cast<int>(words.size()) || !letter) return;
-    const GlobalManager& gm = GlobalManager::Main();
     children::LetterEvent event;
-    event.mode = ModeNumber(gm.currentGameMode);
-    if (gm.currentGameMode == GameMode::Themed) event.pack = std::string(ThemeName(gm.currentTheme));
-    event.level = gm.currentLevel;
+    SetRecordedPlace(event);
     event.word = words[static_cast<size_t>(_nCurrentWordIndex)];
     event.expected = std::string(1, Lower(letter));
     if (taken && !lc->letter.empty()) event.taken = std::string(1, Lower(lc->letter[0]));
@@ -580,9 +587,7 @@ void GameManagerController::SetGrade() {
     GlobalManager& gm = GlobalManager::Main();
     gm.nGrade = GradeFor(_nTotalCorrectLetter, _nTotalWrongLetter);
     children::LevelResult result;
-    result.mode = gm.currentGameMode;
-    if (gm.currentGameMode == 5) result.pack = std::string(ThemeName(gm.currentTheme));
-    result.level = gm.currentLevel;
+    SetRecordedPlace(result);
     result.stars = gm.nGrade;
     children::EndRecordedLevel(ll::Engine::Current(), std::move(result));
 }

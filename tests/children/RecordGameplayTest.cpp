@@ -129,7 +129,7 @@ TEST_F(RecordGameplayTest, WrongAndMissedLettersAreRecordedAndEachWordIsCommitte
 TEST_F(RecordGameplayTest, ALevelPlayedByTheBotWithPlantedLettersGivesTheReportsFigures) {
     UseLevels({{"Mode1_Level3", "0,Cat\n0,Go\n0,Dog"}});
     SetGameplayAutoplay(true);
-    StartLevel(0, 2);
+    StartLevel(GameMode::First, 2);
     engine->Step();
     const std::map<int, std::string> plant{{0, "XQ"}, {2, "BP"}};
     int planted = -1;

@@ -18,7 +18,6 @@ protected:
         EXPECT_TRUE(ReadReport(path, 1, now, report, error)) << error;
         return report;
     }
-
 };
 
 TEST_F(RecordReportTest, RowsOlderThanAYearAreSummarisedAndTheReportReadsBoth) {
@@ -60,13 +59,13 @@ TEST_F(RecordReportTest, RowsOlderThanAYearAreSummarisedAndTheReportReadsBoth) {
 
 TEST_F(RecordReportTest, FiguresByWeekAndDayAndTheHardestWordsInOrder) {
     Level(1, 0, 3);
-    Level(1, -6, 2);   // this week still
-    Level(1, -7, 1);   // last week
-    Level(1, -55, 3);  // the eighth week back
-    Level(1, -56, 3);  // before the chart
+    Level(1, -6, 2);                                                   // this week still
+    Level(1, -7, 1);                                                   // last week
+    Level(1, -55, 3);                                                  // the eighth week back
+    Level(1, -56, 3);                                                  // before the chart
     for (int i = 0; i < 12; ++i) Play(1, 0, "sun", i < 3 ? "x" : "");  // 9 of 12 clean
-    Play(1, -1, "map", "-");                                             // missed m: 0 of 1
-    Play(1, -1, "owl", "-");                                             // 0 of 2, more often than map
+    Play(1, -1, "map", "-");                                           // missed m: 0 of 1
+    Play(1, -1, "owl", "-");                                           // 0 of 2, more often than map
     Play(1, -1, "owl", "-");
     Play(1, -1, "hat");
     Play(1, -1, "hat", "j");  // 1 of 2
