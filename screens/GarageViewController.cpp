@@ -5,6 +5,7 @@
 
 #include "engine/core/render/RenderComponents.h"
 #include "gameplay/CarController.h"
+#include "screens/ButtonDescriber.h"
 #include "shell/GlobalManager.h"
 #include "touchkit/UIButton.h"
 #include "touchkit/UIKit.h"
@@ -155,12 +156,6 @@ void GarageViewController::PlayChooseCarVoice() {
     GlobalManager::Main().PlaySfx("Sfx/bus_select" + std::to_string(nVoiceIndex + 1));
 }
 
-void GarageViewController::ListButtons(ScreenButtons& out) const {
-    out.Add("nextButton", nextButton);
-    out.Add("backButton", backButton);
-    out.Add("thumbnailButton", thumbnailButton, lockImage);
-    out.AddLocks("lockImage", lockImage);
-}
 
 void GarageViewController::FillState(nlohmann::json& screen) const {
     screen["garage"] = {{"scroll", scrollView ? scrollView->transform().localPosition.x : 0.0f},
@@ -169,8 +164,9 @@ void GarageViewController::FillState(nlohmann::json& screen) const {
 
 void GarageViewController::Describe(ll::Describer<GarageViewController>& d) {
     d.Inherit<MenuViewController>();
-    d.Field("nextButton", &GarageViewController::nextButton);
-    d.Field("backButton", &GarageViewController::backButton);
+    ButtonDescriber b(d);
+    b.Button("nextButton", &GarageViewController::nextButton);
+    b.Button("backButton", &GarageViewController::backButton);
     d.Field("highlight", &GarageViewController::highlight);
     d.Field("scrollView", &GarageViewController::scrollView);
     d.Field("stripWindow", &GarageViewController::stripWindow);
@@ -182,6 +178,8 @@ void GarageViewController::Describe(ll::Describer<GarageViewController>& d) {
     d.Field("carStage", &GarageViewController::carStage);
     d.Field("pCarController", &GarageViewController::pCarController);
     d.Field("rotateSfx", &GarageViewController::rotateSfx);
+    b.BuiltButtons("thumbnailButton", &GarageViewController::thumbnailButton, &GarageViewController::lockImage);
+    b.BuiltLocks("lockImage", &GarageViewController::lockImage);
     d.Method("PlayChooseCarVoice", &GarageViewController::PlayChooseCarVoice);
 }
 

@@ -54,7 +54,6 @@ public:
     void OnTouchEnded(const UITouch& touch) override;
     void PlayChooseCarVoice();
 
-    void ListButtons(ScreenButtons& out) const override;
     void FillState(nlohmann::json& screen) const override;
     ll::GameObject* AutoplayTarget() const override { return nextButton; }
     static void Describe(ll::Describer<GarageViewController>& d);

@@ -1,5 +1,6 @@
 #include "screens/LevelCompleteViewController.h"
 
+#include "screens/ButtonDescriber.h"
 #include "screens/MenuHelpers.h"
 #include "screens/ParentGate.h"
 #include "screens/TitleViewController.h"
@@ -96,12 +97,6 @@ void LevelCompleteViewController::OfferRating(const UITouch& touch) {
     });
 }
 
-void LevelCompleteViewController::ListButtons(ScreenButtons& out) const {
-    out.Add("playButton", playButton);
-    out.Add("replayButton", replayButton);
-    out.Add("garageButton", garageButton);
-    out.Add("commentButton", commentButton);
-}
 
 void LevelCompleteViewController::FillState(nlohmann::json& screen) const {
     screen["grade"] = gradeImageView && gradeImageView->texture ? gradeImageView->texture->path : "";
@@ -113,13 +108,14 @@ void LevelCompleteViewController::FillState(nlohmann::json& screen) const {
 
 void LevelCompleteViewController::Describe(ll::Describer<LevelCompleteViewController>& d) {
     d.Inherit<MenuViewController>();
+    ButtonDescriber b(d);
     d.Field("gradeImageView", &LevelCompleteViewController::gradeImageView);
     d.Field("gradeTexture", &LevelCompleteViewController::gradeTexture);
-    d.Field("playButton", &LevelCompleteViewController::playButton);
-    d.Field("replayButton", &LevelCompleteViewController::replayButton);
-    d.Field("garageButton", &LevelCompleteViewController::garageButton);
+    b.Button("playButton", &LevelCompleteViewController::playButton);
+    b.Button("replayButton", &LevelCompleteViewController::replayButton);
+    b.Button("garageButton", &LevelCompleteViewController::garageButton);
     d.Field("newCarUnlockImageView", &LevelCompleteViewController::newCarUnlockImageView);
-    d.Field("commentButton", &LevelCompleteViewController::commentButton);
+    b.Button("commentButton", &LevelCompleteViewController::commentButton);
     d.Field("dialog", &LevelCompleteViewController::dialog);
     d.Field("doWindow0", &LevelCompleteViewController::doWindow0);
     d.Field("toggleTxt", &LevelCompleteViewController::toggleTxt);

@@ -38,7 +38,6 @@ public:
     void OnTouchEnded(const UITouch& touch) override;
     void PlayUnlockCarSfx();
 
-    void ListButtons(ScreenButtons& out) const override;
     void FillState(nlohmann::json& screen) const override;
     ll::GameObject* AutoplayTarget() const override { return playButton; }
     static void Describe(ll::Describer<LevelCompleteViewController>& d);

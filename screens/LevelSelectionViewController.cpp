@@ -1,6 +1,7 @@
 #include "screens/LevelSelectionViewController.h"
 
 #include "mywords/MyWords.h"
+#include "screens/ButtonDescriber.h"
 #include "screens/MenuHelpers.h"
 #include "shell/GlobalManager.h"
 #include "touchkit/UIButton.h"
@@ -113,11 +114,6 @@ ll::GameObject* LevelSelectionViewController::AutoplayTarget() const {
     return levelButton.empty() ? nullptr : levelButton[0];
 }
 
-void LevelSelectionViewController::ListButtons(ScreenButtons& out) const {
-    out.Add("backButton", backButton);
-    out.Add("levelButton", levelButton, levelLock);
-    out.AddLocks("levelLock", levelLock);
-}
 
 void LevelSelectionViewController::FillState(nlohmann::json& screen) const {
     nlohmann::json levels = nlohmann::json::array();
@@ -143,11 +139,12 @@ void LevelSelectionViewController::FillState(nlohmann::json& screen) const {
 
 void LevelSelectionViewController::Describe(ll::Describer<LevelSelectionViewController>& d) {
     d.Inherit<MenuViewController>();
+    ButtonDescriber b(d);
     d.Field("interfaceView", &LevelSelectionViewController::interfaceView);
-    d.Field("backButton", &LevelSelectionViewController::backButton);
-    d.Field("levelButton", &LevelSelectionViewController::levelButton);
+    b.Button("backButton", &LevelSelectionViewController::backButton);
+    b.Buttons("levelButton", &LevelSelectionViewController::levelButton, &LevelSelectionViewController::levelLock);
     d.Field("levelRating", &LevelSelectionViewController::levelRating);
-    d.Field("levelLock", &LevelSelectionViewController::levelLock);
+    b.Locks("levelLock", &LevelSelectionViewController::levelLock);
     d.Field("title", &LevelSelectionViewController::title);
     d.Field("titleTexture", &LevelSelectionViewController::titleTexture);
     d.Field("titleThemeTexture", &LevelSelectionViewController::titleThemeTexture);

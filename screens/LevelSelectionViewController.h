@@ -37,7 +37,6 @@ public:
     void OnTouchEnded(const UITouch& touch) override;
     int GetNumLevels() const { return static_cast<int>(levelButton.size()); }
 
-    void ListButtons(ScreenButtons& out) const override;
     void FillState(nlohmann::json& screen) const override;
     // The first open level without a grade; when every open level has one, the level in
     // currentLevel (where the level-complete screen's play button points).

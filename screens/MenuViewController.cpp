@@ -1,5 +1,8 @@
 #include "screens/MenuViewController.h"
 
+#include <map>
+
+#include "screens/ButtonDescriber.h"
 #include "screens/ParentGate.h"
 #include "screens/TouchTargets.h"
 #include "shell/GlobalManager.h"
@@ -88,6 +91,27 @@ void MenuViewController::FitToFinger() {
     if (gate)
         for (ll::GameObject* key : gate->keys)
             if (key) FitTouchTarget(*key);
+}
+
+namespace {
+std::map<std::string, std::vector<detail::ButtonLister>, std::less<>>& ButtonTables() {
+    static std::map<std::string, std::vector<detail::ButtonLister>, std::less<>> tables;
+    return tables;
+}
+}  // namespace
+
+std::vector<detail::ButtonLister>& detail::DeclaredButtons(std::string_view type) {
+    auto& tables = ButtonTables();
+    auto it = tables.find(type);
+    if (it == tables.end()) it = tables.emplace(std::string(type), std::vector<ButtonLister>{}).first;
+    return it->second;
+}
+
+void MenuViewController::ListButtons(ScreenButtons& out) const {
+    const auto& tables = ButtonTables();
+    const auto it = tables.find(Type().name);
+    if (it == tables.end()) return;
+    for (const detail::ButtonLister& list : it->second) list(*this, out);
 }
 
 void MenuViewController::ListPressable(ScreenButtons& out) const {

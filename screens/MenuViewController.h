@@ -12,8 +12,9 @@
 // The frame is fixed here: orientation and touch dispatch first (the touch kit), then the
 // screen's own ScreenUpdate(); a screen overrides ScreenUpdate, never Update.
 //
-// For --state-out and tests a screen lists its buttons and locks by field name (ListButtons) and
-// adds anything of its own (FillState).
+// For --state-out and tests a screen's buttons and locks are listed by field name (ListButtons,
+// from the buttons its Describe tagged: screens/ButtonDescriber.h) and the screen adds anything of
+// its own (FillState).
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -81,7 +82,8 @@ public:
     // A lock is showing when it is active in the scene.
     static bool IsLocked(const ll::GameObject* lock);
 
-    virtual void ListButtons(ScreenButtons& /*out*/) const {}
+    // The buttons and locks this screen's type tagged in its Describe, in their order.
+    void ListButtons(ScreenButtons& out) const;
     // ListButtons, then the Android keys' own buttons where the scene has them (the title's quit
     // confirmation and information button).
     void ListPressable(ScreenButtons& out) const;

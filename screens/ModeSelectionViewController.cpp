@@ -1,6 +1,7 @@
 #include "screens/ModeSelectionViewController.h"
 
 #include "screens/AutoplayChoice.h"
+#include "screens/ButtonDescriber.h"
 #include "screens/MenuHelpers.h"
 #include "shell/GlobalManager.h"
 #include "touchkit/UIButton.h"
@@ -66,23 +67,16 @@ ll::GameObject* ModeSelectionViewController::AutoplayTarget() const {
     return IsLocked(LockOf(static_cast<size_t>(index))) ? nullptr : modeButton[static_cast<size_t>(index)];
 }
 
-void ModeSelectionViewController::ListButtons(ScreenButtons& out) const {
-    out.Add("backButton", backButton);
-    out.Add("modeButton", modeButton, lockButton);
-    out.AddLocks("lockButton", lockButton);
-    out.Add("preschoolButton", preschoolButton);
-    out.Add("xmasButton", xmasButton);
-    out.Add("themesButton", themesButton);
-}
 
 void ModeSelectionViewController::Describe(ll::Describer<ModeSelectionViewController>& d) {
     d.Inherit<MenuViewController>();
-    d.Field("backButton", &ModeSelectionViewController::backButton);
-    d.Field("modeButton", &ModeSelectionViewController::modeButton);
-    d.Field("lockButton", &ModeSelectionViewController::lockButton);
-    d.Field("preschoolButton", &ModeSelectionViewController::preschoolButton);
-    d.Field("xmasButton", &ModeSelectionViewController::xmasButton);
-    d.Field("themesButton", &ModeSelectionViewController::themesButton);
+    ButtonDescriber b(d);
+    b.Button("backButton", &ModeSelectionViewController::backButton);
+    b.Buttons("modeButton", &ModeSelectionViewController::modeButton, &ModeSelectionViewController::lockButton);
+    b.Locks("lockButton", &ModeSelectionViewController::lockButton);
+    b.Button("preschoolButton", &ModeSelectionViewController::preschoolButton);
+    b.Button("xmasButton", &ModeSelectionViewController::xmasButton);
+    b.Button("themesButton", &ModeSelectionViewController::themesButton);
 }
 
 }  // namespace letterlanes

@@ -25,7 +25,6 @@ public:
     void OnTouchEnded(const UITouch& touch) override;
     int GetNumModes() const { return static_cast<int>(modeButton.size()); }
 
-    void ListButtons(ScreenButtons& out) const override;
     // The mode the autoplay run was asked for (mode 0 unless said otherwise).
     ll::GameObject* AutoplayTarget() const override;
     static void Describe(ll::Describer<ModeSelectionViewController>& d);

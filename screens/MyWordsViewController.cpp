@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "mywords/MyWords.h"
+#include "screens/ButtonDescriber.h"
 #include "screens/ParentGate.h"
 #include "screens/TouchTargets.h"
 #include "shell/GlobalManager.h"
@@ -89,6 +90,11 @@ const char* RefusedMark(const std::string& word) {
 std::string Trimmed(const std::string& s) {
     const size_t end = s.find_last_not_of(' ');
     return end == std::string::npos ? std::string{} : s.substr(0, end + 1);
+}
+
+// The letter keys are listed as key_a to key_z.
+std::string LetterKeyName(size_t index) {
+    return index < 26 ? std::string("key_") + static_cast<char>('a' + index) : std::string();
 }
 
 }  // namespace
@@ -492,19 +498,6 @@ ll::GameObject* MyWordsViewController::AutoplayTarget() const {
     return mywords::MyWords::Main().store().AnyFilled() ? backButton : nullptr;
 }
 
-void MyWordsViewController::ListButtons(ScreenButtons& out) const {
-    out.Add("backButton", backButton);
-    out.Add("saveButton", saveButton);
-    out.Add("listButton", listButton);
-    out.Add("slotButton", slotButton);
-    out.Add("wordModeButton", wordModeButton);
-    out.Add("listModeButton", listModeButton);
-    for (size_t i = 0; i < letterKey.size() && i < 26; ++i)
-        out.Add(std::string("key_") + static_cast<char>('a' + i), letterKey[i]);
-    out.Add("key_space", spaceKey);
-    out.Add("key_delete", deleteKey);
-    out.Add("doneButton", doneButton);
-}
 
 void MyWordsViewController::FillState(nlohmann::json& screen) const {
     auto words = [](const auto& list) {
@@ -521,24 +514,25 @@ void MyWordsViewController::FillState(nlohmann::json& screen) const {
 
 void MyWordsViewController::Describe(ll::Describer<MyWordsViewController>& d) {
     d.Inherit<MenuViewController>();
-    d.Field("backButton", &MyWordsViewController::backButton);
-    d.Field("saveButton", &MyWordsViewController::saveButton);
-    d.Field("listButton", &MyWordsViewController::listButton);
+    ButtonDescriber b(d);
+    b.Button("backButton", &MyWordsViewController::backButton);
+    b.Button("saveButton", &MyWordsViewController::saveButton);
+    b.Buttons("listButton", &MyWordsViewController::listButton);
     d.Field("listHighlight", &MyWordsViewController::listHighlight);
-    d.Field("slotButton", &MyWordsViewController::slotButton);
+    b.Buttons("slotButton", &MyWordsViewController::slotButton);
     d.Field("slotText", &MyWordsViewController::slotText);
     d.Field("slotModeText", &MyWordsViewController::slotModeText);
-    d.Field("wordModeButton", &MyWordsViewController::wordModeButton);
+    b.Button("wordModeButton", &MyWordsViewController::wordModeButton);
     d.Field("wordModeText", &MyWordsViewController::wordModeText);
-    d.Field("listModeButton", &MyWordsViewController::listModeButton);
+    b.Button("listModeButton", &MyWordsViewController::listModeButton);
     d.Field("listModeText", &MyWordsViewController::listModeText);
     d.Field("messageText", &MyWordsViewController::messageText);
-    d.Field("letterKey", &MyWordsViewController::letterKey);
-    d.Field("spaceKey", &MyWordsViewController::spaceKey);
-    d.Field("deleteKey", &MyWordsViewController::deleteKey);
+    b.Keys("letterKey", &MyWordsViewController::letterKey, LetterKeyName);
+    b.Button("spaceKey", &MyWordsViewController::spaceKey, "key_space");
+    b.Button("deleteKey", &MyWordsViewController::deleteKey, "key_delete");
     d.Field("titleImage", &MyWordsViewController::titleImage);
     d.Field("typedText", &MyWordsViewController::typedText);
-    d.Field("doneButton", &MyWordsViewController::doneButton);
+    b.Button("doneButton", &MyWordsViewController::doneButton);
     d.Field("doneText", &MyWordsViewController::doneText);
     d.Field("slotTexture", &MyWordsViewController::slotTexture);
     d.Field("slotSelectedTexture", &MyWordsViewController::slotSelectedTexture);

@@ -79,7 +79,6 @@ public:
     // The open list as edited: the ten slots' text and mode.
     const std::array<mywords::MyWord, mywords::kListLength>& draft() const { return draft_; }
 
-    void ListButtons(ScreenButtons& out) const override;
     // "myWords": {"pane", "list", "slot", "dirty", "message", "draft": [{"text", "mode"}] (ten slots),
     //             "lists": [[{"text", "mode"}...] x 9] (as stored)}
     void FillState(nlohmann::json& screen) const override;

@@ -4,6 +4,7 @@
 
 #include "children/ChildName.h"
 #include "children/ChildPrefs.h"
+#include "screens/ButtonDescriber.h"
 #include "screens/ParentGate.h"
 #include "screens/TouchTargets.h"
 #include "shell/GlobalManager.h"
@@ -242,15 +243,6 @@ void ParentViewController::OnTouchEnded(const UITouch& touch) {
     }
 }
 
-void ParentViewController::ListButtons(ScreenButtons& out) const {
-    out.Add("backButton", backButton);
-    out.Add("myWordsButton", myWordsButton);
-    out.Add("childrenButton", childrenButton);
-    out.Add("addChildButton", addChildButton);
-    out.Add("closeChildrenButton", closeChildrenButton);
-    out.Add("childButton", childButton);
-    out.Add("removeButton", removeButton);
-}
 
 void ParentViewController::FillState(nlohmann::json& screen) const {
     const children::ChildPrefsStore* store = children::ChildrenOf(const_cast<ParentViewController*>(this)->engine());
@@ -267,19 +259,22 @@ void ParentViewController::FillState(nlohmann::json& screen) const {
 
 void ParentViewController::Describe(ll::Describer<ParentViewController>& d) {
     d.Inherit<MenuViewController>();
-    d.Field("backButton", &ParentViewController::backButton);
-    d.Field("myWordsButton", &ParentViewController::myWordsButton);
-    d.Field("childrenButton", &ParentViewController::childrenButton);
+    ButtonDescriber b(d);
+    b.Button("backButton", &ParentViewController::backButton);
+    b.Button("myWordsButton", &ParentViewController::myWordsButton);
+    b.Button("childrenButton", &ParentViewController::childrenButton);
     d.Field("childrenPanel", &ParentViewController::childrenPanel);
     d.Field("childrenRow", &ParentViewController::childrenRow);
     d.Field("childHighlight", &ParentViewController::childHighlight);
-    d.Field("addChildButton", &ParentViewController::addChildButton);
+    b.Button("addChildButton", &ParentViewController::addChildButton);
     d.Field("addChildText", &ParentViewController::addChildText);
-    d.Field("closeChildrenButton", &ParentViewController::closeChildrenButton);
+    b.Button("closeChildrenButton", &ParentViewController::closeChildrenButton);
     d.Field("removeTemplate", &ParentViewController::removeTemplate);
     d.Field("nameTemplate", &ParentViewController::nameTemplate);
     d.Field("childSize", &ParentViewController::childSize);
     d.Field("childDistance", &ParentViewController::childDistance);
+    b.BuiltButtons("childButton", &ParentViewController::childButton);
+    b.BuiltButtons("removeButton", &ParentViewController::removeButton);
 }
 
 }  // namespace letterlanes

@@ -40,7 +40,6 @@ public:
     void Start() override;
     void ScreenUpdate() override;
     void OnTouchEnded(const UITouch& touch) override;
-    void ListButtons(ScreenButtons& out) const override;
     // "children": {"panel", "armed" (the slot whose Remove is armed, -1 for none),
     //  "list": [{"name", "picture", "slot", "current"}]}.
     void FillState(nlohmann::json& screen) const override;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/render/RenderComponents.h"
+#include "screens/ButtonDescriber.h"
 #include "shell/GlobalManager.h"
 #include "touchkit/UIKit.h"
 
@@ -82,11 +83,6 @@ void PrivacyViewController::OnGUI() {
     ll::GUI::EndScrollView();
 }
 
-void PrivacyViewController::ListButtons(ScreenButtons& out) const {
-    out.Add("backButton", backButton);
-    out.Add("page1Button", page1Button);
-    out.Add("page2Button", page2Button);
-}
 
 void PrivacyViewController::FillState(nlohmann::json& screen) const {
     screen["privacy"] = {{"page", currentPage}, {"scroll", scrollPosition.y}, {"fontSize", style.fontSize}};
@@ -94,9 +90,10 @@ void PrivacyViewController::FillState(nlohmann::json& screen) const {
 
 void PrivacyViewController::Describe(ll::Describer<PrivacyViewController>& d) {
     d.Inherit<MenuViewController>();
-    d.Field("backButton", &PrivacyViewController::backButton);
-    d.Field("page1Button", &PrivacyViewController::page1Button);
-    d.Field("page2Button", &PrivacyViewController::page2Button);
+    ButtonDescriber b(d);
+    b.Button("backButton", &PrivacyViewController::backButton);
+    b.Button("page1Button", &PrivacyViewController::page1Button);
+    b.Button("page2Button", &PrivacyViewController::page2Button);
     d.Field("scrollView", &PrivacyViewController::scrollView);
     d.Field("camera", &PrivacyViewController::camera);
     d.Field("style", &PrivacyViewController::style);

@@ -51,7 +51,6 @@ public:
     // game's least text size (16 dp).
     static int FontSize(int screenHeight, float dpi);
 
-    void ListButtons(ScreenButtons& out) const override;
     void FillState(nlohmann::json& screen) const override;
     static void Describe(ll::Describer<PrivacyViewController>& d);
 };

@@ -2,6 +2,7 @@
 
 #include "mywords/MyWords.h"
 #include "screens/AutoplayChoice.h"
+#include "screens/ButtonDescriber.h"
 #include "screens/MenuHelpers.h"
 #include "shell/GlobalManager.h"
 #include "touchkit/UIButton.h"
@@ -64,19 +65,14 @@ ll::GameObject* ThemeSelectionViewController::AutoplayTarget() const {
     return theme - 1 < GetNumThemes() ? themeButton[static_cast<size_t>(theme - 1)] : nullptr;
 }
 
-void ThemeSelectionViewController::ListButtons(ScreenButtons& out) const {
-    out.Add("backButton", backButton);
-    out.Add("freeThemeButton", freeThemeButton);
-    out.Add("themeButton", themeButton);
-    out.Add("myWordsButton", myWordsButton);
-}
 
 void ThemeSelectionViewController::Describe(ll::Describer<ThemeSelectionViewController>& d) {
     d.Inherit<MenuViewController>();
-    d.Field("backButton", &ThemeSelectionViewController::backButton);
-    d.Field("freeThemeButton", &ThemeSelectionViewController::freeThemeButton);
-    d.Field("themeButton", &ThemeSelectionViewController::themeButton);
-    d.Field("myWordsButton", &ThemeSelectionViewController::myWordsButton);
+    ButtonDescriber b(d);
+    b.Button("backButton", &ThemeSelectionViewController::backButton);
+    b.Button("freeThemeButton", &ThemeSelectionViewController::freeThemeButton);
+    b.Buttons("themeButton", &ThemeSelectionViewController::themeButton);
+    b.Button("myWordsButton", &ThemeSelectionViewController::myWordsButton);
 }
 
 }  // namespace letterlanes

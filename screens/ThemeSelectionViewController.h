@@ -23,7 +23,6 @@ public:
     void OnTouchEnded(const UITouch& touch) override;
     int GetNumThemes() const { return static_cast<int>(themeButton.size()); }
 
-    void ListButtons(ScreenButtons& out) const override;
     // The pack the autoplay run was asked for (Countries unless said otherwise).
     ll::GameObject* AutoplayTarget() const override;
     static void Describe(ll::Describer<ThemeSelectionViewController>& d);

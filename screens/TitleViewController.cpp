@@ -4,6 +4,7 @@
 
 #include "children/ChildPrefs.h"
 #include "gameplay/CarController.h"
+#include "screens/ButtonDescriber.h"
 #include "screens/ParentGate.h"
 #include "services/VantorController.h"
 #include "shell/GlobalManager.h"
@@ -175,13 +176,6 @@ void TitleViewController::OnRolloClicked() {
     });
 }
 
-void TitleViewController::ListButtons(ScreenButtons& out) const {
-    out.Add("startButton", startButton);
-    out.Add("parentButton", parentButton);
-    out.Add("moregamebutton", moregamebutton);
-    out.Add("getRL2button", getRL2button);
-    out.Add("avatarButton", avatarButton);
-}
 
 void TitleViewController::FillState(nlohmann::json& screen) const {
     const children::ChildPrefsStore* store = children::ChildrenOf(engine());
@@ -195,6 +189,7 @@ void TitleViewController::FillState(nlohmann::json& screen) const {
 
 void TitleViewController::Describe(ll::Describer<TitleViewController>& d) {
     d.Inherit<MenuViewController>();
+    ButtonDescriber b(d);
     d.Field("generalSpeed", &TitleViewController::generalSpeed);
     d.Field("carController", &TitleViewController::carController);
     d.Field("frontLeftWheel", &TitleViewController::frontLeftWheel);
@@ -202,14 +197,15 @@ void TitleViewController::Describe(ll::Describer<TitleViewController>& d) {
     d.Field("RearWheel", &TitleViewController::RearWheel);
     d.Field("sceneObject", &TitleViewController::sceneObject);
     d.Field("rotateSceneSpeed", &TitleViewController::rotateSceneSpeed);
-    d.Field("startButton", &TitleViewController::startButton);
-    d.Field("parentButton", &TitleViewController::parentButton);
-    d.Field("getRL2button", &TitleViewController::getRL2button);
-    d.Field("moregamebutton", &TitleViewController::moregamebutton);
+    b.Button("startButton", &TitleViewController::startButton);
+    b.Button("parentButton", &TitleViewController::parentButton);
+    b.Button("getRL2button", &TitleViewController::getRL2button);
+    b.Button("moregamebutton", &TitleViewController::moregamebutton);
     d.Field("avatarRow", &TitleViewController::avatarRow);
     d.Field("avatarHighlight", &TitleViewController::avatarHighlight);
     d.Field("avatarSize", &TitleViewController::avatarSize);
     d.Field("avatarDistance", &TitleViewController::avatarDistance);
+    b.BuiltButtons("avatarButton", &TitleViewController::avatarButton);
     d.Method("OnMoreAppsClicked", &TitleViewController::OnMoreAppsClicked);
     d.Method("OnNumboClicked", &TitleViewController::OnNumboClicked);
     d.Method("OnRolloClicked", &TitleViewController::OnRolloClicked);

@@ -44,7 +44,6 @@ public:
     void OnNumboClicked();
     void OnRolloClicked();
 
-    void ListButtons(ScreenButtons& out) const override;
     // "avatars": [{"name", "picture", "current"}], one per avatar shown.
     void FillState(nlohmann::json& screen) const override;
     ll::GameObject* AutoplayTarget() const override { return startButton; }
