@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "engine/core/Log.h"
+#include "engine/core/UserFolders.h"
 #include "sdk/bridge/base/DebugUtil.h"
 #include "sdk/bridge/base/JniHelper.h"
 
@@ -71,11 +71,7 @@ fs::path Numbered(const fs::path& folder, int n) {
 
 }  // namespace
 
-fs::path DefaultLogFolder() {
-    if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && *xdg == '/') return fs::path(xdg) / "letterlanes";
-    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/state/letterlanes";
-    return {};
-}
+fs::path DefaultLogFolder() { return ll::UserFolderPath(ll::UserFolder::State); }
 
 std::shared_ptr<ll::LogSink> StartPlayerLog(const fs::path& folder, int keep, std::string& path, std::string& error) {
     std::error_code ec;

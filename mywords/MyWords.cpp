@@ -1,7 +1,6 @@
 #include "mywords/MyWords.h"
 
-#include <cstdlib>
-
+#include "engine/core/UserFolders.h"
 #include "mywords/card/WordCard.h"
 #include "mywords/voice/WordVoice.h"
 #include "shell/GlobalManager.h"
@@ -16,11 +15,9 @@ MyWords::~MyWords() = default;
 
 std::filesystem::path MyWords::DefaultCacheDir(const std::string& prefsPath) {
     if (!prefsPath.empty()) return std::filesystem::absolute(prefsPath).parent_path() / "mywords-cache";
-    std::filesystem::path base;
-    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home) base = std::filesystem::path(home) / ".cache";
-    else base = std::filesystem::temp_directory_path();
-    return base / "letterlanes" / "mywords";
+    std::filesystem::path folder = ll::UserFolderPath(ll::UserFolder::Cache);
+    if (folder.empty()) folder = std::filesystem::temp_directory_path() / "letterlanes";
+    return folder / "mywords";
 }
 
 void MyWords::UseStore(std::unique_ptr<WordListStore> store) {

@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <thread>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/UserFolders.h"
 
 namespace ll {
 
@@ -207,11 +207,9 @@ int CopyOtherTables(const std::string& from, sqlite3* to) {
 }  // namespace
 
 std::string SqlitePrefsStore::DefaultPath() {
-    fs::path base;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home) base = fs::path(home) / ".local" / "share";
-    else base = fs::temp_directory_path();
-    return (base / "letterlanes" / "prefs.sqlite").string();
+    fs::path folder = UserFolderPath(UserFolder::Data);
+    if (folder.empty()) folder = fs::temp_directory_path() / "letterlanes";
+    return (folder / "prefs.sqlite").string();
 }
 
 std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path, int busyTimeoutMs) {

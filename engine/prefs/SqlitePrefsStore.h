@@ -65,7 +65,7 @@ public:
     // "synchronous"); empty when in memory only.
     std::string Setting(const char* pragma) const;
 
-    // $XDG_DATA_HOME/letterlanes/prefs.sqlite, or ~/.local/share/letterlanes/prefs.sqlite.
+    // $XDG_DATA_HOME/letterlanes/prefs.sqlite, or ~/.local/share/letterlanes/prefs.sqlite (UserFolder::Data).
     static std::string DefaultPath();
 
 private:
