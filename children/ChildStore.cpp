@@ -33,36 +33,22 @@ bool ChildStore::IsProgressKey(std::string_view key) { return key.rfind("SCORE_K
 std::shared_ptr<ChildStore> ChildStore::Open(const std::string& path, int busyTimeoutMs) {
     std::shared_ptr<ChildStore> store(new ChildStore(path));
     if (path.empty()) return store;
-    std::error_code ec;
-    if (const auto dir = std::filesystem::path(path).parent_path(); !dir.empty())
-        std::filesystem::create_directories(dir, ec);
-    std::string error;
-    if (!store->OpenDatabase(busyTimeoutMs, error)) {
-        if (store->db_) sqlite3_close(store->db_);
-        store->db_ = nullptr;
-        ll::Debug::LogWarning("children: " + path + " cannot be used (" + error +
-                              "); the children and their progress of this session are kept in memory only");
+    if (ll::sqlite::OpenStoreFile(
+            path, busyTimeoutMs,
+            "CREATE TABLE IF NOT EXISTS children (slot INTEGER PRIMARY KEY, name TEXT NOT NULL, picture INTEGER NOT "
+            "NULL);"
+            "CREATE TABLE IF NOT EXISTS child_progress (child INTEGER NOT NULL, key TEXT NOT NULL, int_value "
+            "INTEGER, text_value TEXT, PRIMARY KEY (child, key));",
+            store->db_, "children", "the children and their progress of this session are kept in memory only")) {
+        store->ReadRows();
+        // After the start, a write waits for another writer as a preference write does.
+        sqlite3_busy_timeout(store->db_, kWriteWaitMs);
     }
     return store;
 }
 
 ChildStore::~ChildStore() {
     if (db_) sqlite3_close(db_);
-}
-
-bool ChildStore::OpenDatabase(int busyTimeoutMs, std::string& error) {
-    if (!ll::sqlite::OpenDurable(
-            path_, busyTimeoutMs,
-            "CREATE TABLE IF NOT EXISTS children (slot INTEGER PRIMARY KEY, name TEXT NOT NULL, picture INTEGER NOT "
-            "NULL);"
-            "CREATE TABLE IF NOT EXISTS child_progress (child INTEGER NOT NULL, key TEXT NOT NULL, int_value "
-            "INTEGER, text_value TEXT, PRIMARY KEY (child, key));",
-            db_, error))
-        return false;
-    ReadRows();
-    // After the start, a write waits for another writer as a preference write does.
-    sqlite3_busy_timeout(db_, kWriteWaitMs);
-    return true;
 }
 
 void ChildStore::ReadRows() {

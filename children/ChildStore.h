@@ -79,7 +79,6 @@ public:
 
 private:
     explicit ChildStore(std::string path) : path_(std::move(path)) {}
-    bool OpenDatabase(int busyTimeoutMs, std::string& error);
     void ReadRows();
     // Runs `sql` statements bound by `bind` in one transaction; logs the first failure of a streak.
     bool Write(const std::string& what, const std::vector<std::string>& sql,

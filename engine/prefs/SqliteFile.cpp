@@ -1,5 +1,9 @@
 #include "engine/prefs/SqliteFile.h"
 
+#include <filesystem>
+
+#include "engine/core/Log.h"
+
 namespace ll::sqlite {
 
 bool Exec(sqlite3* db, const char* sql, std::string& error) {
@@ -30,6 +34,17 @@ bool OpenDurable(const std::string& path, int busyTimeoutMs, const char* schema,
         db = nullptr;
     }
     return ok;
+}
+
+bool OpenStoreFile(const std::string& path, int busyTimeoutMs, const char* schema, sqlite3*& db, std::string_view area,
+                   std::string_view otherwise) {
+    std::error_code ec;
+    if (const auto dir = std::filesystem::path(path).parent_path(); !dir.empty())
+        std::filesystem::create_directories(dir, ec);
+    std::string error;
+    if (OpenDurable(path, busyTimeoutMs, schema, db, error)) return true;
+    Debug::LogWarning(std::string(area) + ": " + path + " cannot be used (" + error + "); " + std::string(otherwise));
+    return false;
 }
 
 }  // namespace ll::sqlite

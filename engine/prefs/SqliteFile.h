@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <string>
+#include <string_view>
 
 namespace ll::sqlite {
 
@@ -34,5 +35,10 @@ std::string Text(sqlite3_stmt* row, int column);
 // `busyTimeoutMs` for another connection's lock, and sets WAL with synchronous=FULL, so a write is on
 // disk when its commit returns; then runs `schema`. On failure `db` is closed and null, and `error` says why.
 bool OpenDurable(const std::string& path, int busyTimeoutMs, const char* schema, sqlite3*& db, std::string& error);
+
+// OpenDurable for a store that goes on in memory when its file cannot be used: makes the file's
+// folder first, and on failure logs "<area>: <path> cannot be used (<why>); <otherwise>".
+bool OpenStoreFile(const std::string& path, int busyTimeoutMs, const char* schema, sqlite3*& db, std::string_view area,
+                   std::string_view otherwise);
 
 }  // namespace ll::sqlite

@@ -22,32 +22,17 @@ std::string Counted(int64_t n) { return n == INT64_MAX ? "9223372036854775808" :
 
 std::unique_ptr<SqliteWordListStore> SqliteWordListStore::Open(const std::string& path, int busyTimeoutMs) {
     std::unique_ptr<SqliteWordListStore> store(new SqliteWordListStore(path));
-    std::error_code ec;
-    if (const auto dir = std::filesystem::path(path).parent_path(); !dir.empty())
-        std::filesystem::create_directories(dir, ec);
-    std::string error;
-    if (!store->OpenDatabase(busyTimeoutMs, error)) {
-        if (store->db_) sqlite3_close(store->db_);
-        store->db_ = nullptr;
-        ll::Debug::LogWarning("my words: " + path + " cannot be used (" + error +
-                              "); the word lists of this session are kept in memory only and cannot be saved");
-    }
+    if (ll::sqlite::OpenStoreFile(path, busyTimeoutMs,
+                                  "CREATE TABLE IF NOT EXISTS word_lists (list INTEGER NOT NULL, position INTEGER NOT "
+                                  "NULL, word TEXT, mode INTEGER, PRIMARY KEY (list, position));",
+                                  store->db_, "my words",
+                                  "the word lists of this session are kept in memory only and cannot be saved"))
+        store->ReadRows();
     return store;
 }
 
 SqliteWordListStore::~SqliteWordListStore() {
     if (db_) sqlite3_close(db_);
-}
-
-bool SqliteWordListStore::OpenDatabase(int busyTimeoutMs, std::string& error) {
-    if (!ll::sqlite::OpenDurable(
-            path_, busyTimeoutMs,
-            "CREATE TABLE IF NOT EXISTS word_lists (list INTEGER NOT NULL, position INTEGER NOT NULL, word TEXT, "
-            "mode INTEGER, PRIMARY KEY (list, position));",
-            db_, error))
-        return false;
-    ReadRows();
-    return true;
 }
 
 void SqliteWordListStore::ReadRows() {

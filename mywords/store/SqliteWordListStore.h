@@ -34,7 +34,6 @@ protected:
 
 private:
     explicit SqliteWordListStore(std::string path) : path_(std::move(path)) {}
-    bool OpenDatabase(int busyTimeoutMs, std::string& error);
     void ReadRows();
     std::string path_;
     sqlite3* db_ = nullptr;

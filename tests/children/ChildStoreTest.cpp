@@ -7,6 +7,7 @@
 #include "children/ChildPrefs.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/SqlitePrefsStore.h"
+#include "tests/engine/prefs/StoreFileTest.h"
 
 namespace letterlanes::children {
 namespace {
@@ -14,45 +15,16 @@ namespace {
 namespace fs = std::filesystem;
 using ll::PrefValue;
 
-class ChildStoreTest : public ::testing::Test {
+class ChildStoreTest : public ll::sqlite::StoreFileTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("ll-children-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        path = (dir / "prefs.sqlite").string();
-    }
-    void TearDown() override { fs::remove_all(dir); }
     // The game's start: the preference store first, then the children in the same file.
     std::unique_ptr<ChildPrefsStore> Start() {
         return std::make_unique<ChildPrefsStore>(ll::SqlitePrefsStore::Open(path), ChildStore::Open(path));
-    }
-    void Raw(const std::string& sql) {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-        char* error = nullptr;
-        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-        sqlite3_free(error);
-        sqlite3_close(db);
-    }
-    int64_t Count(const std::string& sql) {
-        sqlite3* db = nullptr;
-        sqlite3_open(path.c_str(), &db);
-        sqlite3_stmt* st = nullptr;
-        int64_t n = -1;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-            n = sqlite3_column_int64(st, 0);
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-        return n;
     }
     static int64_t Int(const ll::PrefsStore& store, const char* key) {
         const auto v = store.Get(key);
         return v ? std::get<int64_t>(*v) : -1;
     }
-    fs::path dir;
-    std::string path;
 };
 
 TEST_F(ChildStoreTest, TwoChildrenKeepTheirOwnGradesAndBusAcrossARestart) {

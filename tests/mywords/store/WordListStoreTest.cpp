@@ -9,34 +9,14 @@
 
 #include "engine/core/Log.h"
 #include "mywords/store/SqliteWordListStore.h"
+#include "tests/engine/prefs/StoreFileTest.h"
 
 namespace letterlanes::mywords {
 namespace {
 
 namespace fs = std::filesystem;
 
-class WordListStoreTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("ll-wordlists-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        path = (dir / "prefs.sqlite").string();
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    // Rows written past the store, as a damaged or older file would hold them.
-    void Raw(const std::string& sql) {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-        char* error = nullptr;
-        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-        sqlite3_free(error);
-        sqlite3_close(db);
-    }
-    fs::path dir;
-    std::string path;
-};
+class WordListStoreTest : public ll::sqlite::StoreFileTest {};
 
 const WordList kAnimals{{"cat", 0}, {"dog", 1}, {"ice cream", 2}};
 
