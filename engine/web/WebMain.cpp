@@ -12,7 +12,9 @@
 #include "app/Program.h"
 #include "app/StateOut.h"
 #include "engine/core/Engine.h"
+#include "engine/web/LevelMedia.h"
 #include "engine/web/Storage.h"
+#include "shell/GlobalManager.h"
 
 namespace {
 
@@ -21,6 +23,8 @@ letterlanes::app::Options options;
 
 void Frame(void*) {
     ll::Engine& engine = program->engine();
+    // The level about to open may still wait for its files (fetched by the page).
+    if (!letterlanes::web::LevelMedia::BeforeFrame(letterlanes::GlobalManager::Main())) return;
     engine.Step();
     program->AfterFrame();
     letterlanes::web::Storage::SyncIfChanged(options.prefsPath);

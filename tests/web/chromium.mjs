@@ -167,6 +167,11 @@ export class Page {
   }
 
   // A touch at (x, y) in CSS pixels: pressed, then released after `holdMs`.
+  async mouseClick(x, y) {
+    for (const type of ["mouseMoved", "mousePressed", "mouseReleased"])
+      await this.send("Input.dispatchMouseEvent", { type, x, y, button: "left", buttons: type === "mousePressed" ? 1 : 0, clickCount: 1 });
+  }
+
   async tap(x, y, holdMs = 80) {
     const point = [{ x, y, id: 1 }];
     await this.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: point });

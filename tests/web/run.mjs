@@ -116,6 +116,67 @@ test("a level's grade is kept across a reload", async (t) => {
   await page.waitFor(`(${prefs})[${JSON.stringify(key)}] === ${grade}`, "the grade after the reload", 60000);
 });
 
+// Fails every request of the page whose URL matches `pattern` (the protocol's glob) as a dropped
+// connection; returns the URLs failed, in order, with their repeats.
+async function failRequests(page, pattern) {
+  const failed = [];
+  page.browser.on((m) => {
+    if (m.sessionId !== page.sessionId || m.method !== "Fetch.requestPaused") return;
+    failed.push(decodeURI(m.params.request.url));
+    page.send("Fetch.failRequest", { requestId: m.params.requestId, errorReason: "InternetDisconnected" }).catch(() => {});
+  });
+  await page.send("Fetch.enable", { patterns: [{ urlPattern: pattern }] });
+  return failed;
+}
+
+const media = (page) => page.evaluate("window.letterlanes.media()");
+// No group of files is on its way.
+const settled = `!Object.values(window.letterlanes.media().groups).includes("fetching")`;
+
+test("a level's files come on the level selection, and the level opens without the network", async (t) => {
+  const page = await openGame(t, "?seed=1&start-scene=LevelSelection&mode=1");
+  await waitForScene(page, "LevelSelection");
+  // Only what the title needs came first: the level's cards and voices are fetched from here, a
+  // step ahead of the child.
+  const level = "Level/Mode2_Level1";
+  await page.waitFor(`window.letterlanes.media().groups[${JSON.stringify(level)}] === "ready"`, "the level's files", 60000);
+  await page.waitFor(settled, "the fetches ahead to end", 60000);
+  const before = await media(page);
+  const failed = await failRequests(page, "*/assets/*");
+  await new Promise((r) => setTimeout(r, 1500));  // the level buttons are live once the screen has settled
+  const { x, y } = await buttonCentre(page, "levelButton[0]");
+  await page.mouseClick(x, y);
+  await waitForScene(page, "Gameplay", 30000);
+  await new Promise((r) => setTimeout(r, 3000));
+  const after = await media(page);
+  assert(after.waits === before.waits, `the level waited for its files (${before.waits} -> ${after.waits} waits)`);
+  assert(failed.length === 0, `the level asked the network for ${failed.join(", ")}`);
+  const missing = page.console.filter((line) => /not found/i.test(line));
+  assert(missing.length === 0, `the level misses files: ${missing.join("; ")}`);
+});
+
+test("a level whose files cannot be fetched goes back to the level selection", async (t) => {
+  let failed;
+  const page = await openGame(t, "?seed=1&start-scene=Gameplay&mode=1&level=2", {
+    before: async (p) => { failed = await failRequests(p, "*/assets/Images/Cards/*"); },
+  });
+  await waitForScene(page, "LevelSelection", 60000);
+  const s = await state(page);
+  assert(s.screen && s.screen.buttons && s.screen.buttons["levelButton[0]"], "the level selection is on show and working");
+  const notice = await page.evaluate("document.body.innerText");
+  assert(/could not be loaded/.test(notice), `no message for the child: ${notice}`);
+  // Each of the level's cards was tried twice, and then the page gave up rather than asking again
+  // and again (the other levels of the mode, fetched ahead, fail the same way and stop too).
+  const groups = await page.evaluate(`fetch("media.json").then((r) => r.json())`);
+  const cards = groups["Level/Mode2_Level2"].map(([path]) => path).filter((path) => path.startsWith("Images/Cards/"));
+  const tries = cards.map((path) => failed.filter((url) => url.endsWith("/assets/" + path)).length);
+  assert(cards.length > 0 && tries.every((n) => n === 2), `tries per card of the level: ${cards.map((c, i) => `${c} ${tries[i]}`)}`);
+  await page.waitFor(settled, "the fetches ahead to end", 60000);
+  const asked = failed.length;
+  await new Promise((r) => setTimeout(r, 4000));
+  assert(failed.length === asked, `the page kept asking: ${asked} -> ${failed.length} requests`);
+});
+
 let failed = 0;
 for (const { name, body } of tests) {
   if (filter && !name.includes(filter)) continue;

@@ -47,6 +47,11 @@
   window.Module = {
     canvas,
     arguments: args,
+    // The list of the files fetched later comes before the game starts (it is small).
+    preRun: [() => {
+      addRunDependency("media.json");
+      media.load().finally(() => removeRunDependency("media.json"));
+    }],
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     setStatus: (text) => {
@@ -61,6 +66,133 @@
     onGameEnded: (status) => fail(status ? `Letter Lanes could not start (status ${status}); see the console.` : "Letter Lanes has ended."),
     onAbort: (what) => fail(`Letter Lanes stopped: ${what}`),
   };
+
+  // The files the first download leaves out, in groups (a screen's pictures, a level's cards and
+  // voices; media/split.mjs), fetched into the game's asset folder when the game asks
+  // (LevelMedia.cpp): groups wanted ahead of time in the background one at a time, a group the
+  // game waits for at once. A file is tried twice (a second after the first failure; each try ends
+  // after 20 s); a group the game waits for that still fails is reported once, so the game goes
+  // back, and is fetched afresh the next time it is asked for.
+  const Status = { absent: 0, fetching: 1, ready: 2, failed: 3 };
+  const media = {
+    groups: {},          // group -> [[path under the asset folder, bytes], ...]
+    status: new Map(),   // group -> Status
+    waiting: new Set(),  // groups the game holds its frames for
+    queue: [],           // groups asked for ahead of time, not yet started
+    gaveUp: new Set(),   // groups whose fetch ahead of time failed: fetched again only when needed
+    prefetching: 0,
+    files: 0,            // files fetched
+    bytes: 0,
+    waits: 0,            // times the game had to wait for a group
+    failures: 0,
+
+    async load() {
+      try {
+        this.groups = await fetchTwice("media.json", (r) => r.json());
+      } catch (e) {
+        console.warn(`media.json: ${e.message}; the screens past the title will miss their pictures`);
+      }
+    },
+    want(group, now) {
+      const status = this.status.get(group) || Status.absent;
+      if (!this.groups[group]) return void this.status.set(group, Status.ready);  // nothing left out
+      if (now && !this.waiting.has(group)) {
+        this.waits++;
+        this.waiting.add(group);
+        showWait();
+      }
+      if (status === Status.fetching || status === Status.ready) return;
+      if (now) {
+        this.queue = this.queue.filter((l) => l !== group);
+        this.fetchGroup(group);
+      } else if (!this.queue.includes(group) && !this.gaveUp.has(group)) {
+        this.queue.push(group);
+        this.pump();
+      }
+    },
+    pump() {
+      while (this.prefetching < 1 && this.queue.length) {
+        const group = this.queue.shift();
+        if ((this.status.get(group) || Status.absent) !== Status.absent) continue;
+        this.prefetching++;
+        this.fetchGroup(group).finally(() => {
+          this.prefetching--;
+          this.pump();
+        });
+      }
+    },
+    async fetchGroup(group) {
+      this.status.set(group, Status.fetching);
+      try {
+        const missing = this.groups[group].filter(([path, bytes]) => {
+          const found = FS.analyzePath("/assets/" + path);
+          return !(found.exists && found.object.usedBytes === bytes);
+        });
+        await Promise.all(missing.map(async ([path]) => {
+          const data = new Uint8Array(await fetchTwice("assets/" + encodeURI(path), (r) => r.arrayBuffer()));
+          FS.mkdirTree("/assets/" + path.slice(0, path.lastIndexOf("/")));
+          FS.writeFile("/assets/" + path, data);
+          this.files++;
+          this.bytes += data.length;
+        }));
+        this.status.set(group, Status.ready);
+        this.gaveUp.delete(group);
+      } catch (e) {
+        this.failures++;
+        this.gaveUp.add(group);
+        console.warn(`${group}: ${e.message}`);
+        // Only the game's wait hears of a failure; a group fetched ahead is tried again when needed.
+        this.status.set(group, this.waiting.has(group) ? Status.failed : Status.absent);
+        if (this.waiting.has(group)) {
+          notice(group.startsWith("Level/")
+            ? "This level could not be loaded. Please check the internet connection and try again."
+            : "This screen could not be loaded. Please check the internet connection and try again.");
+        }
+      }
+      this.waiting.delete(group);
+      if (!this.waiting.size) hideWait();
+    },
+    // The game's question each frame it waits; a failure is told once.
+    answer(group) {
+      const status = this.status.get(group) || Status.absent;
+      if (status === Status.failed) this.status.set(group, Status.absent);
+      return status;
+    },
+  };
+  Module.llMedia = { want: (group, now) => media.want(group, now), status: (group) => media.answer(group) };
+
+  // `read`'s result for `url`; the body counts in the try's 20 s.
+  async function fetchTwice(url, read) {
+    for (let attempt = 1; ; attempt++) {
+      const abort = new AbortController();
+      const timer = setTimeout(() => abort.abort(), 20000);
+      try {
+        const response = await fetch(url, { signal: abort.signal });
+        if (!response.ok) throw new Error(`HTTP ${response.status}`);
+        return await read(response);
+      } catch (e) {
+        if (attempt === 2) throw new Error(`${url}: ${e.message}`);
+        await new Promise((r) => setTimeout(r, 1000));
+      } finally {
+        clearTimeout(timer);
+      }
+    }
+  }
+
+  // While the game waits for a screen's or a level's files, the loading message shows over it.
+  let waitShown = false;
+  function showWait() {
+    if (waitShown) return;
+    waitShown = true;
+    message.textContent = "Loading…";
+    fill.style.width = "100%";
+    loading.style.display = "flex";
+  }
+  function hideWait() {
+    if (!waitShown) return;
+    waitShown = false;
+    loading.style.display = "none";
+  }
 
   // A message over the game that goes away after a while.
   function notice(text) {
@@ -131,6 +263,13 @@
   });
 
   window.letterlanes = {
+    // What the page fetched of the files the first download leaves out, and how often the game
+    // waited for them.
+    media() {
+      const groups = {};
+      for (const [group, status] of media.status) groups[group] = Object.keys(Status)[status];
+      return { groups, files: media.files, bytes: media.bytes, waits: media.waits, failures: media.failures };
+    },
     // Whether progress is kept (IndexedDB answered), how many copies to it have finished, and
     // whether a change has yet to reach it.
     storage() {
