@@ -84,6 +84,9 @@ private:
     void StartVm(JvmOptions options);
     void InitOnThread(JNIEnv* env, jobject classLoader);
     int AttachRaw(JNIEnv** out);
+    // The start-up's hooks into the bridge's own state.
+    void KeepUiRunner(JNIEnv* env, jobject activity);
+    void DetachStartingThread();
 
     std::unique_ptr<Impl> impl_;
     JavaVM* vm_ = nullptr;

@@ -31,15 +31,13 @@ bool JniHelper::TryCallStatic(std::string_view className, std::string_view metho
 
 JavaText JniHelper::CallForReply(std::string_view className, std::string_view methodName, BridgeArgs args,
                                  std::optional<std::string>& failure) {
-    bool ok = false;
     failure.reset();
-    return CallTyped(className, methodName, ll::java::JavaType::String, args, ok, &failure).AsString();
+    return CallTyped(className, methodName, ll::java::JavaType::String, args, &failure).AsString();
 }
 
 ll::java::JavaValue JniHelper::CallTyped(std::string_view className, std::string_view methodName,
-                                         ll::java::JavaType result, BridgeArgs args, bool& ok,
+                                         ll::java::JavaType result, BridgeArgs args,
                                          std::optional<std::string>* failure) {
-    ok = false;
     ll::java::JavaBridge* bridge = ll::java::CurrentBridge();
     if (bridge) {
         if (int status = bridge->AttachCurrentThread(); status != 0) {
@@ -51,9 +49,7 @@ ll::java::JavaValue JniHelper::CallTyped(std::string_view className, std::string
     try {
         if (!bridge) throw ll::java::JavaException(std::string(kNoJavaMachine));
         ll::java::JavaClassPtr cls = bridge->OpenClass(className);
-        ll::java::JavaValue value = cls->CallStatic(methodName, result, args);
-        ok = true;
-        return value;
+        return cls->CallStatic(methodName, result, args);
     } catch (const std::exception& e) {
         LogFailure(className, methodName, e.what());
         if (failure) *failure = e.what();

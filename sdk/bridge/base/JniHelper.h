@@ -63,26 +63,25 @@ public:
 
 private:
     static ll::java::JavaValue CallTyped(std::string_view className, std::string_view methodName,
-                                         ll::java::JavaType result, BridgeArgs args, bool& ok,
+                                         ll::java::JavaType result, BridgeArgs args,
                                          std::optional<std::string>* failure = nullptr);
 };
 
 template <typename T>
 T JniHelper::CallStatic(std::string_view className, std::string_view methodName, BridgeArgs args) {
     using ll::java::JavaType;
-    bool ok = false;
     if constexpr (std::is_same_v<T, bool>) {
-        return CallTyped(className, methodName, JavaType::Bool, args, ok).AsBool();
+        return CallTyped(className, methodName, JavaType::Bool, args).AsBool();
     } else if constexpr (std::is_same_v<T, int32_t>) {
-        return CallTyped(className, methodName, JavaType::Int, args, ok).AsInt();
+        return CallTyped(className, methodName, JavaType::Int, args).AsInt();
     } else if constexpr (std::is_same_v<T, int64_t>) {
-        return CallTyped(className, methodName, JavaType::Long, args, ok).AsLong();
+        return CallTyped(className, methodName, JavaType::Long, args).AsLong();
     } else if constexpr (std::is_same_v<T, double>) {
-        return CallTyped(className, methodName, JavaType::Double, args, ok).AsDouble();
+        return CallTyped(className, methodName, JavaType::Double, args).AsDouble();
     } else if constexpr (std::is_same_v<T, JavaText>) {
-        return CallTyped(className, methodName, JavaType::String, args, ok).AsString();
+        return CallTyped(className, methodName, JavaType::String, args).AsString();
     } else if constexpr (std::is_same_v<T, std::string>) {
-        return CallTyped(className, methodName, JavaType::String, args, ok).AsString().value_or(std::string());
+        return CallTyped(className, methodName, JavaType::String, args).AsString().value_or(std::string());
     } else {
         static_assert(!sizeof(T*), "JniHelper::CallStatic<T>: T is bool, int32_t, int64_t, double or text");
     }
