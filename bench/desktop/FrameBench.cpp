@@ -11,9 +11,13 @@
 // included), which stays steady on a machine shared with other work. The game runs on the virtual clock, a sixtieth of a
 // second a frame, so every run draws the same frames: --screenshot writes the frame at game time --at (default the first)
 // as a PNG, to compare pictures across renderer changes.
+// --record (with --game) plays as a child whose learning record is kept, in a fresh preference file, as the game
+// does; without it the same child store is used with no record, so the two runs side by side show what recording costs
+// a frame.
 // --frames N draws N frames instead of running for a time, the same work on any machine (for counting
 // instructions under a profiler while other work loads the machine).
-//   ll_bench_desktop [--game [SCENE]] [--seconds S | --frames N] [--size WxH] [--assets DIR] [--screenshot FILE [--at S]]
+//   ll_bench_desktop [--game [SCENE] [--record]] [--seconds S | --frames N] [--size WxH] [--assets DIR] [--screenshot
+//   FILE [--at S]]
 //                   [--frame-times FILE]   (each frame's game time, wall ms, draw calls, backdrop copies, the
 //                   rows they wrote, the blended draws held to where their pictures show and the mesh draws
 //                   left out behind an occluder, tab-separated)
@@ -40,12 +44,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "children/ChildPrefs.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Registration.h"
 #include "engine/core/particles/ParticleEmitter.h"
 #include "engine/core/render/RenderComponents.h"
 #include "engine/desktop/Desktop.h"
 #include "engine/desktop/DesktopVideo.h"
+#include "engine/prefs/SqlitePrefsStore.h"
+#include "gameplay/GameManagerController.h"
 #include "gameplay/Gameplay.h"
 #include "screens/Screens.h"
 #include "shell/GlobalManager.h"
@@ -164,7 +171,7 @@ int main(int argc, char** argv) {
     double seconds = 5;
     long frames = -1;  // none: run for `seconds`
     int width = 1280, height = 800;
-    bool game = false;
+    bool game = false, record = false;
     std::string gameScene = "Gameplay";
     double shotAt = 0;
     std::string assetDir = LL_BENCH_ASSET_DIR, screenshot, frameTimes;
@@ -177,14 +184,15 @@ int main(int argc, char** argv) {
         else if (a == "--screenshot" && i + 1 < argc) screenshot = argv[++i];
         else if (a == "--at" && i + 1 < argc) shotAt = std::atof(argv[++i]);
         else if (a == "--frame-times" && i + 1 < argc) frameTimes = argv[++i];
+        else if (a == "--record") record = true;
         else if (a == "--game") {
             game = true;
             if (i + 1 < argc && argv[i + 1][0] != '-') gameScene = argv[++i];
         } else {
-            std::fprintf(
-                stderr,
-                "usage: ll_bench_desktop [--game [SCENE]] [--seconds S | --frames N] [--size WxH] [--assets DIR] "
-                "[--screenshot FILE [--at S]] [--frame-times FILE]\n");
+            std::fprintf(stderr,
+                         "usage: ll_bench_desktop [--game [SCENE] [--record]] [--seconds S | --frames N] [--size WxH] "
+                         "[--assets DIR] "
+                         "[--screenshot FILE [--at S]] [--frame-times FILE]\n");
             return 2;
         }
     }
@@ -207,8 +215,12 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    // The game's preference file and its children, in a folder of the run's own.
+    const fs::path prefsDir = fs::temp_directory_path() / ("ll-bench-desktop-" + std::to_string(::getpid()));
+    const std::string prefsPath = (prefsDir / "prefs.sqlite").string();
     auto cleanUp = [&] {
         if (!game) fs::remove_all(assets);
+        fs::remove_all(prefsDir);
     };
 
     ll::desktop::InstallLoaders();
@@ -230,6 +242,16 @@ int main(int argc, char** argv) {
     config.realClock = false;
     config.fixedStep = 1.0f / 60;
     config.assetDir = assets.string();
+    letterlanes::children::ChildPrefsStore* childPrefs = nullptr;
+    if (game) {
+        fs::create_directories(prefsDir);
+        auto store = std::make_unique<letterlanes::children::ChildPrefsStore>(
+            ll::SqlitePrefsStore::Open(prefsPath), letterlanes::children::ChildStore::Open(prefsPath));
+        store->SelectOrAdd("Bench");
+        if (record) store->UseRecord(letterlanes::children::LearningRecord::Open(prefsPath));
+        childPrefs = store.get();
+        config.prefs = std::move(store);
+    }
     ll::RegisterEngineComponents();
     ll::RegisterComponent<ll::ParticleEmitter>();
     if (game) {
@@ -269,6 +291,9 @@ int main(int argc, char** argv) {
         size_t drawCalls, backdropCopies, backdropRows, trimmedDraws, occludedDraws;
     };
     std::vector<FrameNote> notes;
+    // The frames in which a word ended, when a word's letters go to the record.
+    std::vector<double> wordEndMs;
+    int lastWord = -1;
     const auto start = Clock::now();
     const double cpuStart = CpuSeconds();
     auto last = start;
@@ -279,6 +304,11 @@ int main(int argc, char** argv) {
         engine.Step();
         const auto now = Clock::now();
         frameMs.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+        if (game)
+            if (auto* director = engine.FindObjectOfType<letterlanes::GameManagerController>()) {
+                if (director->_nCurrentWordIndex != lastWord && lastWord >= 0) wordEndMs.push_back(frameMs.back());
+                lastWord = director->_nCurrentWordIndex;
+            }
         if (!frameTimes.empty())
             notes.push_back({engine.time(), video->renderer().drawCalls(), video->renderer().backdropCopies(),
                              video->renderer().backdropRows(), video->renderer().trimmedDraws(),
@@ -294,7 +324,16 @@ int main(int argc, char** argv) {
     const double fps = static_cast<double>(frameMs.size()) / elapsed;
     const double p50 = Quantile(frameMs, 0.5), p95 = Quantile(frameMs, 0.95);
     auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
-    const std::string what = game ? "(letterlanes " + gameScene + ")" : "(gameplay scene)";
+    std::string what = game ? "(letterlanes " + gameScene + ")" : "(gameplay scene)";
+    size_t recorded = 0;
+    if (childPrefs && childPrefs->record()) {
+        childPrefs->record()->Drain();
+        std::vector<letterlanes::children::LetterEvent> rows;
+        std::string error;
+        if (letterlanes::children::LearningRecord::Read(prefsPath, childPrefs->currentSlot(), rows, error))
+            recorded = rows.size();
+        what += " recording";
+    }
 
     std::printf("renderer: %s, %s; window %dx%d; %u hardware threads\n", glGetString(GL_RENDERER),
                 glGetString(GL_VERSION), engine.screen().width, engine.screen().height,
@@ -312,6 +351,10 @@ int main(int argc, char** argv) {
     std::printf("%-48s %7.1f ms   <= 12 ms   %s\n", ("frame time p95 " + what).c_str(), p95,
                 p95 <= 12 ? "met" : "MISSED");
     std::printf("%-48s %7.1f ms   (all threads; steady under load)\n", "CPU time a frame", cpuMs);
+    if (record) std::printf("%-48s %7zu\n", "letters recorded", recorded);
+    if (!wordEndMs.empty())
+        std::printf("%-48s %7.1f ms   (%zu frames; max %.1f ms)\n", ("frame time p50 at a word end " + what).c_str(),
+                    Quantile(wordEndMs, 0.5), wordEndMs.size(), *std::max_element(wordEndMs.begin(), wordEndMs.end()));
     if (!game)
         std::printf("%-48s %7.3f s    <= 0.5 s   %s\n", "bench start to first drawn frame", firstFrameAge,
                     firstFrameAge <= 0.5 ? "met" : "MISSED");

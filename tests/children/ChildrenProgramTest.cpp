@@ -2,6 +2,7 @@
 // mode 1 as Ben; each run, and each run after, shows only that child's grades. On the title a tap on
 // a child's avatar plays as them.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <fstream>
 
@@ -75,6 +76,65 @@ TEST_F(ChildrenProgramTest, ATapOnAnAvatarOnTheTitlePlaysAsThatChild) {
     // The switch is remembered.
     ASSERT_EQ(Run(title).exitCode, 0);
     EXPECT_EQ(State()["child"], "Ann");
+}
+
+// Ann and Ben each pick themselves on the title's avatar row (a scripted tap before the bot's first
+// tap), and the bot plays on through the menus: the first level not yet graded is each one's own.
+TEST_F(ChildrenProgramTest, TwoChildrenPickedOnTheTitlePlayTheirOwnLevelsAndKeepThemAfterARestart) {
+    ASSERT_EQ(Run("--child Ann --seconds 0.2").exitCode, 0);
+    ASSERT_EQ(Run("--child Ben --seconds 0.2").exitCode, 0);
+    // Ben has played the first three levels before, which unlocked the second bus, and wears it.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(Path("prefs.sqlite").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT OR REPLACE INTO child_progress (child, key, int_value) VALUES (1, 'CAR_SKIN_KEY', 1), "
+                           "(1, 'SCORE_KEY_MODE0_LEVEL0', 3), (1, 'SCORE_KEY_MODE0_LEVEL1', 2), "
+                           "(1, 'SCORE_KEY_MODE0_LEVEL2', 3);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    ASSERT_EQ(Run("--size 1280x800 --seconds 0.2").exitCode, 0);
+    const nlohmann::json buttons = State()["screen"]["buttons"];
+    const auto playAs = [&](int avatar, int seconds) {
+        const auto rect = buttons["avatarButton[" + std::to_string(avatar) + "]"]["rect"];
+        const double x = (rect[0].get<double>() + rect[2].get<double>() / 2) / 1280;
+        const double y = 1 - (rect[1].get<double>() + rect[3].get<double>() / 2) / 800;
+        std::ofstream(Path("input.txt")) << "0.5 tap " << x << " " << y << "\n";
+        const RunResult r = Run("--size 1280x800 --autoplay --seconds " + std::to_string(seconds) + " --input " +
+                                Path("input.txt"));
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        return State();
+    };
+    const auto grades = [](const nlohmann::json& state) {
+        std::vector<std::string> keys;
+        for (const auto& [key, value] : state["prefs"].items())
+            if (key.rfind("SCORE_KEY_", 0) == 0) keys.push_back(key + "=" + value.dump());
+        return keys;
+    };
+    using Keys = std::vector<std::string>;
+
+    nlohmann::json ann = playAs(0, 130);
+    EXPECT_EQ(ann["child"], "Ann");
+    EXPECT_EQ(grades(ann), (Keys{"SCORE_KEY_MODE0_LEVEL0=3"}));
+    EXPECT_EQ(ann["prefs"].value("CAR_SKIN_KEY", -1), 0) << "Ben's bus is his own";
+
+    nlohmann::json ben = playAs(1, 90);
+    EXPECT_EQ(ben["child"], "Ben");
+    EXPECT_EQ(grades(ben), (Keys{"SCORE_KEY_MODE0_LEVEL0=3", "SCORE_KEY_MODE0_LEVEL1=2", "SCORE_KEY_MODE0_LEVEL2=3",
+                                 "SCORE_KEY_MODE0_LEVEL3=3"}));
+    EXPECT_EQ(ben["prefs"].value("CAR_SKIN_KEY", -1), 1);
+
+    ann = playAs(0, 90);  // Ann's first level is graded: the bot goes on to her second
+    EXPECT_EQ(ann["child"], "Ann");
+    EXPECT_EQ(grades(ann), (Keys{"SCORE_KEY_MODE0_LEVEL0=3", "SCORE_KEY_MODE0_LEVEL1=3"}));
+
+    // A restart keeps both.
+    ASSERT_EQ(Run("--seconds 0.2").exitCode, 0);
+    EXPECT_EQ(State()["child"], "Ann");
+    EXPECT_EQ(grades(State()), grades(ann));
+    ASSERT_EQ(Run("--child Ben --seconds 0.2").exitCode, 0);
+    EXPECT_EQ(grades(State()), grades(ben));
+    EXPECT_EQ(State()["prefs"].value("CAR_SKIN_KEY", -1), 1);
 }
 
 TEST_F(ChildrenProgramTest, ARefusedNameStopsTheRunAndSaysWhy) {
