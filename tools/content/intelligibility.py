@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """Listens to the word and letter voices with a speech recogniser, as a rough check of how clearly
-they are spoken: each clip is recognised against a grammar of every word and letter name of the
-game (the ones the recogniser's dictionary knows), and the clips it takes for another are listed.
-Given two folders (say, the voices before and after a change), it also lists the clips that one
-gets right and the other wrong. The recogniser (PocketSphinx, US English) is far from perfect on
+they are spoken. Each word clip is recognised against a grammar of every word and letter of the
+game (the words the recogniser's dictionary knows), and each letter clip against the 26 letters
+alone, as a child in a level tells letters apart; the clips it takes for another are listed. Given
+two folders (say, the voices before and after a change), it also lists the clips that one gets
+right and the other wrong. The recogniser (PocketSphinx, US English) is far from perfect on
 synthetic speech; read the differences, not the totals.
 usage: intelligibility.py VOICE_DIR [OTHER_VOICE_DIR]
 """
 import pathlib
 import re
+import string
 import subprocess
 import sys
 import tempfile
@@ -20,13 +22,15 @@ import words  # noqa: E402
 from pocketsphinx import pocketsphinx as ps  # noqa: E402
 
 MODEL = pathlib.Path("/usr/share/pocketsphinx/model/en-us")
-PAD = "0.1"  # seconds of silence around each clip, as a recogniser expects
+# A letter is written as the letter itself: the dictionary says each by its name ("b" B IY, "f" EH F,
+# "w" D AH B AH L Y UW), and "eff", the name the synthesiser is given, is not in it.
+LETTERS = string.ascii_lowercase
 
 
 def vocabulary():
     """Clip name -> what it says, for every clip whose words are all in the recogniser's dictionary."""
     known = {re.sub(r"\(\d+\)$", "", line.split()[0]) for line in open(MODEL / "cmudict-en-us.dict") if line.strip()}
-    said = dict(voices.LETTER_NAMES)
+    said = {letter: letter for letter in LETTERS}
     said.update({w: voices.SAY_AS.get(w, w).lower() for w in words.all_words()})
     return {name: text for name, text in said.items() if all(part in known for part in text.split())}
 
@@ -43,10 +47,11 @@ def recogniser(texts, grammar_path):
 
 
 def recognise(decoder, clip):
-    # sox in repeatable mode: its dither is otherwise random, and the recogniser's reading of a
-    # clip near the edge of two words changes with it from one run to the next.
-    pcm = subprocess.run(["sox", "-R", str(clip), "-t", "raw", "-r", "16000", "-e", "signed", "-b", "16", "-c", "1", "-",
-                          "pad", PAD, PAD], capture_output=True, check=True).stdout
+    # The clip as the game plays it, with its own lead-in and tail: digital silence added around it
+    # moved a few words from right to wrong. sox in repeatable mode: its dither is otherwise random,
+    # and the recogniser's reading of a clip near the edge of two words changes with it.
+    pcm = subprocess.run(["sox", "-R", str(clip), "-t", "raw", "-r", "16000", "-e", "signed", "-b", "16", "-c", "1", "-"],
+                         capture_output=True, check=True).stdout
     decoder.start_utt()
     decoder.process_raw(pcm, False, True)
     decoder.end_utt()
@@ -54,18 +59,31 @@ def recognise(decoder, clip):
     return hyp.hypstr if hyp else ""
 
 
+def hear(folder, said):
+    """Clip name -> what the recogniser heard, for every clip of `said` in `folder`. One decoder
+    hears every clip in name order against the whole grammar (it adapts to what it heard before, so
+    the order is kept for runs to compare); the letters are then heard again by a decoder of their
+    own, whose reading is theirs."""
+    letters = sorted(n for n in said if n in LETTERS)
+    with tempfile.TemporaryDirectory() as tmp:
+        everything = recogniser(said.values(), pathlib.Path(tmp) / "words.jsgf")
+        heard = {name: recognise(everything, folder / f"{name}.ogg") for name in sorted(said)}
+        alone = recogniser([said[n] for n in letters], pathlib.Path(tmp) / "letters.jsgf")
+        heard.update({name: recognise(alone, folder / f"{name}.ogg") for name in letters})
+    return heard
+
+
 def main():
     folders = [pathlib.Path(a) for a in sys.argv[1:3]]
     if not folders:
         sys.exit(__doc__)
     said = vocabulary()
-    with tempfile.TemporaryDirectory() as tmp:
-        decoder = recogniser(said.values(), pathlib.Path(tmp) / "words.jsgf")
-        heard = [{name: recognise(decoder, folder / f"{name}.ogg") for name in sorted(said)} for folder in folders]
+    heard = [hear(folder, said) for folder in folders]
     for folder, result in zip(folders, heard):
-        wrong = {n: h for n, h in result.items() if h != said[n]}
-        print(f"{folder}: {len(said) - len(wrong)} of {len(said)} recognised")
-        print("  mistaken: " + ", ".join(f"{n} as {h or 'nothing'}" for n, h in wrong.items()))
+        for kind, names in (("words", [n for n in said if n not in LETTERS]), ("letters", [n for n in said if n in LETTERS])):
+            wrong = {n: result[n] for n in names if result[n] != said[n]}
+            print(f"{folder}: {kind}: {len(names) - len(wrong)} of {len(names)} recognised")
+            print("  mistaken: " + ", ".join(f"{n} as {h or 'nothing'}" for n, h in wrong.items()))
     if len(heard) == 2:
         for a, b in ((0, 1), (1, 0)):
             gained = [n for n in said if heard[a][n] != said[n] and heard[b][n] == said[n]]

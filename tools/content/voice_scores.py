@@ -2,9 +2,9 @@
 """Scores every voice Debian's packages offer for the game: each speaks every letter name and every
 word of the game through the clip recipe of voices.py (slowed, cut by its phone timings, levelled,
 Ogg Vorbis), and is scored by
-- the speech recogniser of intelligibility.py (its grammar: every word and letter name of the game)
-  on the words and on the 26 letter names, and on the letters a child most often confuses by ear
-  (b d e g p t z, all said "...ee");
+- the speech recogniser of intelligibility.py on the words (its grammar: every word and letter of
+  the game) and on the 26 letter names (heard again among the letters alone), and on the letters a
+  child most often confuses by ear (b d e g p t z, all said "...ee");
 - the first/last phone check of the content tests: the first and the last phone of each clip keep
   at least 63 % (-2 dB) of their share of the speech's energy after the cut and the limiter, and no
   more than 8 dB over it (timings that point at a neighbouring sound);
@@ -40,7 +40,8 @@ CANDIDATES = [
     ("Flite", ("rms",), S), ("Flite", ("awb",), S), ("Flite", ("slt",), S), ("Flite", ("kal16",), S),
     ("Flite", ("kal",), S),
     ("Flite", ("rms",), 1 / 0.8), ("Flite", ("rms",), 1.0), ("Flite", ("awb",), 1 / 0.8),
-    ("Flite", ("awb", 120), S), ("Flite", ("awb", 140), S), ("Flite", ("slt", 200), S),
+    ("Flite", ("awb", 120), S), ("Flite", ("awb", 130), S), ("Flite", ("awb", 140), S), ("Flite", ("awb", 160), S),
+    ("Flite", ("awb", 180), S), ("Flite", ("awb", 140), 1.0), ("Flite", ("slt", 200), S),
     ("Festival", ("cmu_us_slt_arctic_hts",), S), ("Festival", ("cmu_us_slt_arctic_hts",), 1 / 0.8),
     ("Festival", ("kal_diphone",), S), ("Festival", ("ked_diphone",), S), ("Festival", ("kal_diphone", 130), S),
     ("Espeak", ("en-us",), S), ("Espeak", ("en",), S), ("Espeak", ("en-us", 140), S),
@@ -48,6 +49,8 @@ CANDIDATES = [
     ("Espeak", ("en-us+f2", 140, 65), S), ("Espeak", ("en-gb-x-rp", 140), S),
 ]
 CONFUSABLE = "bdegptz"
+# What a voice must reach: the share of words and the letter names the recogniser hears right.
+WORDS_BAR, LETTERS_BAR = 0.90, 22
 KEPT_DB, ABOVE_DB, SHORTEST = -2.0, 8.0, 0.29
 
 _made = {}
@@ -99,15 +102,8 @@ def phone_check(path, entry):
     return ok, phones[-1][2] - phones[0][1] < SHORTEST
 
 
-def recognise_all(folder, said):
-    with tempfile.TemporaryDirectory() as tmp:
-        decoder = intelligibility.recogniser(said.values(), pathlib.Path(tmp) / "words.jsgf")
-        # in the order intelligibility.py takes them: the recogniser adapts to what it heard before
-        return {name: intelligibility.recognise(decoder, folder / f"{name}.ogg") for name in sorted(said)}
-
-
 def score(name, folder, said, entries):
-    heard = recognise_all(folder, said)
+    heard = intelligibility.hear(folder, said)
     letters = [n for n in said if len(n) == 1]
     words = [n for n in said if len(n) > 1]
     right = {n for n in said if heard[n] == said[n]}
@@ -121,6 +117,16 @@ def score(name, folder, said, entries):
         "edges": sum(ok for ok, _ in checks) if checks else None, "short": sum(s for _, s in checks),
         "failed": sum("error" in e for e in entries.values()) if entries else 0,
     }
+
+
+def rank(row):
+    """Best first: the voices that meet both bars, then those that meet the letters bar (a child
+    must tell the letters apart: by how many of b d e g p t z are heard right, then by the words),
+    then those that meet the words bar, then the rest, each by words and letters together."""
+    words_met = row["words"] >= WORDS_BAR * row["of_words"]
+    letters_met = row["letters"] >= LETTERS_BAR
+    return (not (words_met and letters_met), not letters_met, -row["confusable"] if letters_met else 0,
+            not words_met, -(row["words"] + 5 * row["letters"]), row["name"])
 
 
 def main():
@@ -155,7 +161,7 @@ def main():
             if args.shipped:
                 rows.insert(0, score(f"shipped clips ({args.shipped})", args.shipped, said, None))
     shipped = rows[:1] if args.shipped else []
-    ranked = shipped + sorted(rows[len(shipped):], key=lambda r: (-(r["words"] + 5 * r["letters"]), r["name"]))
+    ranked = shipped + sorted(rows[len(shipped):], key=rank)
     print("| voice | words heard right | letters | of b d e g p t z | letters missed | first/last phone kept | under 0.29 s |")
     print("|---|---|---|---|---|---|---|")
     for r in ranked:
