@@ -1,6 +1,6 @@
-// The synthesiser is flite with its CMU US RMS voice (a male US English voice, 16 kHz, from
-// flite1-dev): the voice of every shipped letter, word and prompt (tools/content/voices.py), so a
-// parent's words are spoken by the same speaker.
+// The synthesiser is flite with its CMU US AWB voice (a male English voice, 16 kHz, from
+// flite1-dev) at a 130 Hz pitch target: the voice of every shipped letter, word and prompt
+// (tools/content/voices.py), so a parent's words are spoken by the same speaker.
 #include <flite/flite.h>
 
 #include <cstdlib>
@@ -9,31 +9,32 @@
 
 #include "mywords/voice/Synthesiser.h"
 
-extern "C" cst_voice* register_cmu_us_rms(const char* voxdir);
+extern "C" cst_voice* register_cmu_us_awb(const char* voxdir);
 
 namespace ll::mywords::voice {
 
 namespace {
 
 constexpr unsigned kNoiseSeed = 1;
+constexpr float kPitchHz = 130;  // the voice's mean pitch target, as the shipped clips are made
 
 cst_voice* Voice() {
     // Registered once for the process; flite keeps it until exit.
     static cst_voice* const voice = [] {
         flite_init();
-        return register_cmu_us_rms(nullptr);
+        return register_cmu_us_awb(nullptr);
     }();
     return voice;
 }
 
 }  // namespace
 
-std::string_view VoiceName() { return "rms"; }
+std::string_view VoiceName() { return "awb130"; }
 
 std::optional<Speech> Synthesise(std::string_view text, double stretch, std::string* error) {
     cst_voice* voice = Voice();
     if (!voice) {
-        if (error) *error = "flite's rms voice could not be loaded";
+        if (error) *error = "flite's awb voice could not be loaded";
         return std::nullopt;
     }
     const std::string input(text);
@@ -42,6 +43,7 @@ std::optional<Speech> Synthesise(std::string_view text, double stretch, std::str
     utt_init(utt, voice);
     // On the utterance, not the voice: the voice's own features stay as registered.
     feat_set_float(utt->features, "duration_stretch", static_cast<float>(stretch));
+    feat_set_float(utt->features, "int_f0_target_mean", kPitchHz);
     // The voice excites its unvoiced sounds with rand(): seeded as the shipped clips' generator seeds
     // it (tools/content/speakers.py), a word gives the same samples every time and the shipped word's.
     // The game draws its own random numbers elsewhere; the caller holds the synthesis lock.

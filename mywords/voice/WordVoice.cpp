@@ -47,7 +47,7 @@ namespace {
 // with less speech than kMinSpeech (too quick to catch) lengthened further, by at most kMaxExtra.
 constexpr double kStretch = 1.0 / 0.9;
 constexpr double kMinSpeech = 0.30;
-constexpr double kMaxExtra = 0.9 / 0.6;
+constexpr double kMaxExtra = 2.0;
 // Part of every cached name: a change to how clips are made gets new files, never an old clip.
 constexpr std::string_view kRecipe = "2";  // 2: levelled by the speech over the phones
 

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Speaks every letter, every word of the level files and the spoken prompts.
 
-The game's voice (VOICE: flite's rms, chosen by voice_scores.py; speakers.py) synthesises each text,
-slowed for young listeners by its own rate control (words too short to catch are slowed further),
-and reports where each phone starts and ends. The clip is resampled to 22.05 kHz mono and cut from
+The game's voice (VOICE: flite's awb at a 130 Hz pitch target, chosen by voice_scores.py; speakers.py)
+synthesises each text, slowed for young listeners by its own rate control (words too short to catch
+are slowed further), and reports where each phone starts and ends. The clip is resampled to 22.05 kHz mono and cut from
 a short lead-in before the first phone to a short tail after the last (an amplitude threshold would
 take soft openings such as b, f, p, th and final t releases for silence), evened in loudness (the
 active speech level, the RMS over the phones with pauses left out, to SPEECH_LEVEL_DB; a look-ahead
@@ -47,9 +47,10 @@ LIMITER_REACH = 0.0025
 # rate control (1/0.9 of its usual length; the game's voice for a parent's words does the same).
 STRETCH = 1 / 0.9
 # Words and letters with less speech than this (seconds) are too quick to catch: they are spoken
-# again, lengthened until they reach it, by at most MAX_EXTRA more.
+# again, lengthened until they reach it, by at most MAX_EXTRA more (the game's voice says "ee" in
+# 0.16 s: it needs 1.9 times more).
 MIN_SPEECH = 0.30
-MAX_EXTRA = 0.9 / 0.6
+MAX_EXTRA = 2.0
 # Kept around the speech (seconds): room for voicing before the first phone and for a final release
 # after the last.
 LEAD = 0.07
@@ -61,8 +62,12 @@ CLIP_RATE = 22050
 # (at quality 2: up 0.43 dB in circus, 0.3 in s and fish). The coded clip is decoded and measured,
 # and where it lies more than this off the level it is levelled again to make up and coded again.
 CODED_TOLERANCE_DB = 0.1
+# Vorbis also lifts a peak past the limiter's ceiling, by up to about 1 dB: where a decoded clip comes
+# nearer full scale than this, the ceiling is lowered by the excess and the clip coded again, so the
+# game never decodes a clipped sample.
+CODED_PEAK_DB = -0.1
 # The game's voice (speakers.py), chosen by the recogniser's scores in tools/content/README.md.
-VOICE = lambda: speakers.Flite("rms")  # noqa: E731
+VOICE = lambda: speakers.Flite("awb", 130)  # noqa: E731
 PHONES_FILE = "phones.json"
 
 # How each letter is said: its English name, written so the synthesiser cannot read it as a word.
@@ -130,11 +135,11 @@ def active_level_db(x, rate, phones):
     return 10 * math.log10(max(float(np.mean(x[speech] ** 2)), 1e-20))
 
 
-def limit(x, rate):
-    """Holds |x| under PEAK_CEIL_DB: the gain each sample needs, taken as the smallest need within
+def limit(x, rate, ceiling_db=PEAK_CEIL_DB):
+    """Holds |x| under `ceiling_db`: the gain each sample needs, taken as the smallest need within
     twice LIMITER_REACH and then averaged over LIMITER_REACH, so it falls before a peak and rises
     after it without steps, and never lets a sample past the ceiling."""
-    ceiling = 10 ** (PEAK_CEIL_DB / 20)
+    ceiling = 10 ** (ceiling_db / 20)
     need = np.minimum(1.0, ceiling / np.maximum(np.abs(x), 1e-12))
     r = max(1, round(LIMITER_REACH * rate))
     lowest = np.lib.stride_tricks.sliding_window_view(np.pad(need, 2 * r, constant_values=1.0), 4 * r + 1).min(axis=1)
@@ -142,14 +147,14 @@ def limit(x, rate):
     return x * smooth
 
 
-def level(x, rate, phones, target_db=SPEECH_LEVEL_DB):
+def level(x, rate, phones, target_db=SPEECH_LEVEL_DB, ceiling_db=PEAK_CEIL_DB):
     """`x` with its active speech level at `target_db` and its peaks limited: the gain is found
     again after limiting (a limited peak lowers the level a little) until the level is within
     LEVEL_TOLERANCE_DB. `phones` are (name, start, end) in seconds of `x`."""
     gain_db = target_db - active_level_db(x, rate, phones)
     # A clip whose speech is mostly limited peaks gains less than the step; it still converges.
     for _ in range(40):
-        y = limit(x * 10 ** (gain_db / 20), rate)
+        y = limit(x * 10 ** (gain_db / 20), rate, ceiling_db)
         miss = target_db - active_level_db(y, rate, phones)
         if abs(miss) < LEVEL_TOLERANCE_DB:
             return y
@@ -225,11 +230,11 @@ def speak(text, dest, voice=None):
     cut[count - fade_out:] *= (np.arange(fade_out) / fade_out)[::-1]
     phones = [(name, a - start, b - start) for name, a, b in phones]
     dest.parent.mkdir(parents=True, exist_ok=True)
-    target_db = SPEECH_LEVEL_DB
+    target_db, ceiling_db = SPEECH_LEVEL_DB, PEAK_CEIL_DB
     with tempfile.TemporaryDirectory() as tmp:
         levelled = pathlib.Path(tmp) / "level.wav"
-        for _ in range(4):
-            y = level(cut, CLIP_RATE, phones, target_db)
+        for _ in range(6):
+            y = level(cut, CLIP_RATE, phones, target_db, ceiling_db)
             with wave.open(str(levelled), "wb") as w:
                 w.setnchannels(1)
                 w.setsampwidth(2)
@@ -239,10 +244,15 @@ def speak(text, dest, voice=None):
                 levelled.replace(dest)
                 break
             oggfile.encode(levelled, dest, 2)
-            coded_miss = SPEECH_LEVEL_DB - active_level_db(decode(dest), CLIP_RATE, phones)
-            if abs(coded_miss) < CODED_TOLERANCE_DB:
+            coded = decode(dest)
+            coded_miss = SPEECH_LEVEL_DB - active_level_db(coded, CLIP_RATE, phones)
+            coded_over = 20 * math.log10(max(float(np.max(np.abs(coded))), 1e-12)) - CODED_PEAK_DB
+            if abs(coded_miss) < CODED_TOLERANCE_DB and coded_over <= 0:
                 break
-            target_db += coded_miss
+            if abs(coded_miss) >= CODED_TOLERANCE_DB:
+                target_db += coded_miss
+            if coded_over > 0:
+                ceiling_db -= coded_over
     return {
         "phones": [[name, round(a, 4), round(b, 4)] for name, a, b in phones],
         "firstShareDb": first_db,

@@ -121,7 +121,7 @@ TEST_F(VoiceLikeShipped, AWordIsSpokenAsItsShippedClip) {
             a += ours.samples[i] * ours.samples[i];
             b += theirs.samples[i] * theirs.samples[i];
         }
-        // 0.990 to 0.999 on these words; the same voice with another noise seed gives 0.95 to 0.99.
+        // 0.990 to 0.998 on these words.
         EXPECT_GT(both / std::sqrt(a * b), 0.985) << "the waveforms do not line up";
     }
 }
@@ -147,7 +147,7 @@ TEST(MadeClip, SitsAtTheSpeechLevelOverItsPhones) {
 // A word too quick to catch is lengthened until it has kMinSpeech (0.3 s) of speech, as the shipped
 // ones are: with the lead-in and tail its clip lasts at least half a second.
 TEST_F(VoiceLikeShipped, AShortWordIsSlowedUntilItCanBeCaught) {
-    for (const char* word : {"ox", "it", "bee", "cat"}) {
+    for (const char* word : {"ox", "it", "bee", "cat", "in"}) {  // "in": 0.18 s at the usual pace
         SCOPED_TRACE(word);
         const Mono clip = Decode(WordVoiceFile(word, dir()));
         EXPECT_GE(clip.seconds(), 0.07 + 0.30 + 0.13 - 0.01);
