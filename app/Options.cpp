@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "shell/GameMode.h"
+#include "shell/GlobalManager.h"
 
 namespace letterlanes::app {
 
@@ -69,6 +70,13 @@ bool IsOutputFile(const std::string& path, const char* flag, bool device = true)
     return false;
 }
 
+// The theme flag takes a number or a member name.
+std::optional<GlobalManager::Theme> ParseTheme(const std::string& text) {
+    if (auto byName = ThemeFromName(text)) return byName;
+    if (text.size() == 1 && text[0] >= '0' && text[0] <= '8') return static_cast<GlobalManager::Theme>(text[0] - '0');
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
@@ -99,7 +107,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
                    "Game mode for --start-scene (or what --autoplay picks): -1 pre-school, 0-3, 4 Christmas, 5 themed")
         ->check(CLI::Range(ModeNumber(GameMode::PreSchool), ModeNumber(GameMode::Themed)));
     cli.add_option("--level", o.level, "Level for --start-scene, 1 to 9")->check(CLI::Range(1, 9));
-    cli.add_option("--theme", o.theme,
+    std::optional<std::string> themeText;
+    cli.add_option("--theme", themeText,
                    "Theme for --start-scene (or what --autoplay picks): a number 0-7, 8 for My words, or a name "
                    "(Countries, City, ..., MyWords)");
     cli.add_flag("--autoplay", o.autoplay, "A bot plays: taps through the menus and steers into the right letters");
@@ -200,9 +209,17 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         return 2;
     }
     // Without a start scene, an autoplayed run picks --mode and --theme at the selection screens.
-    if (o.startScene.empty() && (o.level || (!o.autoplay && (o.mode || o.theme)))) {
+    if (o.startScene.empty() && (o.level || (!o.autoplay && (o.mode || themeText)))) {
         std::fprintf(stderr, "--level goes with --start-scene; --mode and --theme with --start-scene or --autoplay\n");
         return 2;
+    }
+    if (themeText) {
+        const std::optional<GlobalManager::Theme> theme = ParseTheme(*themeText);
+        if (!theme) {
+            std::fprintf(stderr, "letterlanes: unknown theme '%s'\n", themeText->c_str());
+            return 2;
+        }
+        o.theme = static_cast<int>(*theme);
     }
     return std::nullopt;
 }

@@ -25,7 +25,7 @@ struct Options {
     std::string startScene;
     std::optional<int> mode;  // a GameMode number
     std::optional<int> level;
-    std::optional<std::string> theme;
+    std::optional<int> theme;  // a GlobalManager::Theme number, given as a number or a member name
     bool autoplay = false;
     std::string screenshotPath;
     double screenshotAt = 0;

@@ -17,6 +17,7 @@
 #include "mywords/MyWords.h"
 #include "mywords/store/SqliteWordListStore.h"
 #include "screens/AutoplayChoice.h"
+#include "screens/GameComponents.h"
 #include "screens/Screens.h"
 #include "sdk/bridge/dispatch/TaskDispatcher.h"
 #include "services/VantorController.h"
@@ -36,22 +37,6 @@ namespace {
 
 constexpr const char* kStartupScene = "Startup";
 
-void RegisterEverything() {
-    ll::RegisterEngineComponents();
-    RegisterShellComponents();
-    RegisterTouchKitComponents();
-    RegisterGameplayComponents();
-    RegisterScreensComponents();
-    RegisterServicesComponents();
-}
-
-// The theme flag takes a number or a member name.
-std::optional<GlobalManager::Theme> ParseTheme(const std::string& text) {
-    if (auto byName = ThemeFromName(text)) return byName;
-    if (text.size() == 1 && text[0] >= '0' && text[0] <= '8') return static_cast<GlobalManager::Theme>(text[0] - '0');
-    return std::nullopt;
-}
-
 bool WriteState(ll::Engine& engine, const std::string& path) {
     std::string error;
     if (WriteStateFile(CollectState(engine), path, error)) return true;
@@ -69,14 +54,7 @@ bool StartAt(ll::Engine& engine, const Options& o) {
     GlobalManager& manager = GlobalManager::Main();
     if (o.mode) manager.currentGameMode = *GameModeFromNumber(*o.mode);
     if (o.level) manager.currentLevel = *o.level - 1;
-    if (o.theme) {
-        auto theme = ParseTheme(*o.theme);
-        if (!theme) {
-            std::fprintf(stderr, "letterlanes: unknown theme '%s'\n", o.theme->c_str());
-            return false;
-        }
-        manager.currentTheme = *theme;
-    }
+    if (o.theme) manager.currentTheme = static_cast<GlobalManager::Theme>(*o.theme);
     if (auto scene = SceneFromMemberName(o.startScene); scene && *scene != Scene::None) {
         manager.LoadLevel(*scene, 0);
     } else {
@@ -233,7 +211,7 @@ std::optional<int> Program::Start() {
     }
     if (childPrefs->children().persistent()) childPrefs->UseRecord(children::LearningRecord::Open(prefsPath));
     config.prefs = std::move(childPrefs);
-    RegisterEverything();
+    RegisterGameComponents();
     SetGameplayAutoplay(o.autoplay);
     SetGameplayAutoplayByTouch(o.steer == "touch");
     if (o.player == "child")
@@ -245,14 +223,7 @@ std::optional<int> Program::Start() {
     if (o.autoplay && o.startScene.empty()) {
         AutoplayChoice choice;
         if (o.mode) choice.mode = *GameModeFromNumber(*o.mode);
-        if (o.theme) {
-            auto theme = ParseTheme(*o.theme);
-            if (!theme) {
-                std::fprintf(stderr, "letterlanes: unknown theme '%s'\n", o.theme->c_str());
-                return 2;
-            }
-            choice.theme = *theme;
-        }
+        if (o.theme) choice.theme = static_cast<GlobalManager::Theme>(*o.theme);
         SetAutoplayChoice(choice);
     }
 

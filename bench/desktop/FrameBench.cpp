@@ -54,6 +54,7 @@
 #include "engine/prefs/SqlitePrefsStore.h"
 #include "gameplay/GameManagerController.h"
 #include "gameplay/Gameplay.h"
+#include "screens/GameComponents.h"
 #include "screens/Screens.h"
 #include "shell/GlobalManager.h"
 #include "shell/ShellComponents.h"
@@ -255,10 +256,7 @@ int main(int argc, char** argv) {
     ll::RegisterEngineComponents();
     ll::RegisterComponent<ll::ParticleEmitter>();
     if (game) {
-        letterlanes::RegisterShellComponents();
-        letterlanes::RegisterTouchKitComponents();
-        letterlanes::RegisterGameplayComponents();
-        letterlanes::RegisterScreensComponents();
+        letterlanes::RegisterGameComponents();
         letterlanes::SetGameplayAutoplay(true);
     }
     ll::Engine engine(std::move(config));

@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/render/RenderComponents.h"
 #include "gameplay/Gameplay.h"
+#include "screens/GameComponents.h"
 #include "shell/GlobalManager.h"
 #include "shell/ShellComponents.h"
 #include "touchkit/TouchKit.h"
@@ -19,10 +20,7 @@ using letterlanes::GameMode;
 using letterlanes::GlobalManager;
 
 std::unique_ptr<ll::Engine> GameplayEngine(GameMode mode, int level) {
-    ll::RegisterRenderComponents();
-    letterlanes::RegisterShellComponents();
-    letterlanes::RegisterTouchKitComponents();
-    letterlanes::RegisterGameplayComponents();
+    letterlanes::RegisterGameComponents();
     letterlanes::SetGameplayAutoplay(true);
     ll::EngineConfig config;
     config.assetDir = LL_BENCH_ASSET_DIR;

@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Registration.h"
 #include "gameplay/Gameplay.h"
+#include "screens/GameComponents.h"
 #include "screens/Screens.h"
 #include "services/VantorController.h"
 #include "shell/GlobalManager.h"
@@ -31,12 +32,7 @@ std::unique_ptr<ll::Engine> MenuEngine() {
 #ifdef LL_BENCH_HAVE_DESKTOP
     ll::desktop::InstallLoaders();  // pictures decoded as the program decodes them
 #endif
-    ll::RegisterEngineComponents();
-    letterlanes::RegisterShellComponents();
-    letterlanes::RegisterTouchKitComponents();
-    letterlanes::RegisterGameplayComponents();
-    letterlanes::RegisterServicesComponents();
-    letterlanes::RegisterScreensComponents();
+    letterlanes::RegisterGameComponents();
     ll::EngineConfig config;
     config.assetDir = LL_BENCH_ASSET_DIR;
     config.screen.width = 1280;

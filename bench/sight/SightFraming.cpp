@@ -19,6 +19,7 @@
 #include "gameplay/Gameplay.h"
 #include "gameplay/GameplayViewController.h"
 #include "gameplay/sight/LetterWatch.h"
+#include "screens/GameComponents.h"
 #include "screens/Screens.h"
 #include "shell/Shell.h"
 #include "touchkit/TouchKit.h"
@@ -92,11 +93,7 @@ int main(int argc, char** argv) {
         }
     }
     ll::desktop::InstallLoaders();
-    ll::RegisterEngineComponents();
-    letterlanes::RegisterShellComponents();
-    letterlanes::RegisterTouchKitComponents();
-    letterlanes::RegisterGameplayComponents();
-    letterlanes::RegisterScreensComponents();
+    letterlanes::RegisterGameComponents();
 
     bool allMet = true;
     std::printf(

@@ -54,7 +54,9 @@ TEST_F(ProgramTest, BadArgumentsAndFilesAreRefusedWithAClearMessage) {
           Case{"--seconds 1e308", "--seconds"}, Case{"--seconds -inf", "--seconds"}, Case{"--fps nan", "--fps"},
           Case{"--dpi nan", "--dpi"}, Case{"--input " + nanTime, "nan-time.txt:1"},
           Case{"--input " + infTilt, "inf-tilt.txt:2"}, Case{"--sdk-config " + Path("fifo"), "not a regular file"},
-          Case{"--start-scene Nowhere", "no scene named 'Nowhere'"}}) {
+          Case{"--start-scene Nowhere", "no scene named 'Nowhere'"},
+          Case{"--start-scene LevelSelection --mode 5 --theme Moon", "unknown theme 'Moon'"},
+          Case{"--autoplay --theme 9", "unknown theme '9'"}}) {
         // A few frames at most: a value let through ends the run quickly instead of never.
         const RunResult r = RunProgram("--headless --frames 5 --prefs " + Path("p.sqlite") + " " + c.args);
         EXPECT_NE(r.exitCode, 0) << c.args;

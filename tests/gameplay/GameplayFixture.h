@@ -16,6 +16,7 @@
 #include "gameplay/Gameplay.h"
 #include "gameplay/GameplayViewController.h"
 #include "gameplay/LetterController.h"
+#include "screens/GameComponents.h"
 #include "screens/Screens.h"
 #include "shell/GlobalManager.h"
 #include "shell/ShellComponents.h"
@@ -23,14 +24,9 @@
 
 namespace letterlanes::testing {
 
-inline void RegisterAll() {
-    ll::RegisterRenderComponents();
-    RegisterShellComponents();
-    RegisterTouchKitComponents();
-    RegisterGameplayComponents();
-    // The menu scenes a level hands over to (level complete, level and mode selection).
-    RegisterScreensComponents();
-}
+// The game's components, the menu scenes' among them: a level hands over to level complete and to
+// the level and mode selections.
+inline void RegisterAll() { RegisterGameComponents(); }
 
 class GameplayTest : public ::testing::Test {
 protected:

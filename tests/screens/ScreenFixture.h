@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Registration.h"
 #include "gameplay/Gameplay.h"
+#include "screens/GameComponents.h"
 #include "screens/ParentGate.h"
 #include "screens/Screens.h"
 #include "services/VantorController.h"
@@ -21,12 +22,7 @@
 namespace letterlanes::testing {
 
 inline ll::EngineConfig ScreenConfig(int width, int height, float dpi = 160) {
-    ll::RegisterEngineComponents();
-    RegisterShellComponents();
-    RegisterTouchKitComponents();
-    RegisterGameplayComponents();
-    RegisterScreensComponents();
-    RegisterServicesComponents();
+    RegisterGameComponents();
     ll::EngineConfig config;
     config.assetDir = LL_TEST_ASSET_DIR;
     config.screen.width = width;
