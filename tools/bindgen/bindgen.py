@@ -102,6 +102,7 @@ class Member:
     wrapped: bool = False
     sync: bool = False              # callbacks: delivered on the Java thread
     required: bool = False          # callbacks: a call missing one of its bridge objects is dropped
+    batch: bool = False             # callbacks: the service may also deliver many calls in one (name + "Batch")
 
     @property
     def is_ctor(self) -> bool:
@@ -109,11 +110,11 @@ class Member:
 
 
 MEMBER_RE = re.compile(
-    r"^(?P<mods>(?:(?:static|wrapped|sync|required)\s+)*)(?:(?P<result>[\w.<>, ]+?)\s+)?(?P<name>\w+)\s*\((?P<params>[^)]*)\)"
+    r"^(?P<mods>(?:(?:static|wrapped|sync|required|batch)\s+)*)(?:(?P<result>[\w.<>, ]+?)\s+)?(?P<name>\w+)\s*\((?P<params>[^)]*)\)"
     r"\s*(?:=\s*(?P<key>\S+))?\s*$")
 
 
-MODIFIERS = ("static", "wrapped", "sync", "required")
+MODIFIERS = ("static", "wrapped", "sync", "required", "batch")
 MEMBER_FORM = "[MODIFIERS] RESULT name(TYPE param, ...) = key"
 
 
@@ -153,7 +154,7 @@ def parse_member(line: str, need_key: bool) -> Member:
     if key == "none":
         key = None
     return Member(line.strip(), name, result, params, key, "static" in mods, "wrapped" in mods, "sync" in mods,
-                  "required" in mods)
+                  "required" in mods, "batch" in mods)
 
 
 def split_params(text: str) -> list[str]:
@@ -408,6 +409,10 @@ def members_of(path: str, owner: str, rows: list[str], need_key: bool, callback:
             raise TableError(f"{where}: 'static' and 'wrapped' are for class members, not callback methods")
         if not callback and (m.sync or m.required):
             raise TableError(f"{where}: 'sync' and 'required' are for callback methods, not class members")
+        if not callback and m.batch:
+            raise TableError(f"{where}: 'batch' is for callback methods, not class members")
+        if m.batch and (m.sync or len(m.params) != 1 or m.params[0].type.name == "bool"):
+            raise TableError(f"{where}: 'batch' is for an asynchronous callback method with one parameter that is not a bool")
         out.append(m)
     return out
 
@@ -1022,6 +1027,9 @@ class Cpp:
             required = ".ObjectsRequired()" if m.required else ""
             rows.append(f'        ::vantor::bridge::ProxyMethod("{m.name}", &{name}::{m.name}{sync})'
                         f'.Params("{names}"){required}')
+            if m.batch:
+                rows.append(f'        ::vantor::bridge::ProxyMethod("{m.name}Batch", &{name}::{m.name})'
+                            f'.Params("{names}"){required}.Batch()')
         out += [",\n".join(rows) + ");", "};", ""]
         return out
 
@@ -1146,6 +1154,9 @@ class Java:
             ps = ", ".join(["int callbackType", "int callbackId"] +
                            [f"{'boolean' if p.type.name == 'bool' else 'String'} {p.name}" for p in m.params])
             out.append(f"        void {m.name}({ps});")
+            if m.batch:
+                # Many calls in one: a JSON list with one element per call, delivered in its order.
+                out.append(f"        void {m.name}Batch(int callbackType, int callbackId, String {m.params[0].name}List);")
         out += ["    }", "}"]
         return "\n".join(out) + "\n"
 

@@ -83,6 +83,27 @@ public:
         if (callbackType == CALLBACK_TYPE_GLOBAL) InvokeGlobalCallbacks<T>(std::move(invoke), synchronous);
         else InvokeInlineCallback<T>(callbackId, std::move(invoke), synchronous);
     }
+    // Many asynchronous deliveries of one interface, in order, as that many InvokeCallback calls
+    // would make them; the callbacks are looked up once for them all.
+    template <typename T>
+    static void InvokeCallbacks(int callbackType, int callbackId, std::vector<InvokeCallbackDelegate<T>> invokes) {
+        std::vector<std::shared_ptr<T>> targets;
+        if (callbackType == CALLBACK_TYPE_GLOBAL) {
+            for (const std::shared_ptr<ICallback>& cb : Instance().GetCallbacks())
+                if (auto typed = std::dynamic_pointer_cast<T>(cb)) targets.push_back(std::move(typed));
+        } else if (std::shared_ptr<T> cb = GetInlineCallback<T>(callbackId)) {
+            targets.push_back(std::move(cb));
+        } else {
+            for (size_t i = 0; i < invokes.size(); ++i) InvokeInlineCallback<T>(callbackId, {}, false);
+            return;
+        }
+        for (InvokeCallbackDelegate<T>& invoke : invokes) {
+            auto shared = std::make_shared<InvokeCallbackDelegate<T>>(std::move(invoke));
+            for (const std::shared_ptr<T>& typed : targets)
+                TaskDispatcher::RunOnMainThread([shared, typed] { (*shared)(*typed); });
+        }
+    }
+
     template <typename T>
     static void InvokeCallbackSync(int callbackType, int callbackId, InvokeCallbackDelegate<T> invoke) {
         InvokeCallback<T>(callbackType, callbackId, std::move(invoke), true);

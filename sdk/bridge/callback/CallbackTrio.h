@@ -34,6 +34,7 @@
 #include <tuple>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "sdk/bridge/base/DebugUtil.h"
 #include "sdk/bridge/base/JniHelper.h"
@@ -103,9 +104,20 @@ struct ProxyMethodInfo {
         out.params = names;
         return out;
     }
+    // Many calls in one: the one parameter arrives as the JSON list of each call's value, and each
+    // element is delivered as its own call, in the list's order (a burst of incoming messages
+    // crosses from Java once).
+    bool batch = false;
+
     constexpr ProxyMethodInfo ObjectsRequired() const {
         ProxyMethodInfo out = *this;
         out.objectsRequired = true;
+        return out;
+    }
+    constexpr ProxyMethodInfo Batch() const {
+        static_assert(sizeof...(P) == 1, "a batch method has one parameter");
+        ProxyMethodInfo out = *this;
+        out.batch = true;
         return out;
     }
 };
@@ -171,8 +183,46 @@ private:
                                         std::to_string(args.size()));
         if (args[0].Type() != ll::java::JavaType::Int || args[1].Type() != ll::java::JavaType::Int)
             throw std::invalid_argument(" callback type and id must be ints");
+        if constexpr (sizeof...(P) == 1) {
+            if (info.batch) {
+                CallProxyBatch(info, args[0].AsInt(), args[1].AsInt(), args[2]);
+                return true;
+            }
+        }
         CallProxyMethod(info, args[0].AsInt(), args[1].AsInt(), args.subspan(2), std::index_sequence_for<P...>{});
         return true;
+    }
+
+    // A batch: the list is read once; each element is checked and delivered as a single call would
+    // be. A list that cannot be read drops the whole batch, a missing required object only its call.
+    template <typename P>
+    static void CallProxyBatch(const ProxyMethodInfo<I, P>& info, int callbackType, int callbackId,
+                               const ll::java::JavaValue& list) {
+        DebugUtil::Log(std::string(Derived::kProxyName) + "." + std::string(info.name));
+        using Value = std::decay_t<P>;
+        std::vector<Value> values;
+        try {
+            values = DecodeParam<std::vector<Value>>(info, 0, list);
+        } catch (const std::exception& e) {
+            LogDroppedCall(Derived::kProxyName, info.name, e.what());
+            return;
+        }
+        const auto method = info.method;
+        try {
+            std::vector<InvokeCallbackDelegate<I>> invokes;
+            invokes.reserve(values.size());
+            for (size_t k = 0; k < values.size(); ++k) {
+                if (info.objectsRequired && IsMissing(values[k])) {
+                    LogDroppedCall(Derived::kProxyName, info.name,
+                                   ParamName(info.params, 0) + " " + std::to_string(k) + " is missing (null)");
+                    continue;
+                }
+                invokes.emplace_back([value = std::move(values[k]), method](I& cb) { (cb.*method)(value); });
+            }
+            CallbackCenter::InvokeCallbacks<I>(callbackType, callbackId, std::move(invokes));
+        } catch (const std::exception& e) {
+            DebugUtil::LogException(e);
+        }
     }
 
     // The proxy method: decode on this thread, then deliver. An argument that cannot be read (or a

@@ -827,6 +827,53 @@ TEST_F(MessagingSendTest, AnIncomingMessageThatCannotBeReadIsLoggedAndDropped) {
     EXPECT_EQ(inbox->events, std::vector<std::string>{"received c1(outbox)"});
 }
 
+TEST_F(MessagingSendTest, ABurstCrossesInOneBatchCallAndArrivesAsSingleCallsInItsOrder) {
+    Callbacks::add({Note<IReceiveChatMessageCallbackDelegates>("received")});
+    auto element = [&](const std::string& id) {
+        // {"value0": <the message>} as the service writes one message: the element is the inner value.
+        const std::string one = CallBridge<std::string>("vantor.emulator.MessageService", "messageJson", id);
+        return one.substr(one.find(':') + 1, one.size() - one.find(':') - 2);
+    };
+    auto deliverBatch = [&](const std::string& list) {
+        JsonArray args;
+        args.push_back(JsonValue(list));
+        EXPECT_EQ(
+            CallBridge<std::string>("vantor.emulator.MessageService", "deliver", std::string("ReceiveChatMessageBatch"),
+                                    minijson::Json::Serialize(JsonValue(args))),
+            "");
+        Settle();
+    };
+    const std::string batchLine = "Invoking IReceiveChatMessageCallback.onReceiveChatMessageBatch";
+    const std::string singleLine = "Invoking IReceiveChatMessageCallback.onReceiveChatMessage";
+
+    // A missing element drops only its own call; the rest keep the list's order, on the main thread.
+    deliverBatch(R"({"value0":[)" + element("z1") + ",null," + element("c1") + "," + element("c1") + "]}");
+    EXPECT_EQ(inbox->events, (std::vector<std::string>{"received z1", "received c1(outbox)", "received c1(outbox)"}));
+    EXPECT_FALSE(inbox->offMain);
+    EXPECT_EQ(log.Count(batchLine), 1u);
+    EXPECT_EQ(
+        log.Count(
+            "IReceiveChatMessageCallbackProxy.onReceiveChatMessageBatch: call dropped, message 1 is missing (null)"),
+        1u);
+
+    // A list that cannot be read drops the whole batch with one line.
+    inbox->events.clear();
+    log.sink().Clear();
+    deliverBatch("{oops}");
+    EXPECT_TRUE(inbox->events.empty());
+    EXPECT_EQ(
+        log.Count("IReceiveChatMessageCallbackProxy.onReceiveChatMessageBatch: call dropped, message cannot be read"),
+        1u);
+
+    // A replayed burst crosses once: one batch call, no single calls, every message delivered.
+    log.sink().Clear();
+    EXPECT_TRUE(CallBridge<bool>("vantor.emulator.MessageService", "replay", std::string("z1"), int32_t{5}));
+    Settle();
+    EXPECT_EQ(inbox->events, std::vector<std::string>(5, "received z1"));
+    EXPECT_EQ(log.Count(batchLine), 1u);
+    EXPECT_EQ(log.Count(singleLine) - log.Count(batchLine), 0u);  // the batch line holds the single one
+}
+
 TEST_F(MessagingSendTest, ASendTheServiceRefusesThrowsFromValidateAndReachesTheSendCallback) {
     Callbacks::add(
         {Note<ISendChatMessageCallbackDelegates>("sent"), Note<IReceiveChatMessageCallbackDelegates>("received")});

@@ -1,7 +1,9 @@
 package vantor.bridgehelper;
 
+import java.util.HashMap;
 import java.util.IdentityHashMap;
 import java.util.LinkedHashMap;
+import java.util.List;
 import java.util.Map;
 
 /**
@@ -73,6 +75,27 @@ public final class ObjectManager {
         if (object == null) return "null";
         long id = export(object);
         return "{\"id\":" + id + ",\"class\":" + Json.quote(object.getClass().getName()) + "}";
+    }
+
+    /**
+     * {"value0": [the bridge-object form of each of {@code objects}]} (null elements stay null),
+     * exporting each: a batch of objects written in one pass under one lock, each class's name
+     * quoted once.
+     */
+    public static synchronized String valueListJson(List<?> objects) {
+        StringBuilder sb = new StringBuilder(16 + 64 * objects.size()).append("{\"value0\":[");
+        Map<Class<?>, String> quoted = new HashMap<>();
+        for (int i = 0; i < objects.size(); i++) {
+            Object o = objects.get(i);
+            if (i > 0) sb.append(',');
+            if (o == null) {
+                sb.append("null");
+                continue;
+            }
+            sb.append("{\"id\":").append(export(o)).append(",\"class\":")
+                    .append(quoted.computeIfAbsent(o.getClass(), c -> Json.quote(c.getName()))).append('}');
+        }
+        return sb.append("]}").toString();
     }
 
     /** {"value0": the bridge-object form of {@code object}}. */

@@ -7,6 +7,7 @@ import static vantor.emulator.SeedFields.text;
 
 import java.lang.reflect.Method;
 import java.util.ArrayList;
+import java.util.Collections;
 import java.util.Date;
 import java.util.LinkedHashMap;
 import java.util.List;
@@ -65,6 +66,7 @@ import vantor.android.service.Services;
 import vantor.bridgehelper.CallbackRegistry;
 import vantor.bridgehelper.Codec;
 import vantor.bridgehelper.Json;
+import vantor.bridgehelper.ObjectManager;
 
 /**
  * The emulator's message store: channels, messages of every kind with their acknowledgments, and
@@ -134,14 +136,15 @@ public final class MessageService {
     /**
      * Delivers a stored message {@code times} more to the receive callbacks of its kind, as if a
      * burst of that many arrived at once, in one task on the service thread (for measuring
-     * delivery); false when there is no such message.
+     * delivery): the burst is written once and crosses in one batch call. False when there is no
+     * such message.
      */
     public static boolean replay(String id, int times) {
         Message m = INSTANCE.message(id);
         if (m == null) return false;
         String proxy = "Receive" + prefix(m.getType()) + "Message";
         Emulator.get().post(() -> {
-            for (int i = 0; i < times; i++) call(proxy, Codec.valueJson(m));
+            if (times > 0) callBatch(proxy, Collections.nCopies(times, m));
         });
         return true;
     }
@@ -150,8 +153,9 @@ public final class MessageService {
      * Makes the service deliver an incoming call exactly as given, on the service thread: the one
      * method of "vantor.bridge.messaging." + {@code proxy} + "CallbackProxy" to the global callbacks,
      * with the texts of the JSON list {@code argsJson} (null elements stay null) after type and id.
-     * For trying what the managed side does with what a faulty service might send. "" when posted,
-     * else why not.
+     * For trying what the managed side does with what a faulty service might send. A {@code proxy}
+     * ending in "Batch" ("ReceiveChatMessageBatch") calls that proxy's batch method instead. "" when
+     * posted, else why not.
      */
     public static String deliver(String proxy, String argsJson) {
         List<String> args = new ArrayList<>();
@@ -165,9 +169,15 @@ public final class MessageService {
         } catch (Json.ParseException e) {
             return "deliver: " + e.getMessage();
         }
-        if (CallbackRegistry.proxy("vantor.bridge.messaging." + proxy + "CallbackProxy", Object.class) == null)
-            return "deliver: no proxy " + proxy + " announced";
-        Emulator.get().post(() -> call(proxy, args.toArray(new String[0])));
+        boolean batch = proxy.endsWith("Batch");
+        String name = batch ? proxy.substring(0, proxy.length() - "Batch".length()) : proxy;
+        if (CallbackRegistry.proxy("vantor.bridge.messaging." + name + "CallbackProxy", Object.class) == null)
+            return "deliver: no proxy " + name + " announced";
+        String[] texts = args.toArray(new String[0]);
+        Emulator.get().post(() -> {
+            if (CallbackRegistry.getRetainCount("vantor.bridge.messaging." + name + "CallbackProxy") > 0)
+                invoke(name, batch, 0, 0, texts);
+        });
         return "";
     }
 
@@ -334,13 +344,26 @@ public final class MessageService {
         if (CallbackRegistry.getRetainCount("vantor.bridge.messaging." + proxy + "CallbackProxy") > 0) call(proxy, 0, 0, args);
     }
 
-    /** Calls the proxy's one method for the callback of {@code type} and {@code id} (0, 0: the global ones). */
+    /**
+     * Calls the batch method of a receive proxy on the global callbacks, when any are registered:
+     * the values written once as one list, delivered in its order.
+     */
+    static void callBatch(String proxy, List<?> values) {
+        if (CallbackRegistry.getRetainCount("vantor.bridge.messaging." + proxy + "CallbackProxy") > 0)
+            invoke(proxy, true, 0, 0, ObjectManager.valueListJson(values));
+    }
+
+    /** Calls the proxy's method for the callback of {@code type} and {@code id} (0, 0: the global ones). */
     static void call(String proxy, int type, int id, String... args) {
+        invoke(proxy, false, type, id, args);
+    }
+
+    private static void invoke(String proxy, boolean batch, int type, int id, String... args) {
         String name = "vantor.bridge.messaging." + proxy + "CallbackProxy";
         Object p = CallbackRegistry.proxy(name, Object.class);
         if (p == null) return;
         try {
-            Method method = proxyMethod(name);
+            Method method = proxyMethod(name, batch);
             Object[] all = new Object[args.length + 2];
             all[0] = type;
             all[1] = id;
@@ -353,12 +376,18 @@ public final class MessageService {
 
     private static final java.util.concurrent.ConcurrentHashMap<String, Method> PROXY_METHODS = new java.util.concurrent.ConcurrentHashMap<>();
 
-    /** The one method of a proxy interface, looked up once: delivery calls it for every message. */
-    private static Method proxyMethod(String name) throws ClassNotFoundException {
-        Method m = PROXY_METHODS.get(name);
+    /**
+     * The method of a proxy interface, looked up once: its one call method, or with {@code batch}
+     * the batch method a receive proxy has beside it (its name ends in "Batch").
+     */
+    private static Method proxyMethod(String name, boolean batch) throws ReflectiveOperationException {
+        String key = batch ? name + "#batch" : name;
+        Method m = PROXY_METHODS.get(key);
         if (m == null) {
-            m = Class.forName(name + "$UnityProxy").getMethods()[0];
-            PROXY_METHODS.put(name, m);
+            for (Method candidate : Class.forName(name + "$UnityProxy").getMethods())
+                if (candidate.getName().endsWith("Batch") == batch) m = candidate;
+            if (m == null) throw new NoSuchMethodException(name + (batch ? " has no batch method" : " has no method"));
+            PROXY_METHODS.put(key, m);
         }
         return m;
     }
