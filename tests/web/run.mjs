@@ -134,7 +134,8 @@ const media = (page) => page.evaluate("window.letterlanes.media()");
 const settled = `!Object.values(window.letterlanes.media().groups).includes("fetching")`;
 
 test("a level's files come on the level selection, and the level opens without the network", async (t) => {
-  const page = await openGame(t, "?seed=1&start-scene=LevelSelection&mode=1");
+  // Without the service worker, whose own requests the page's interception would not see.
+  const page = await openGame(t, "?seed=1&start-scene=LevelSelection&mode=1&offline=0");
   await waitForScene(page, "LevelSelection");
   // Only what the title needs came first: the level's cards and voices are fetched from here, a
   // step ahead of the child.
@@ -157,7 +158,7 @@ test("a level's files come on the level selection, and the level opens without t
 
 test("a level whose files cannot be fetched goes back to the level selection", async (t) => {
   let failed;
-  const page = await openGame(t, "?seed=1&start-scene=Gameplay&mode=1&level=2", {
+  const page = await openGame(t, "?seed=1&start-scene=Gameplay&mode=1&level=2&offline=0", {
     before: async (p) => { failed = await failRequests(p, "*/assets/Images/Cards/*"); },
   });
   await waitForScene(page, "LevelSelection", 60000);
@@ -169,12 +170,42 @@ test("a level whose files cannot be fetched goes back to the level selection", a
   // and again (the other levels of the mode, fetched ahead, fail the same way and stop too).
   const groups = await page.evaluate(`fetch("media.json").then((r) => r.json())`);
   const cards = groups["Level/Mode2_Level2"].map(([path]) => path).filter((path) => path.startsWith("Images/Cards/"));
-  const tries = cards.map((path) => failed.filter((url) => url.endsWith("/assets/" + path)).length);
+  const tries = cards.map((path) => failed.filter((url) => url.split("?")[0].endsWith("/assets/" + path)).length);
   assert(cards.length > 0 && tries.every((n) => n === 2), `tries per card of the level: ${cards.map((c, i) => `${c} ${tries[i]}`)}`);
   await page.waitFor(settled, "the fetches ahead to end", 60000);
   const asked = failed.length;
   await new Promise((r) => setTimeout(r, 4000));
   assert(failed.length === asked, `the page kept asking: ${asked} -> ${failed.length} requests`);
+});
+
+test("after a visit the game plays without the network", async (t) => {
+  // A server of its own, closed to go offline (the page's origin stays the same).
+  const own = await startServer(siteDir, 0);
+  const url = `http://127.0.0.1:${own.address().port}/index.html?seed=1&start-scene=Gameplay&mode=0&level=1`;
+  const page = await t.browser.newPage();
+  t.page = page;
+  await page.send("Emulation.setDeviceMetricsOverride", { width: 1280, height: 800, deviceScaleFactor: 1, mobile: false });
+  await page.goto(url);
+  await page.waitFor("window.letterlanes && window.letterlanes.state()", "the game to start", 90000);
+  await waitForScene(page, "Gameplay");
+  // The service worker has the first visit's download and what the level fetched.
+  await page.waitFor("window.letterlanes.offline().kept", "the service worker to keep the first visit", 60000);
+  await page.waitFor(settled, "the fetches ahead to end", 60000);
+  own.close();
+  own.closeAllConnections();
+  await page.goto(url + "&autoplay=1");
+  await page.waitFor("window.letterlanes && window.letterlanes.state()", "the game to start offline", 90000);
+  await waitForScene(page, "Gameplay");
+  const started = (await state(page)).time;
+  await page.waitFor(`window.letterlanes.state().time > ${started + 3}`, "the level to play on", 30000);
+  const m = await media(page);
+  assert(m.failures === 0, `${m.failures} fetches failed offline`);
+  const missing = page.console.filter((line) => /not found|could not be fetched/i.test(line));
+  assert(missing.length === 0, `offline the game misses: ${missing.join("; ")}`);
+  assert(page.errors.length === 0, `page errors: ${page.errors.join("\n")}`);
+  // "Install" needs a manifest with the icons; the browser reads it from the page.
+  const { errors } = await page.send("Page.getAppManifest");
+  assert(errors.length === 0, `manifest: ${JSON.stringify(errors)}`);
 });
 
 let failed = 0;

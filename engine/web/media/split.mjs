@@ -8,10 +8,12 @@
 //
 //   node engine/web/media/split.mjs ASSET_DIR SITE_DIR
 //
-// Writes SITE_DIR/media.json ({ group: [[path under the asset folder, bytes], ...] }) and
+// Writes SITE_DIR/media.json ({ group: [[path under the asset folder, bytes, content hash], ...] };
+// the page asks for assets/<path>?v=<hash>, so a cached copy is never an old one) and
 // SITE_DIR/assets/<path> for each file. A left-out file that no group lists could never reach the
 // game: the script names it and fails.
 import { copyFileSync, existsSync, mkdirSync, readdirSync, readFileSync, statSync, writeFileSync } from "node:fs";
+import { createHash } from "node:crypto";
 import { dirname, join, relative } from "node:path";
 import { fileURLToPath } from "node:url";
 
@@ -72,8 +74,9 @@ if (orphans.length) {
 
 let copied = 0;
 const manifest = {};
+const hashOf = (f) => createHash("sha256").update(readFileSync(join(assetDir, f))).digest("hex").slice(0, 12);
 for (const [group, files] of Object.entries(groups)) {
-  manifest[group] = files.map((f) => [f, statSync(join(assetDir, f)).size]);
+  manifest[group] = files.map((f) => [f, statSync(join(assetDir, f)).size, hashOf(f)]);
 }
 for (const f of deferredSet) {
   const from = join(assetDir, f);

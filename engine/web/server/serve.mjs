@@ -63,10 +63,20 @@ export function startServer(siteDir, port = 0, { onRequest } = {}) {
       res.writeHead(404, { "Content-Type": "text/plain", ...isolationHeaders }).end("not found\n");
       return;
     }
+    // Revalidated on every use, answered "not modified" when unchanged (as a static host does), so
+    // the browser's HTTP cache and the service worker do not download a file twice.
+    const stat = statSync(file);
+    const modified = new Date(Math.floor(stat.mtimeMs / 1000) * 1000).toUTCString();
+    const since = Date.parse(req.headers["if-modified-since"] || "");
+    if (!Number.isNaN(since) && since >= Date.parse(modified)) {
+      res.writeHead(304, { "Last-Modified": modified, "Cache-Control": "no-cache", ...isolationHeaders }).end();
+      return;
+    }
     res.writeHead(200, {
       "Content-Type": types[extname(file)] || "application/octet-stream",
-      "Content-Length": statSync(file).size,
+      "Content-Length": stat.size,
       "Cache-Control": "no-cache",
+      "Last-Modified": modified,
       ...isolationHeaders,
     });
     if (req.method === "HEAD") res.end();

@@ -31,8 +31,9 @@
   const query = new URLSearchParams(location.search);
   let sized = false;
   const switches = ["autoplay", "fullscreen"];  // flags that take no value
+  const pageOnly = ["offline"];  // the page's own, not the program's
   for (const [key, value] of query) {
-    if (!/^[a-z][a-z-]*$/.test(key)) continue;
+    if (!/^[a-z][a-z-]*$/.test(key) || pageOnly.includes(key)) continue;
     if (key === "size") sized = true;
     if (switches.includes(key)) {
       if (value !== "0") args.push("--" + key);
@@ -44,6 +45,8 @@
 
   // The game's exports answer only once it runs (before, their stubs throw).
   let started = false;
+  let onStarted;
+  const gameStarted = new Promise((resolve) => { onStarted = resolve; });
   window.Module = {
     canvas,
     arguments: args,
@@ -60,6 +63,7 @@
     },
     onGameStarted: (kept) => {
       started = true;
+      onStarted();
       loading.style.display = "none";
       if (!kept) notice("This browser keeps no files for this page: progress will not be kept after it closes.");
     },
@@ -75,7 +79,7 @@
   // back, and is fetched afresh the next time it is asked for.
   const Status = { absent: 0, fetching: 1, ready: 2, failed: 3 };
   const media = {
-    groups: {},          // group -> [[path under the asset folder, bytes], ...]
+    groups: {},          // group -> [[path under the asset folder, bytes, content hash], ...]
     status: new Map(),   // group -> Status
     waiting: new Set(),  // groups the game holds its frames for
     queue: [],           // groups asked for ahead of time, not yet started
@@ -128,8 +132,9 @@
           const found = FS.analyzePath("/assets/" + path);
           return !(found.exists && found.object.usedBytes === bytes);
         });
-        await Promise.all(missing.map(async ([path]) => {
-          const data = new Uint8Array(await fetchTwice("assets/" + encodeURI(path), (r) => r.arrayBuffer()));
+        await Promise.all(missing.map(async ([path, , hash]) => {
+          const url = `assets/${encodeURI(path)}?v=${hash}`;
+          const data = new Uint8Array(await fetchTwice(url, (r) => r.arrayBuffer()));
           FS.mkdirTree("/assets/" + path.slice(0, path.lastIndexOf("/")));
           FS.writeFile("/assets/" + path, data);
           this.files++;
@@ -204,6 +209,24 @@
     setTimeout(() => box.remove(), 8000);
   }
 
+  // Offline play: the service worker keeps what the game used (sw.js). Once it runs, it is handed
+  // what this visit loaded before it did. `?offline=0` leaves it out (the benchmarks of a cold visit).
+  const offline = { worker: false, kept: false };
+  if ("serviceWorker" in navigator && query.get("offline") !== "0") {
+    navigator.serviceWorker.addEventListener("message", (e) => { if (e.data && e.data.type === "kept") offline.kept = true; });
+    navigator.serviceWorker.register("sw.js").then(async () => {
+      await navigator.serviceWorker.ready;
+      if (!navigator.serviceWorker.controller) {
+        await new Promise((r) => navigator.serviceWorker.addEventListener("controllerchange", r, { once: true }));
+      }
+      offline.worker = true;
+      // The download the game started from has then arrived in full.
+      await gameStarted;
+      const urls = [location.href, ...performance.getEntriesByType("resource").map((e) => e.name)];
+      navigator.serviceWorker.controller.postMessage({ type: "keep", urls });
+    }).catch((e) => console.warn("offline play: " + e));
+  }
+
   // What changed since the last copy reaches IndexedDB before the page goes away.
   const syncNow = () => { if (started) Module._ll_web_storage_sync(); };
   document.addEventListener("visibilitychange", () => { if (document.visibilityState === "hidden") syncNow(); });
@@ -263,6 +286,10 @@
   });
 
   window.letterlanes = {
+    // Whether the service worker runs, and has kept what was loaded before it did.
+    offline() {
+      return { ...offline, controlled: !!(navigator.serviceWorker && navigator.serviceWorker.controller) };
+    },
     // What the page fetched of the files the first download leaves out, and how often the game
     // waited for them.
     media() {
