@@ -43,8 +43,8 @@ bool MyWords::Save(int index, const WordList& words) {
 
 MediaMaker& MyWords::media() {
     if (!media_)
-        media_ = std::make_unique<MediaMaker>(cacheDir_, MediaMaker::Maker(ll::mywords::WordVoiceFile),
-                                              MediaMaker::Maker(ll::mywords::WordCardFile));
+        media_ = std::make_unique<MediaMaker>(cacheDir_, MediaMaker::Maker(letterlanes::mywords::WordVoiceFile),
+                                              MediaMaker::Maker(letterlanes::mywords::WordCardFile));
     return *media_;
 }
 

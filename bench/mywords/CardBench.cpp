@@ -15,8 +15,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using ll::mywords::CardMaker;
-using ll::mywords::CardSources;
+using letterlanes::mywords::CardMaker;
+using letterlanes::mywords::CardSources;
 
 // Words a parent might type: most have an emoji, a few get the text card.
 const std::vector<std::string> kWords = {"cat",  "apple",  "rain",  "brain",    "bus",    "school",   "mum",

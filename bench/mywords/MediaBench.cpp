@@ -24,16 +24,16 @@ void NewWordVoiceAndCard(benchmark::State& state) {
     const fs::path cache = fs::temp_directory_path() / ("ll-bench-wordmedia-" + std::to_string(::getpid()));
     // The synthesiser, the annotations and the fonts are loaded once per process, before the game
     // meets its first new word; that start is not part of a word's time.
-    ll::mywords::WordVoiceFile("warm", cache);
-    ll::mywords::WordCardFile("warm", cache);
+    letterlanes::mywords::WordVoiceFile("warm", cache);
+    letterlanes::mywords::WordCardFile("warm", cache);
     size_t i = 0;
     for (auto _ : state) {
         state.PauseTiming();
         fs::remove_all(cache);  // every round's word is new to both caches
         const std::string& word = kWords[i++ % kWords.size()];
         state.ResumeTiming();
-        const fs::path voice = ll::mywords::WordVoiceFile(word, cache);
-        const fs::path card = ll::mywords::WordCardFile(word, cache);
+        const fs::path voice = letterlanes::mywords::WordVoiceFile(word, cache);
+        const fs::path card = letterlanes::mywords::WordCardFile(word, cache);
         if (voice.empty() || card.empty()) {
             state.SkipWithError("a maker gave no file: its synthesiser or fonts are missing");
             break;

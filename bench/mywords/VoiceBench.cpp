@@ -26,14 +26,14 @@ fs::path BenchCache() { return fs::temp_directory_path() / ("ll-bench-wordvoice-
 
 void NewWord(benchmark::State& state) {
     const fs::path cache = BenchCache();
-    ll::mywords::WordVoiceFile("warm", cache);  // the voice loads once per process, before any word
+    letterlanes::mywords::WordVoiceFile("warm", cache);  // the voice loads once per process, before any word
     size_t i = 0;
     for (auto _ : state) {
         state.PauseTiming();
         fs::remove_all(cache);  // every iteration speaks a word not yet cached
         const std::string& word = kWords[i++ % kWords.size()];
         state.ResumeTiming();
-        const fs::path clip = ll::mywords::WordVoiceFile(word, cache);
+        const fs::path clip = letterlanes::mywords::WordVoiceFile(word, cache);
         if (clip.empty()) {
             state.SkipWithError("no voice clip: the library was built without a synthesiser");
             break;
@@ -46,9 +46,10 @@ BENCHMARK(NewWord)->Name("mywords/voice/new_word")->Unit(benchmark::kMillisecond
 
 void CachedWord(benchmark::State& state) {
     const fs::path cache = BenchCache();
-    for (const auto& word : kWords) ll::mywords::WordVoiceFile(word, cache);
+    for (const auto& word : kWords) letterlanes::mywords::WordVoiceFile(word, cache);
     size_t i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(ll::mywords::WordVoiceFile(kWords[i++ % kWords.size()], cache));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(letterlanes::mywords::WordVoiceFile(kWords[i++ % kWords.size()], cache));
     fs::remove_all(cache);
 }
 BENCHMARK(CachedWord)->Name("mywords/voice/cached_word")->Unit(benchmark::kMicrosecond);

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace ll::mywords {
+namespace letterlanes::mywords {
 
 namespace {
 
@@ -242,4 +242,4 @@ std::string EncodePng(const Image& image) {
     return png;
 }
 
-}  // namespace ll::mywords
+}  // namespace letterlanes::mywords

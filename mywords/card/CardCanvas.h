@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace ll::mywords {
+namespace letterlanes::mywords {
 
 struct Rgb {
     uint8_t r, g, b;
@@ -46,4 +46,4 @@ void DrawOver(Image& dst, const Image& src, int x, int y);
 // 8-bit RGBA PNG bytes (straight alpha), or empty when the encoder fails.
 std::string EncodePng(const Image& image);
 
-}  // namespace ll::mywords
+}  // namespace letterlanes::mywords

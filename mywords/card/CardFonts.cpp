@@ -12,7 +12,7 @@
 #include <cmath>
 #include <vector>
 
-namespace ll::mywords {
+namespace letterlanes::mywords {
 
 struct FontHandles {
     FT_Library library = nullptr;
@@ -270,4 +270,4 @@ Image TextFont::Draw(std::string_view text, int maxWidth, int maxHeight, int max
     return CropToInk(image);
 }
 
-}  // namespace ll::mywords
+}  // namespace letterlanes::mywords

@@ -9,7 +9,7 @@
 
 #include "mywords/card/CardCanvas.h"
 
-namespace ll::mywords {
+namespace letterlanes::mywords {
 
 struct FontHandles;  // FreeType library and face, HarfBuzz font
 
@@ -47,4 +47,4 @@ private:
     std::unique_ptr<FontHandles> font_;
 };
 
-}  // namespace ll::mywords
+}  // namespace letterlanes::mywords

@@ -14,7 +14,7 @@
 #include "mywords/card/CardFonts.h"
 #include "mywords/card/WordCard.h"
 
-namespace ll::mywords {
+namespace letterlanes::mywords {
 
 namespace {
 
@@ -68,7 +68,7 @@ CardSources CardSources::Installed() {
     s.annotations = "/usr/share/unicode/cldr/common/annotations/en.xml";
     s.derived = {"/usr/share/unicode/cldr/common/annotationsDerived/en.xml"};
     s.emojiFont = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
-    s.textFonts = {std::filesystem::path(DefaultAssetDir()) / "Fonts" / "Andika-Bold.ttf",
+    s.textFonts = {std::filesystem::path(ll::DefaultAssetDir()) / "Fonts" / "Andika-Bold.ttf",
                    "/usr/share/fonts/truetype/andika/Andika-Bold.ttf"};
     return s;
 }
@@ -100,7 +100,7 @@ void CardMaker::Load() {
         std::string line = "word cards: ";
         for (size_t i = 0; i < problems.size(); ++i) line += (i ? "; " : "") + problems[i];
         line += pictures_ ? "" : text_ ? "; cards show the word in Andika instead of a picture" : "; no cards are made";
-        Debug::LogWarning(line);
+        ll::Debug::LogWarning(line);
     });
 }
 
@@ -176,7 +176,7 @@ Image CardMaker::Draw(std::string_view rawWord) {
 std::filesystem::path CardMaker::CardFile(std::string_view rawWord, const std::filesystem::path& cacheDir) {
     const std::string word = Normalise(rawWord);
     if (word.empty()) {
-        Debug::LogWarning("word cards: no card for an empty word");
+        ll::Debug::LogWarning("word cards: no card for an empty word");
         return {};
     }
     Load();
@@ -192,7 +192,7 @@ std::filesystem::path CardMaker::CardFile(std::string_view rawWord, const std::f
     std::string error = "cannot encode the picture";
     std::filesystem::create_directories(dir, ec);
     if (!png.empty() && WriteAtomically(file, png, &error)) return file;
-    if (!writeFailureLogged_.exchange(true)) Debug::LogWarning("word cards: cannot write a card (" + error + ")");
+    if (!writeFailureLogged_.exchange(true)) ll::Debug::LogWarning("word cards: cannot write a card (" + error + ")");
     return {};
 }
 
@@ -202,4 +202,4 @@ std::filesystem::path WordCardFile(std::string_view word, const std::filesystem:
     return maker->CardFile(word, cacheDir);
 }
 
-}  // namespace ll::mywords
+}  // namespace letterlanes::mywords

@@ -12,7 +12,7 @@
 #include "mywords/card/CardCanvas.h"
 #include "mywords/card/EmojiIndex.h"
 
-namespace ll::mywords {
+namespace letterlanes::mywords {
 
 class EmojiFont;
 class TextFont;
@@ -61,4 +61,4 @@ private:
     std::atomic<bool> writeFailureLogged_{false};
 };
 
-}  // namespace ll::mywords
+}  // namespace letterlanes::mywords

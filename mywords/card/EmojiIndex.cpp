@@ -10,7 +10,7 @@
 #include <set>
 #include <tuple>
 
-namespace ll::mywords {
+namespace letterlanes::mywords {
 
 namespace {
 
@@ -359,4 +359,4 @@ std::vector<std::string> EmojiIndex::Candidates(std::string_view rawWord) const 
     return out;
 }
 
-}  // namespace ll::mywords
+}  // namespace letterlanes::mywords

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace ll::mywords {
+namespace letterlanes::mywords {
 
 class EmojiIndex {
 public:
@@ -56,4 +56,4 @@ private:
     std::unordered_map<std::string, std::vector<Posting>> byWord_;
 };
 
-}  // namespace ll::mywords
+}  // namespace letterlanes::mywords

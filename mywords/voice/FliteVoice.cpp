@@ -11,7 +11,7 @@
 
 extern "C" cst_voice* register_cmu_us_awb(const char* voxdir);
 
-namespace ll::mywords::voice {
+namespace letterlanes::mywords::voice {
 
 namespace {
 
@@ -78,4 +78,4 @@ std::optional<Speech> Synthesise(std::string_view text, double stretch, std::str
     return speech;
 }
 
-}  // namespace ll::mywords::voice
+}  // namespace letterlanes::mywords::voice

@@ -7,7 +7,7 @@
 
 #include "engine/core/StdCompat.h"
 
-namespace ll::mywords::voice {
+namespace letterlanes::mywords::voice {
 
 namespace {
 
@@ -158,4 +158,4 @@ Clip MakeClip(const Speech& speech) {
     return clip;
 }
 
-}  // namespace ll::mywords::voice
+}  // namespace letterlanes::mywords::voice

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-namespace ll::mywords::voice {
+namespace letterlanes::mywords::voice {
 
 inline constexpr int kClipRate = 22050;
 // Active speech level of every shipped voice clip: the RMS over its phones, pauses left out, so the
@@ -54,4 +54,4 @@ Clip MakeClip(const Speech& speech);
 // The RMS over the samples within `speech` (dBFS).
 double ActiveLevelDb(std::span<const float> x, int rate, std::span<const Span> speech);
 
-}  // namespace ll::mywords::voice
+}  // namespace letterlanes::mywords::voice

@@ -7,7 +7,7 @@
 
 #include "mywords/voice/SpeechClip.h"
 
-namespace ll::mywords::voice {
+namespace letterlanes::mywords::voice {
 
 // The voice's short name, part of every cached clip's file name.
 std::string_view VoiceName();
@@ -16,4 +16,4 @@ std::string_view VoiceName();
 // set, when the voice cannot be loaded or says nothing. Not thread-safe: the caller serialises.
 std::optional<Speech> Synthesise(std::string_view text, double stretch, std::string* error);
 
-}  // namespace ll::mywords::voice
+}  // namespace letterlanes::mywords::voice

@@ -7,7 +7,7 @@
 #include <system_error>
 #include <vector>
 
-namespace ll::mywords::voice {
+namespace letterlanes::mywords::voice {
 
 namespace {
 
@@ -79,4 +79,4 @@ bool IsWholeWav(const std::filesystem::path& path) {
            Get32(&h[4]) == 36 + dataBytes && size == kHeaderBytes + dataBytes;
 }
 
-}  // namespace ll::mywords::voice
+}  // namespace letterlanes::mywords::voice

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-namespace ll::mywords::voice {
+namespace letterlanes::mywords::voice {
 
 // Writes and flushes the file; false with `error` set when it cannot be written whole.
 bool WriteWav(const std::filesystem::path& path, int rate, std::span<const int16_t> samples, std::string* error);
@@ -14,4 +14,4 @@ bool WriteWav(const std::filesystem::path& path, int rate, std::span<const int16
 // file cut short (a full disk, a copy stopped half way) is never taken for a clip.
 bool IsWholeWav(const std::filesystem::path& path);
 
-}  // namespace ll::mywords::voice
+}  // namespace letterlanes::mywords::voice

@@ -15,7 +15,7 @@
 #include "mywords/voice/Synthesiser.h"
 #endif
 
-namespace ll::mywords {
+namespace letterlanes::mywords {
 
 namespace {
 
@@ -34,7 +34,7 @@ bool IsWord(std::string_view word) {
 }
 
 void LogOnce(std::once_flag& once, const std::string& line) {
-    std::call_once(once, [&] { Debug::LogWarning(line); });
+    std::call_once(once, [&] { ll::Debug::LogWarning(line); });
 }
 
 }  // namespace
@@ -84,7 +84,8 @@ fs::path FindOrMake(std::string_view word, const fs::path& cacheDir) {
     std::error_code ec;
     fs::create_directories(cacheDir, ec);
     if (ec) {
-        Debug::LogWarning("word voice: cannot create the cache folder " + cacheDir.string() + " (" + ec.message() + ")");
+        ll::Debug::LogWarning("word voice: cannot create the cache folder " + cacheDir.string() + " (" + ec.message() +
+                              ")");
         return {};
     }
     // Written under a name of this process and call, then renamed: a clip under its final name is whole,
@@ -92,13 +93,13 @@ fs::path FindOrMake(std::string_view word, const fs::path& cacheDir) {
     const fs::path part = cacheDir / ("." + clip.filename().string() + ".part-" + std::to_string(::getpid()) + "-" +
                                       std::to_string(gTemporaries++));
     if (!voice::WriteWav(part, voice::kClipRate, made->samples, &error)) {
-        Debug::LogWarning("word voice: " + error);
+        ll::Debug::LogWarning("word voice: " + error);
         fs::remove(part, ec);
         return {};
     }
     fs::rename(part, clip, ec);
     if (ec) {
-        Debug::LogWarning("word voice: cannot move " + part.string() + " into place (" + ec.message() + ")");
+        ll::Debug::LogWarning("word voice: cannot move " + part.string() + " into place (" + ec.message() + ")");
         fs::remove(part, ec);
         return {};
     }
@@ -111,8 +112,8 @@ fs::path FindOrMake(std::string_view word, const fs::path& cacheDir) {
 
 fs::path WordVoiceFile(std::string_view word, const fs::path& cacheDir) {
     if (!IsWord(word)) {
-        Debug::LogWarning("word voice: not a word of a-z letters and single spaces (" + std::to_string(word.size()) +
-                          " characters); no voice");
+        ll::Debug::LogWarning("word voice: not a word of a-z letters and single spaces (" + std::to_string(word.size()) +
+                              " characters); no voice");
         return {};
     }
 #if LL_WORDVOICE_FLITE
@@ -127,4 +128,4 @@ fs::path WordVoiceFile(std::string_view word, const fs::path& cacheDir) {
 #endif
 }
 
-}  // namespace ll::mywords
+}  // namespace letterlanes::mywords

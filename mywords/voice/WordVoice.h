@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string_view>
 
-namespace ll::mywords {
+namespace letterlanes::mywords {
 
 // Path of a 16-bit PCM mono WAV clip speaking `word` (a-z and single spaces), made on the first call
 // and cached under `cacheDir` by word and voice; later calls only return the path. Returns an empty
@@ -12,4 +12,4 @@ namespace ll::mywords {
 // Thread-safe: may be called from a worker thread.
 std::filesystem::path WordVoiceFile(std::string_view word, const std::filesystem::path& cacheDir);
 
-}  // namespace ll::mywords
+}  // namespace letterlanes::mywords

@@ -169,7 +169,7 @@ TEST_F(MyWordsProgramTest, AListTypedInTheEditorIsPlayedToLevelComplete) {
         ASSERT_NE(at, std::string::npos) << word << " was never spoken";
         const double time = std::stod(log.substr(at + needle.size()));
         // The clip the game cached (found by the voice's own lookup, which only returns it).
-        const Wav clip = ReadWav(ll::mywords::WordVoiceFile(word, dir_ / "mywords-cache").string());
+        const Wav clip = ReadWav(letterlanes::mywords::WordVoiceFile(word, dir_ / "mywords-cache").string());
         ASSERT_GT(clip.rate, 0) << word;
         // Other moments (letters spoken, chimes) may look alike, but never as closely.
         EXPECT_GT(HeardAt(game, clip, time), 0.95) << word << " at " << time;

@@ -10,7 +10,7 @@
 
 #include "mywords/card/CardMaker.h"
 
-namespace ll::mywords::test {
+namespace letterlanes::mywords::test {
 
 namespace fs = std::filesystem;
 
@@ -62,4 +62,4 @@ protected:
     fs::path dir;
 };
 
-}  // namespace ll::mywords::test
+}  // namespace letterlanes::mywords::test

@@ -2,7 +2,7 @@
 
 #include "mywords/card/EmojiIndex.h"
 
-namespace ll::mywords {
+namespace letterlanes::mywords {
 namespace {
 
 // Each line puts one ranking rule to the test: the entry the rule prefers comes later in the file
@@ -154,4 +154,4 @@ TEST(EmojiIndexFold, FoldsTextAsTheAnnotationsAre) {
 }
 
 }  // namespace
-}  // namespace ll::mywords
+}  // namespace letterlanes::mywords

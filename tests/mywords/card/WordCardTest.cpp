@@ -8,7 +8,7 @@
 #include "mywords/card/WordCard.h"
 #include "tests/mywords/card/CardTestSupport.h"
 
-namespace ll::mywords {
+namespace letterlanes::mywords {
 namespace {
 
 using test::CacheFolder;
@@ -168,7 +168,7 @@ std::string Pasted() {
 TEST_F(WordCardTest, FileNamesNeverLeaveTheCacheFolderAndAnyTextGetsACard) {
     CardSources textOnly = CardSources::Installed();
     textOnly.emojiFont = dir / "none.ttf";
-    ScopedLogCapture log;
+    ll::ScopedLogCapture log;
     CardMaker maker(textOnly);
     const std::regex safe("[a-z0-9_-]{1,64}(\\.text)?\\.png");
     std::set<fs::path> seen;
@@ -230,7 +230,7 @@ TEST_F(WordCardTest, MissingOrDamagedSourcesGiveTheTextCardAndOneLogLine) {
         SCOPED_TRACE(b.what);
         CardSources sources = CardSources::Installed();
         b.apply(sources, dir);
-        ScopedLogCapture log;
+        ll::ScopedLogCapture log;
         CardMaker maker(sources);
         const fs::path first = maker.CardFile("apple", dir);
         EXPECT_EQ(maker.CardFile("apple", dir), first);
@@ -250,7 +250,7 @@ TEST_F(WordCardTest, DamagedDerivedAnnotationsAreSkippedAndPicturesStay) {
     CardSources sources = CardSources::Installed();
     WriteFile(dir / "derived.xml", "<ldml><annotations><annotation cp=\"x\">");
     sources.derived = {dir / "derived.xml"};
-    ScopedLogCapture log;
+    ll::ScopedLogCapture log;
     CardMaker maker(sources);
     EXPECT_EQ(maker.CardFile("apple", dir).filename(), "apple.png");
     EXPECT_EQ(maker.ChosenEmoji("apple"), "🍎");
@@ -262,7 +262,7 @@ TEST_F(WordCardTest, WithNoFontAtAllThereIsNoCardAndTheLogSaysWhy) {
     none.annotations = dir / "a.xml";
     none.emojiFont = dir / "e.ttf";
     none.textFonts = {dir / "t.ttf"};
-    ScopedLogCapture log;
+    ll::ScopedLogCapture log;
     CardMaker maker(none);
     EXPECT_TRUE(maker.CardFile("apple", dir).empty());
     EXPECT_TRUE(maker.CardFile("apple", dir).empty());
@@ -274,7 +274,7 @@ TEST_F(WordCardTest, WithNoFontAtAllThereIsNoCardAndTheLogSaysWhy) {
 TEST_F(WordCardTest, AnUnwritableCacheOrAnEmptyWordGivesAnEmptyPath) {
     SKIP_WITHOUT_INSTALLED_SOURCES();
     WriteFile(dir / "file", "a file where the folder should be");
-    ScopedLogCapture log;
+    ll::ScopedLogCapture log;
     CardMaker maker(CardSources::Installed());
     EXPECT_TRUE(maker.CardFile("apple", dir / "file").empty());
     EXPECT_TRUE(maker.CardFile("pear", dir / "file").empty());
@@ -292,4 +292,4 @@ TEST_F(WordCardTest, TheProcessWideMakerDrawsFromTheInstalledFiles) {
 }
 
 }  // namespace
-}  // namespace ll::mywords
+}  // namespace letterlanes::mywords

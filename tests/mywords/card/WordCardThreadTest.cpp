@@ -4,7 +4,7 @@
 
 #include "tests/mywords/card/CardTestSupport.h"
 
-namespace ll::mywords {
+namespace letterlanes::mywords {
 namespace {
 
 using test::CacheFolder;
@@ -40,4 +40,4 @@ TEST_F(WordCardThreads, ShareTheFontsAndTheCache) {
 }
 
 }  // namespace
-}  // namespace ll::mywords
+}  // namespace letterlanes::mywords

@@ -12,9 +12,9 @@ using MissingSynthesiser = voice_test::CacheFolder;
 
 TEST_F(MissingSynthesiser, GivesNoPathWritesNothingAndSaysSoOnce) {
     ll::ScopedLogCapture log;
-    EXPECT_TRUE(ll::mywords::WordVoiceFile("apple", dir()).empty());
-    EXPECT_TRUE(ll::mywords::WordVoiceFile("ice cream", dir()).empty());
-    EXPECT_TRUE(ll::mywords::WordVoiceFile("apple", dir()).empty());
+    EXPECT_TRUE(letterlanes::mywords::WordVoiceFile("apple", dir()).empty());
+    EXPECT_TRUE(letterlanes::mywords::WordVoiceFile("ice cream", dir()).empty());
+    EXPECT_TRUE(letterlanes::mywords::WordVoiceFile("apple", dir()).empty());
     EXPECT_EQ(log.Count("no speech synthesiser"), 1u);
     EXPECT_EQ(log.Count("flite1-dev"), 1u);
     EXPECT_TRUE(Files().empty());

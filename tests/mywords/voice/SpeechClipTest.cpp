@@ -11,7 +11,7 @@
 
 namespace {
 
-using ll::mywords::voice::Resample;
+using letterlanes::mywords::voice::Resample;
 constexpr double kPi = 3.14159265358979323846;
 
 std::vector<float> Tone(double hz, int rate, double seconds) {
@@ -46,9 +46,9 @@ TEST(Resample, KeepsToneLevelAndPitchAndAddsNoImages) {
 
 namespace {
 
-using ll::mywords::voice::ActiveLevelDb;
-using ll::mywords::voice::Level;
-using ll::mywords::voice::Span;
+using letterlanes::mywords::voice::ActiveLevelDb;
+using letterlanes::mywords::voice::Level;
+using letterlanes::mywords::voice::Span;
 
 double PeakDb(const std::vector<float>& x) {
     float peak = 0;

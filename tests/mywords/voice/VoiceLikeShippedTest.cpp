@@ -25,7 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace content_audio;
-using ll::mywords::WordVoiceFile;
+using letterlanes::mywords::WordVoiceFile;
 using VoiceLikeShipped = voice_test::CacheFolder;
 
 const std::vector<std::string> kWords = {"elephant", "banana", "zebra",     "penguin", "rainbow",
@@ -132,10 +132,10 @@ TEST(MadeClip, SitsAtTheSpeechLevelOverItsPhones) {
     for (const std::string& word : kWords) {
         SCOPED_TRACE(word);
         std::string error;
-        const auto speech = ll::mywords::voice::Synthesise(word, 1 / 0.9, &error);
+        const auto speech = letterlanes::mywords::voice::Synthesise(word, 1 / 0.9, &error);
         ASSERT_TRUE(speech) << error;
-        const ll::mywords::voice::Clip clip = ll::mywords::voice::MakeClip(*speech);
-        Mono m{ll::mywords::voice::kClipRate, {}};
+        const letterlanes::mywords::voice::Clip clip = letterlanes::mywords::voice::MakeClip(*speech);
+        Mono m{letterlanes::mywords::voice::kClipRate, {}};
         for (int16_t v : clip.samples) m.samples.push_back(v / 32768.0);
         std::vector<Span> phones;
         for (const auto& p : clip.phones) phones.push_back({p.from, p.to});

@@ -15,7 +15,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using ll::mywords::WordVoiceFile;
+using letterlanes::mywords::WordVoiceFile;
 using WordVoice = voice_test::CacheFolder;
 
 std::string Bytes(const fs::path& p) {
@@ -27,10 +27,10 @@ TEST_F(WordVoice, MakesAClipOnceAndReturnsItAfterwards) {
     const fs::path clip = WordVoiceFile("ice cream", dir());
     ASSERT_FALSE(clip.empty());
     EXPECT_EQ(clip.parent_path(), dir());
-    EXPECT_TRUE(ll::mywords::voice::IsWholeWav(clip));
+    EXPECT_TRUE(letterlanes::mywords::voice::IsWholeWav(clip));
     // A later call takes the file as it stands: a stand-in under the clip's name comes back untouched.
     const int16_t silence[] = {0, 0, 0};
-    ASSERT_TRUE(ll::mywords::voice::WriteWav(clip, 22050, silence, nullptr));
+    ASSERT_TRUE(letterlanes::mywords::voice::WriteWav(clip, 22050, silence, nullptr));
     const std::string standIn = Bytes(clip);
     EXPECT_EQ(WordVoiceFile("ice cream", dir()), clip);
     EXPECT_TRUE(Bytes(clip) == standIn);
@@ -46,9 +46,9 @@ TEST_F(WordVoice, MakesAgainAClipCutShort) {
     ASSERT_FALSE(clip.empty());
     const auto whole = fs::file_size(clip);
     fs::resize_file(clip, whole / 2);
-    ASSERT_FALSE(ll::mywords::voice::IsWholeWav(clip));
+    ASSERT_FALSE(letterlanes::mywords::voice::IsWholeWav(clip));
     EXPECT_EQ(WordVoiceFile("zebra", dir()), clip);
-    EXPECT_TRUE(ll::mywords::voice::IsWholeWav(clip));
+    EXPECT_TRUE(letterlanes::mywords::voice::IsWholeWav(clip));
     EXPECT_EQ(fs::file_size(clip), whole);  // the same word, the same length
 }
 
@@ -83,7 +83,7 @@ TEST_F(WordVoice, ServesManyThreadsAtOnce) {
     for (size_t i = 0; i < words.size(); ++i) {
         SCOPED_TRACE(words[i]);
         ASSERT_FALSE(got[i].empty());
-        EXPECT_TRUE(ll::mywords::voice::IsWholeWav(got[i]));
+        EXPECT_TRUE(letterlanes::mywords::voice::IsWholeWav(got[i]));
         for (size_t j = 0; j < words.size(); ++j)
             if (words[j] == words[i]) {
                 EXPECT_EQ(got[j], got[i]);
