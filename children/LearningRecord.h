@@ -87,6 +87,7 @@ public:
     void Pin(int child, const std::string& word, bool pinned, int64_t timeMs);
     // Waits until every word handed over has been committed (or dropped).
     void Drain();
+    const std::string& path() const { return path_; }
     // False once some events could not be written (of that child).
     bool complete() const;
     bool complete(int child) const;

@@ -1,9 +1,11 @@
 #include "screens/ParentViewController.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "children/ChildName.h"
 #include "children/ChildPrefs.h"
+#include "children/RecordExport.h"
 #include "screens/ButtonDescriber.h"
 #include "screens/ParentGate.h"
 #include "screens/TouchTargets.h"
@@ -46,6 +48,8 @@ void ParentViewController::Start() {
     GlobalManager::Main().PlayTitleBgm();
     if (removeTemplate) removeTemplate->SetActive(false);
     if (childrenPanel) childrenPanel->SetActive(false);
+    if (reportPanel) reportPanel->SetActive(false);
+    if (reportStyle) reportStyle->gameObject().SetActive(false);
     ScaleInterface();
 }
 
@@ -53,7 +57,7 @@ void ParentViewController::ShowChildren(bool shown) {
     Disarm();
     if (childrenPanel) childrenPanel->SetActive(shown);
     // The page's own buttons stay under the panel (on a wide screen one would show beside it).
-    for (ll::GameObject* page : {myWordsButton, childrenButton, backButton})
+    for (ll::GameObject* page : {myWordsButton, childrenButton, reportButton, backButton})
         if (page) page->SetActive(!shown);
     if (shown) BuildChildren();
     else ClearChildren();
@@ -214,6 +218,69 @@ void ParentViewController::TapRemove(size_t k) {
     BuildChildren();
 }
 
+void ParentViewController::ShowReport(bool shown) {
+    if (reportPanel) reportPanel->SetActive(shown);
+    for (ll::GameObject* page : {myWordsButton, childrenButton, reportButton, backButton})
+        if (page) page->SetActive(!shown);
+    if (exportText) exportText->text.clear();
+    if (!shown) {
+        report_.Clear(engine());
+        return;
+    }
+    const children::ChildPrefsStore* store = children::ChildrenOf(engine());
+    reportSlot_ = store ? store->currentSlot() : 0;
+    BuildReport();
+}
+
+void ParentViewController::BuildReport() {
+    children::ChildPrefsStore* store = children::ChildrenOf(engine());
+    children::LearningRecord* record = store ? store->record() : nullptr;
+    const children::Child* child = store ? store->children().InSlot(reportSlot_) : nullptr;
+    children::RecordReport report;
+    std::string error;
+    if (!record) {
+        report.complete = false;
+        error = "no record is kept on this device";
+    } else {
+        record->Drain();  // the word just played is in the file
+        if (children::ReadReport(record->path(), reportSlot_, children::WallClockMs(), report, error))
+            report.complete = report.complete && record->complete(reportSlot_);
+        else ll::Debug::LogWarning("report: " + error);
+    }
+    report_.Build(engine(), reportContent, reportStyle, child ? child->name : "", report, error);
+    if (nextChildButton) nextChildButton->SetActive(store && store->children().Children().size() > 1);
+}
+
+void ParentViewController::NextChild() {
+    const children::ChildPrefsStore* store = children::ChildrenOf(engine());
+    if (!store) return;
+    const std::vector<children::Child> kids = store->children().Children();
+    if (kids.empty()) return;
+    auto after = std::find_if(kids.begin(), kids.end(), [&](const children::Child& c) { return c.slot > reportSlot_; });
+    reportSlot_ = (after == kids.end() ? kids.front() : *after).slot;
+    if (exportText) exportText->text.clear();
+    GlobalManager::Main().PlaySfx("Sfx/button_selectbus");
+    BuildReport();
+}
+
+void ParentViewController::Export() {
+    children::ChildPrefsStore* store = children::ChildrenOf(engine());
+    children::LearningRecord* record = store ? store->record() : nullptr;
+    const children::Child* child = store ? store->children().InSlot(reportSlot_) : nullptr;
+    std::string error = "no record is kept on this device";
+    std::filesystem::path written;
+    bool ok = false;
+    if (record) {
+        record->Drain();
+        ok = children::ExportRecordTo(children::DocumentsFolder(), record->path(), reportSlot_,
+                                      child ? child->name : "Child 1", children::WallClockMs(), written, error);
+    }
+    if (ok) ll::Debug::Log("report: the record was saved as " + written.string());
+    else ll::Debug::LogWarning("report: the record could not be saved: " + error);
+    if (exportText) exportText->text = ok ? "Saved as " + written.string() : "Could not save: " + error;
+    GlobalManager::Main().PlaySfx(ok ? "Sfx/button_parents" : "Sfx/button_back");
+}
+
 void ParentViewController::OnTouchEnded(const UITouch& touch) {
     // While the gate holds the screens (open, and for its release after it closes) no button here
     // acts, the back button included.
@@ -228,6 +295,12 @@ void ParentViewController::OnTouchEnded(const UITouch& touch) {
             if (Hit(childButton[k], touch)) return CyclePicture(k);
         return;
     }
+    if (reportPanel && reportPanel->activeInHierarchy()) {
+        if (Hit(closeReportButton, touch)) return ShowReport(false);
+        if (Hit(exportButton, touch)) return Export();
+        if (Hit(nextChildButton, touch)) return NextChild();
+        return;
+    }
     if (Hit(backButton, touch)) {
         Leave(Scene::Title, "Sfx/button_back", 0.5f);
     } else if (Hit(myWordsButton, touch)) {
@@ -239,6 +312,11 @@ void ParentViewController::OnTouchEnded(const UITouch& touch) {
         if (!parentGate) return;
         parentGate->OpenParentGate([this](bool correct) {
             if (correct) ShowChildren(true);
+        });
+    } else if (Hit(reportButton, touch)) {
+        if (!parentGate) return;
+        parentGate->OpenParentGate([this](bool correct) {
+            if (correct) ShowReport(true);
         });
     }
 }
@@ -255,6 +333,11 @@ void ParentViewController::FillState(nlohmann::json& screen) const {
                             {"current", child->slot == store->currentSlot()}});
     screen["children"] = {
         {"panel", childrenPanel && childrenPanel->activeInHierarchy()}, {"armed", armedSlot_}, {"list", list}};
+    screen["report"] = {{"panel", reportPanel && reportPanel->activeInHierarchy()},
+                        {"child", reportSlot_},
+                        {"texts", report_.Texts()},
+                        {"bars", report_.bars()},
+                        {"export", exportText ? exportText->text : ""}};
 }
 
 void ParentViewController::Describe(ll::Describer<ParentViewController>& d) {
@@ -275,6 +358,14 @@ void ParentViewController::Describe(ll::Describer<ParentViewController>& d) {
     d.Field("childDistance", &ParentViewController::childDistance);
     b.BuiltButtons("childButton", &ParentViewController::childButton);
     b.BuiltButtons("removeButton", &ParentViewController::removeButton);
+    b.Button("reportButton", &ParentViewController::reportButton);
+    d.Field("reportPanel", &ParentViewController::reportPanel);
+    d.Field("reportContent", &ParentViewController::reportContent);
+    d.Field("reportStyle", &ParentViewController::reportStyle);
+    b.Button("exportButton", &ParentViewController::exportButton);
+    d.Field("exportText", &ParentViewController::exportText);
+    b.Button("nextChildButton", &ParentViewController::nextChildButton);
+    b.Button("closeReportButton", &ParentViewController::closeReportButton);
 }
 
 }  // namespace letterlanes

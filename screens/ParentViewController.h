@@ -2,10 +2,12 @@
 // The parent area: an information page for adults, with the back button and, behind the parental
 // gate, the editor of the child's own word lists (My words) and the children panel: the children
 // as their bus pictures, a tap on one changes its picture, "Add a child" adds one with the next
-// free default name, and each child's Remove asks twice.
+// free default name, and each child's Remove asks twice; and the report panel on a child's
+// learning record (ReportPanel), with the CSV export into the documents folder.
 #include <vector>
 
 #include "screens/MenuViewController.h"
+#include "screens/ReportPanel.h"
 
 namespace ll {
 class GUIText;
@@ -30,6 +32,14 @@ public:
     ll::GUIText* nameTemplate = nullptr;       // the look of the names under the pictures
     float childSize = 0.13f;                   // a picture's height in the row's units
     float childDistance = 0.145f;              // from one picture's centre to the next
+    ll::GameObject* reportButton = nullptr;    // opens the report panel through the gate
+    ll::GameObject* reportPanel = nullptr;
+    ll::GameObject* reportContent = nullptr;  // what the report shows is built under it
+    ll::GUIText* reportStyle = nullptr;       // the look of the report's texts
+    ll::GameObject* exportButton = nullptr;
+    ll::GUIText* exportText = nullptr;  // where the export went, or why it did not
+    ll::GameObject* nextChildButton = nullptr;
+    ll::GameObject* closeReportButton = nullptr;
     // A first tap on Remove arms it for this long on the game's clock.
     static constexpr double kRemoveArmedSeconds = 4.0;
 
@@ -41,7 +51,8 @@ public:
     void ScreenUpdate() override;
     void OnTouchEnded(const UITouch& touch) override;
     // "children": {"panel", "armed" (the slot whose Remove is armed, -1 for none),
-    //  "list": [{"name", "picture", "slot", "current"}]}.
+    //  "list": [{"name", "picture", "slot", "current"}]};
+    // "report": {"panel", "child" (a slot), "texts" (as shown), "bars", "export"}.
     void FillState(nlohmann::json& screen) const override;
     static void Describe(ll::Describer<ParentViewController>& d);
 
@@ -56,6 +67,12 @@ private:
     void CyclePicture(size_t k);
     void TapRemove(size_t k);
     void Disarm();
+    void ShowReport(bool shown);
+    void BuildReport();
+    void NextChild();
+    void Export();
+    ReportPanel report_;
+    int reportSlot_ = 0;
     std::vector<int> slot_;              // the child's slot behind each picture
     std::vector<ll::GameObject*> made_;  // every object BuildChildren made, for the next build
     int armedSlot_ = -1;

@@ -1,0 +1,123 @@
+#include "screens/ReportPanel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/Engine.h"
+#include "engine/core/render/RenderComponents.h"
+
+namespace letterlanes {
+
+namespace {
+
+constexpr float kChartBottom = 0.50f;  // the charts' base line, in the panel's units
+constexpr float kChartHeight = 0.2f;   // the tallest bar
+const ll::Color kBarColor{0.16f, 0.36f, 0.62f, 1};
+const ll::Color kWarningColor{0.75f, 0.1f, 0.08f, 1};
+
+std::string Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, value >= 10 || value == std::floor(value) ? "%.0f" : "%.1f", value);
+    return text;
+}
+
+}  // namespace
+
+void ReportPanel::Clear(ll::Engine& engine) {
+    for (ll::GameObject* o : made_) engine.Destroy(o);
+    made_.clear();
+    texts_.clear();
+    bars_ = 0;
+}
+
+ll::GUIText* ReportPanel::Text(const std::string& name, const std::string& text, float x, float y, int size, int anchor) {
+    ll::GameObject* o = engine_->CreateObject(name);
+    o->transform().SetParent(&content_->transform(), false);
+    o->transform().localPosition = {x, y, 1};
+    auto* t = o->AddComponent<ll::GUIText>();
+    if (style_) {
+        t->font = style_->font;
+        t->referenceHeight = style_->referenceHeight;
+        t->color = style_->color;
+    }
+    t->fontSize = size;
+    t->anchor = static_cast<ll::GUIText::Anchor>(anchor);
+    t->text = text;
+    made_.push_back(o);
+    texts_.push_back(t);
+    return t;
+}
+
+void ReportPanel::Chart(const std::string& name, const std::vector<double>& values, float left, float width,
+                        const std::string& title, const std::string& firstLabel, const std::string& lastLabel) {
+    constexpr int kUpperLeft = 0, kLowerCenter = 7, kUpperRight = 2;
+    Text(name + "Title", title, left, kChartBottom + kChartHeight + 0.08f, 24, kUpperLeft);
+    const double top = std::max(1.0, *std::max_element(values.begin(), values.end()));
+    const float step = width / static_cast<float>(values.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+        const float x = left + step * (static_cast<float>(i) + 0.5f);
+        const float height = static_cast<float>(values[i] / top) * kChartHeight;
+        ll::GameObject* bar = engine_->CreateObject(name + "Bar[" + std::to_string(i) + "]");
+        bar->transform().SetParent(&content_->transform(), false);
+        // At least a hairline, so a day or week without play still shows where it is.
+        const float shown = std::max(height, 0.004f);
+        bar->transform().localPosition = {x, kChartBottom + shown / 2, 1};
+        bar->transform().localScale = {step * 0.7f, shown, 1};
+        auto* look = bar->AddComponent<ll::GUITexture>();
+        look->color = kBarColor;
+        made_.push_back(bar);
+        ++bars_;
+        if (values[i] > 0)
+            Text(name + "Value[" + std::to_string(i) + "]", Number(values[i]), x, kChartBottom + shown + 0.005f, 20,
+                 kLowerCenter);
+    }
+    Text(name + "First", firstLabel, left, kChartBottom - 0.012f, 20, kUpperLeft);
+    Text(name + "Last", lastLabel, left + width, kChartBottom - 0.012f, 20, kUpperRight);
+}
+
+void ReportPanel::Build(ll::Engine& engine, ll::GameObject* content, const ll::GUIText* style,
+                        const std::string& childName, const children::RecordReport& report,
+                        const std::string& readError) {
+    Clear(engine);
+    if (!content) return;
+    engine_ = &engine;
+    content_ = content;
+    style_ = style;
+    constexpr int kUpperLeft = 0, kMiddleCenter = 4;
+    Text("Heading", childName.empty() ? "Record" : childName + "'s record", 0, 0.9f, 36, kMiddleCenter);
+    if (!report.complete) {
+        const std::string why = readError.empty() ? "some letters could not be saved" : readError;
+        Text("Incomplete", "Record incomplete: " + why + ".", 0, 0.835f, 22, kMiddleCenter)->color = kWarningColor;
+    }
+
+    std::vector<double> stars(report.starsPerWeek.begin(), report.starsPerWeek.end());
+    std::vector<double> minutes;
+    for (const auto& [day, m] : report.minutesPerDay) minutes.push_back(std::round(m * 10) / 10);
+    if (!stars.empty())
+        Chart("stars", stars, -0.44f, 0.4f, "Stars won, each week", std::to_string(stars.size()) + " weeks ago",
+              "this week");
+    if (!minutes.empty())
+        Chart("minutes", minutes, 0.04f, 0.4f, "Minutes played, each day", std::to_string(minutes.size()) + " days ago",
+              "today");
+
+    std::string mixUps = "Letters mixed up most";
+    for (const children::LetterMixUp& m : report.mixUps)
+        mixUps += "\n" + m.Describe() + ": " + std::to_string(m.count) + (m.count == 1 ? " time" : " times");
+    if (report.mixUps.empty()) mixUps += "\nnone yet";
+    Text("mixUps", mixUps, -0.44f, 0.43f, 20, kUpperLeft);
+
+    std::string words = "Hardest words";
+    for (const children::WordSuccess& w : report.hardestWords)
+        words += "\n" + w.word + ": right " + std::to_string(w.clean) + " of " + std::to_string(w.plays);
+    if (report.hardestWords.empty()) words += "\nnone yet";
+    Text("hardestWords", words, 0.04f, 0.43f, 20, kUpperLeft);
+}
+
+std::vector<std::string> ReportPanel::Texts() const {
+    std::vector<std::string> out;
+    for (const ll::GUIText* t : texts_) out.push_back(t->text);
+    return out;
+}
+
+}  // namespace letterlanes
