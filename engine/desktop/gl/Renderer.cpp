@@ -8,148 +8,13 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/desktop/gl/Backdrop.h"
+#include "engine/desktop/gl/Bounds.h"
 #include "engine/desktop/gl/Occlusion.h"
 
 namespace ll::desktop {
 
-ShaderKind ShaderKindFromName(const std::string& name) {
-    if (name == "Transparent/Diffuse" || name == "Legacy Shaders/Transparent/Diffuse")
-        return ShaderKind::TransparentDiffuse;
-    if (name == "Unlit/Texture" || name == "Unlit/Color") return ShaderKind::Unlit;
-    if (name == "Unlit/Transparent" || name == "Transparent/Unlit") return ShaderKind::UnlitTransparent;
-    if (name == "Particles/Additive") return ShaderKind::ParticleAdditive;
-    if (name == "Particles/Alpha Blended") return ShaderKind::ParticleAlpha;
-    if (name == "Particles") return ShaderKind::Particle;
-    return ShaderKind::Diffuse;
-}
-
-bool IsParticleShader(ShaderKind kind) {
-    return kind == ShaderKind::ParticleAdditive || kind == ShaderKind::ParticleAlpha || kind == ShaderKind::Particle;
-}
-
-bool IsTransparent(ShaderKind kind) {
-    return kind == ShaderKind::TransparentDiffuse || kind == ShaderKind::UnlitTransparent || IsParticleShader(kind);
-}
-
 namespace {
-
-// Built four ways: with LIT for the lit shaders, without for the unlit ones, whose pixels then carry
-// no light to interpolate and multiply (a software rasteriser pays for every varying per pixel);
-// with TINT for materials of a colour other than white, without for white ones, whose colour
-// would multiply every pixel by one (the same pixels, for about a tenth of a gameplay frame's work).
-const char* kMeshVertex = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-uniform mat4 uMvp;
-uniform vec4 uUvTransform;
-out vec2 vUv;
-#if LIT
-uniform mat4 uModel;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-out vec3 vLight;
-#endif
-void main() {
-    gl_Position = uMvp * vec4(aPos, 1.0);
-    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
-#if LIT
-    vec3 n = mat3(uModel) * aNormal;
-    float len = length(n);
-    float d = len > 0.0 ? max(dot(n / len, -uLightDir), 0.0) : 1.0;
-    vLight = uAmbient + uLightColor * d;
-#endif
-}
-)";
-
-const char* kMeshFragment = R"(
-in vec2 vUv;
-uniform sampler2D uTex;
-uniform vec4 uColor;
-out vec4 fragColor;
-#if LIT
-in vec3 vLight;
-#endif
-void main() {
-#if TINT
-    vec4 c = texture(uTex, vUv) * uColor;
-#else
-    vec4 c = texture(uTex, vUv);
-#endif
-#if LIT
-    c.rgb *= vLight;
-#endif
-    fragColor = c;
-}
-)";
-
-const char* kSpriteVertex = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uMvp;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    gl_Position = uMvp * vec4(aPos, 1.0);
-    vUv = aUv;
-    vColor = aColor;
-}
-)";
-
-// uMode 0: overlays and legacy particles (2 x tint x texture), 1: text (tint with the glyph's
-// coverage), 2: plain particles (tint x texture).
-const char* kSpriteFragment = R"(
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTex;
-uniform int uMode;
-out vec4 fragColor;
-void main() {
-    vec4 t = texture(uTex, vUv);
-    if (uMode == 1) fragColor = vec4(vColor.rgb, vColor.a * t.r);
-    else if (uMode == 2) fragColor = vColor * t;
-    else fragColor = clamp(2.0 * vColor * t, 0.0, 1.0);
-}
-)";
-
-void Locate(GLuint id, GLint& slot, const char* name) { slot = glGetUniformLocation(id, name); }
-
-struct Sphere {
-    glm::vec3 centre{0.0f};
-    float radius = 0;  // 0: unknown extent, never culled
-};
-
-// The sphere around a mesh's bounding box, in world space.
-Sphere WorldBounds(const Mesh& mesh, const glm::mat4& model) {
-    const glm::vec3 half = (mesh.boundsMax - mesh.boundsMin) * 0.5f;
-    Sphere s;
-    s.centre = glm::vec3(model * glm::vec4((mesh.boundsMin + mesh.boundsMax) * 0.5f, 1.0f));
-    if (glm::length(half) <= 0.0f) return s;
-    const float scale = std::max(
-        {glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
-    s.radius = glm::length(half) * scale;
-    return s;
-}
-
-// The six planes of a view-projection matrix (Gribb and Hartmann), normals pointing inwards.
-class Frustum {
-public:
-    explicit Frustum(const glm::mat4& m) {
-        const glm::mat4 t = glm::transpose(m);
-        planes_ = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
-        for (auto& p : planes_) p /= glm::length(glm::vec3(p));
-    }
-    bool Touches(const Sphere& s) const {
-        for (const auto& p : planes_)
-            if (glm::dot(glm::vec3(p), s.centre) + p.w < -s.radius) return false;
-        return true;
-    }
-
-private:
-    std::array<glm::vec4, 6> planes_;
-};
 
 // The most texels a pixel may span along a screen axis for the nearest mipmap level to be the
 // full-size one: up to a level of detail of 0.5 (sqrt 2 texels), less a margin for the driver's
@@ -213,38 +78,6 @@ bool ReadsFullSizeLevel(const Mesh& mesh, const std::vector<uint32_t>& indices, 
             }
     }
     return true;
-}
-
-using DepthList = std::vector<std::pair<float, const MeshDraw*>>;
-
-// Whether `candidate` (the farthest opaque mesh) is a backdrop: unlit, and every part of it farther
-// from the camera than every part of anything else the camera draws, so whatever else covers a
-// pixel covers its backdrop too (in eye space; depth follows the eye's z for either projection).
-bool IsBackdrop(const MeshDraw& candidate, const DepthList& opaque, const DepthList& transparent,
-                const CameraDraw& camera) {
-    if (candidate.material.shader != ShaderKind::Unlit || !candidate.mesh) return false;
-    const Mesh& mesh = *candidate.mesh;
-    const glm::mat4 toEye = camera.view * candidate.model;
-    float nearest = INFINITY;
-    for (int corner = 0; corner < 8; ++corner) {
-        const glm::vec3 p((corner & 1) ? mesh.boundsMax.x : mesh.boundsMin.x,
-                          (corner & 2) ? mesh.boundsMax.y : mesh.boundsMin.y,
-                          (corner & 4) ? mesh.boundsMax.z : mesh.boundsMin.z);
-        nearest = std::min(nearest, -(toEye * glm::vec4(p, 1.0f)).z);
-    }
-    if (!(nearest > 0) || glm::length(mesh.boundsMax - mesh.boundsMin) <= 0) return false;
-    float farthest = -INFINITY;
-    for (const DepthList* list : {&opaque, &transparent})
-        for (const auto& [z, draw] : *list) {
-            if (draw == &candidate) continue;
-            const Sphere bounds = WorldBounds(*draw->mesh, draw->model);
-            if (bounds.radius <= 0) return false;  // extent unknown
-            farthest = std::max(farthest, -(camera.view * glm::vec4(bounds.centre, 1.0f)).z + bounds.radius);
-        }
-    for (const auto& batch : camera.particles)
-        for (const auto& p : batch.particles)
-            farthest = std::max(farthest, -(camera.view * glm::vec4(p.position, 1.0f)).z + p.size);
-    return farthest < nearest;
 }
 
 // Whether the side of a one-sided mesh that shows is wound clockwise on screen.
@@ -315,11 +148,7 @@ GlRenderer::~GlRenderer() {
     for (GLuint sampler : {repeat_, clamp_, repeatBase_, clampBase_}) glDeleteSamplers(1, &sampler);
     glDeleteVertexArrays(1, &dynVao_);
     glDeleteBuffers(1, &dynVbo_);
-    glDeleteProgram(litMesh_.id);
-    glDeleteProgram(unlitMesh_.id);
-    glDeleteProgram(litPlain_.id);
-    glDeleteProgram(unlitPlain_.id);
-    glDeleteProgram(sprite_.id);
+    programs_.Release();
 }
 
 void GlRenderer::ForgetResources() {
@@ -330,39 +159,12 @@ void GlRenderer::ForgetResources() {
     atlases_.clear();
     for (auto& [key, m] : meshes_) Release(m);
     meshes_.clear();
-    for (auto& b : backdrops_) Release(b);
+    for (auto& b : backdrops_) b.Release();
     backdrops_.clear();
 }
 
-bool GlRenderer::BuildPrograms(std::string* error) {
-    for (auto [program, define] : {std::pair{&litMesh_, "#define LIT 1\n#define TINT 1\n"},
-                                   std::pair{&unlitMesh_, "#define LIT 0\n#define TINT 1\n"},
-                                   std::pair{&litPlain_, "#define LIT 1\n#define TINT 0\n"},
-                                   std::pair{&unlitPlain_, "#define LIT 0\n#define TINT 0\n"}}) {
-        program->id = gl::BuildProgram(define + std::string(kMeshVertex), define + std::string(kMeshFragment), error);
-        if (!program->id) return false;
-    }
-    sprite_.id = gl::BuildProgram(kSpriteVertex, kSpriteFragment, error);
-    if (!sprite_.id) return false;
-    for (Program* p : {&litMesh_, &unlitMesh_, &litPlain_, &unlitPlain_, &sprite_}) {
-        glUseProgram(p->id);
-        Locate(p->id, p->mvp, "uMvp");
-        Locate(p->id, p->model, "uModel");
-        Locate(p->id, p->color, "uColor");
-        Locate(p->id, p->tex, "uTex");
-        Locate(p->id, p->uvTransform, "uUvTransform");
-        Locate(p->id, p->lightDir, "uLightDir");
-        Locate(p->id, p->lightColor, "uLightColor");
-        Locate(p->id, p->ambient, "uAmbient");
-        Locate(p->id, p->mode, "uMode");
-        glUniform1i(p->tex, 0);  // every picture is read from unit 0
-    }
-    glUseProgram(0);
-    return true;
-}
-
 bool GlRenderer::Init(std::string* error) {
-    if (!BuildPrograms(error)) return false;
+    if (!programs_.Build(error)) return false;
     // Corners snap to a grid of 2^-bits pixels (at least 4 bits, as GL and GL ES require), which
     // moves an edge by less than one step; the rest is room for rounding.
     GLint subpixelBits = 4;
@@ -570,7 +372,7 @@ void GlRenderer::Draw(const Frame& frame) {
     trimmedDraws_ = 0;
     occludedDraws_ = 0;
     backdropRows_ = 0;
-    for (size_t i = order.size(); i < backdrops_.size(); ++i) Release(backdrops_[i]);
+    for (size_t i = order.size(); i < backdrops_.size(); ++i) backdrops_[i].Release();
     backdrops_.resize(order.size());
     for (size_t i = 0; i < underOverlays; ++i) DrawCamera(*order[i], frame, depthReadLater[i], i);
     glViewport(0, 0, frame.width, frame.height);
@@ -635,7 +437,7 @@ void GlRenderer::DrawCamera(const CameraDraw& camera, const Frame& frame, bool d
         backdrop = opaque.back().second;
     const bool copied = backdrop && CopyBackdrop(backdrops_[slot], *backdrop, camera, viewProj, mirrored, {x, y, w, h},
                                                  frame.light, {opaque.data(), opaque.size() - 1});
-    if (!backdrop) Release(backdrops_[slot]);
+    if (!backdrop) backdrops_[slot].Release();
     if (copied) opaque.pop_back();
     GLbitfield clear = 0;
     if (camera.clear != ClearMode::Nothing && depth) clear |= GL_DEPTH_BUFFER_BIT;
@@ -673,109 +475,25 @@ void GlRenderer::DrawCamera(const CameraDraw& camera, const Frame& frame, bool d
     glDisable(GL_BLEND);
 }
 
-// Whether two views of a backdrop give the same picture: the same mesh and material over the same
-// background, with the corners of its bounds no more than 1/256 of a pixel apart on screen (and
-// their distances within 1e-5 of each other). A view settling by ever smaller turns (a camera
-// easing towards its angle) keeps its picture.
-bool GlRenderer::SameBackdrop(const BackdropKey& a, const BackdropKey& b) {
-    const MaterialDraw &ma = a.material, &mb = b.material;
-    if (a.mesh != b.mesh || a.meshVersion != b.meshVersion || a.subMesh != b.subMesh || ma.shader != mb.shader ||
-        ma.color != mb.color || ma.texture != mb.texture || ma.textureScale != mb.textureScale ||
-        ma.textureOffset != mb.textureOffset || a.textureVersion != b.textureVersion ||
-        a.textureStorage != b.textureStorage || a.clearColor != b.clearColor || a.width != b.width ||
-        a.height != b.height || !a.mesh)
-        return false;
-    const glm::vec2 halfSize(static_cast<float>(a.width) * 0.5f, static_cast<float>(a.height) * 0.5f);
-    for (int corner = 0; corner < 8; ++corner) {
-        const glm::vec4 p((corner & 1) ? a.mesh->boundsMax.x : a.mesh->boundsMin.x,
-                          (corner & 2) ? a.mesh->boundsMax.y : a.mesh->boundsMin.y,
-                          (corner & 4) ? a.mesh->boundsMax.z : a.mesh->boundsMin.z, 1.0f);
-        const glm::vec4 ca = a.mvp * p, cb = b.mvp * p;
-        if (ca.w <= 0 || cb.w <= 0) return false;
-        const glm::vec2 sa = glm::vec2(ca) / ca.w * halfSize, sb = glm::vec2(cb) / cb.w * halfSize;
-        if (glm::any(glm::greaterThan(glm::abs(sa - sb), glm::vec2(1.0f / 256))) || std::abs(ca.w - cb.w) > 1e-5f * ca.w)
-            return false;
-    }
-    return true;
-}
-
-void GlRenderer::Release(Backdrop& backdrop) {
-    if (backdrop.fbo) glDeleteFramebuffers(1, &backdrop.fbo);
-    if (backdrop.color) glDeleteTextures(1, &backdrop.color);
-    backdrop = {};
-}
-
-bool GlRenderer::CopyBackdrop(Backdrop& backdrop, const MeshDraw& draw, const CameraDraw& camera,
+bool GlRenderer::CopyBackdrop(KeptBackdrop& backdrop, const MeshDraw& draw, const CameraDraw& camera,
                               const glm::mat4& viewProj, bool mirroredView, glm::ivec4 viewport, const Light& light,
                               std::span<const std::pair<float, const MeshDraw*>> inFront) {
-    BackdropKey key;
-    key.mesh = draw.mesh;
-    key.meshVersion = draw.mesh->version;
-    key.subMesh = draw.subMesh;
-    key.material = draw.material;
-    if (const Texture* t = draw.material.texture) {
-        key.textureVersion = t->version;
-        key.textureStorage = t->pixels.data();
-    }
-    key.mvp = viewProj * draw.model;
-    key.clearColor = camera.clearColor;
-    key.width = viewport.z;
-    key.height = viewport.w;
-    if (!backdrop.ready || !SameBackdrop(backdrop.kept, key)) {
-        // A moving view would make a picture every frame, each dearer than drawing the backdrop
-        // where it shows: only a view that held still since the previous frame gets one.
-        const bool still = SameBackdrop(backdrop.previous, key);
-        backdrop.previous = key;
-        if (!still) {
-            backdrop.ready = false;
-            return false;
-        }
-        if (backdrop.fbo && (backdrop.width != key.width || backdrop.height != key.height)) {
-            const BackdropKey previous = backdrop.previous;
-            Release(backdrop);
-            backdrop.previous = previous;
-        }
-        if (!backdrop.fbo) {
-            glGenFramebuffers(1, &backdrop.fbo);
-            glGenTextures(1, &backdrop.color);
-            // Unsized and given in the window's own order (blue first on desktop GL), so that the
-            // driver can store it as the window's pixels are and copy between the two as memory.
-            glBindTexture(GL_TEXTURE_2D, backdrop.color);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, key.width, key.height, 0, gl::IsGles() ? GL_RGBA : GL_BGRA,
-                         GL_UNSIGNED_BYTE, nullptr);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-            glBindFramebuffer(GL_FRAMEBUFFER, backdrop.fbo);
-            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, backdrop.color, 0);
-            const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            backdrop.width = key.width;
-            backdrop.height = key.height;
-            if (!complete) {
-                Release(backdrop);
-                return false;
-            }
-        }
-        // This frame draws the backdrop where it belongs, as any frame would, and keeps what it
-        // drew. The rows are kept top row first: a window's pixels run from its top row, a
-        // framebuffer's from its bottom one, and the copies between them move memory only when
-        // both run the same way.
-        glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, camera.clearColor.a);
-        glDepthMask(GL_TRUE);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glDisable(GL_BLEND);
-        DrawMesh(draw, viewProj, mirroredView, glm::vec2(key.width, key.height), light);
-        glDisable(GL_SCISSOR_TEST);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, backdrop.fbo);
-        glBlitFramebuffer(viewport.x, viewport.y, viewport.x + viewport.z, viewport.y + viewport.w, 0, key.height,
-                          key.width, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glEnable(GL_SCISSOR_TEST);
-        backdrop.kept = key;
-        backdrop.ready = true;
-        return true;
+    const BackdropKey key = BackdropKey::Of(draw, camera.clearColor, viewProj, viewport);
+    switch (backdrop.Plan(key)) {
+        case KeptBackdrop::Step::Draw: return false;
+        case KeptBackdrop::Step::Keep:
+            // This frame draws the backdrop where it belongs, as any frame would, and keeps what it
+            // drew.
+            glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, camera.clearColor.a);
+            glDepthMask(GL_TRUE);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
+            glDisable(GL_BLEND);
+            DrawMesh(draw, viewProj, mirroredView, glm::vec2(key.width, key.height), light);
+            backdrop.Keep(viewport);
+            return true;
+        case KeptBackdrop::Step::Copy: break;
     }
     // The rows the meshes in front cover wholly would be copied only to be drawn over: on a
     // gameplay frame, the lower part of the screen.
@@ -783,14 +501,7 @@ bool GlRenderer::CopyBackdrop(Backdrop& backdrop, const MeshDraw& draw, const Ca
     const int from = covered.bottom, to = key.height - covered.top;
     ++backdropCopies_;
     if (from >= to) return true;
-    // Unscissored (the copy covers the viewport only), so the driver may copy memory instead of
-    // drawing; the kept rows run top down, so the copy turns them over.
-    glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, backdrop.fbo);
-    glBlitFramebuffer(0, key.height - from, key.width, key.height - to, viewport.x, viewport.y + from,
-                      viewport.x + viewport.z, viewport.y + to, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glEnable(GL_SCISSOR_TEST);
+    backdrop.CopyRows(viewport, from, to);
     ++drawCalls_;
     backdropRows_ += static_cast<size_t>(to - from);
     return true;
@@ -853,7 +564,7 @@ void GlRenderer::DrawMesh(const MeshDraw& draw, const glm::mat4& viewProj, bool 
     const auto& m = draw.material;
     const bool lit = m.shader == ShaderKind::Diffuse || m.shader == ShaderKind::TransparentDiffuse;
     const bool tinted = m.color != glm::vec4(1.0f);
-    const Program& program = lit ? (tinted ? litMesh_ : litPlain_) : (tinted ? unlitMesh_ : unlitPlain_);
+    const ShaderProgram& program = programs_.ForMesh(lit, tinted);
     glUseProgram(program.id);
     const glm::mat4 mvp = viewProj * draw.model;
     glUniformMatrix4fv(program.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
@@ -931,11 +642,11 @@ void GlRenderer::FlushDynamic(GLenum mode) {
 
 void GlRenderer::DrawParticles(const ParticleBatch& batch, const CameraDraw& camera) {
     if (batch.particles.empty()) return;
-    glUseProgram(sprite_.id);
+    glUseProgram(programs_.sprite.id);
     const glm::mat4 viewProj = camera.projection * camera.view;
-    glUniformMatrix4fv(sprite_.mvp, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(programs_.sprite.mvp, 1, GL_FALSE, glm::value_ptr(viewProj));
     const ShaderKind kind = batch.material.shader;
-    glUniform1i(sprite_.mode, kind == ShaderKind::ParticleAdditive || kind == ShaderKind::ParticleAlpha ? 0 : 2);
+    glUniform1i(programs_.sprite.mode, kind == ShaderKind::ParticleAdditive || kind == ShaderKind::ParticleAlpha ? 0 : 2);
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, clamp_);
     glBindTexture(GL_TEXTURE_2D, TextureId(batch.material.texture));
@@ -970,10 +681,10 @@ void GlRenderer::DrawOverlays(const Frame& frame) {
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(sprite_.id);
+    glUseProgram(programs_.sprite.id);
     const glm::mat4 ortho = glm::ortho(0.0f, static_cast<float>(frame.width), 0.0f, static_cast<float>(frame.height),
                                        -1.0f, 1.0f);
-    glUniformMatrix4fv(sprite_.mvp, 1, GL_FALSE, glm::value_ptr(ortho));
+    glUniformMatrix4fv(programs_.sprite.mvp, 1, GL_FALSE, glm::value_ptr(ortho));
     glActiveTexture(GL_TEXTURE0);
     const glm::ivec4 screen{0, 0, frame.width, frame.height};
     for (const OverlayDraw* o : order) {
@@ -997,7 +708,7 @@ void GlRenderer::DrawOverlays(const Frame& frame) {
         if (o->font) {
             glEnable(GL_BLEND);
             glBindSampler(0, clampBase_);  // the atlas has no mipmaps
-            glUniform1i(sprite_.mode, 1);
+            glUniform1i(programs_.sprite.mode, 1);
             glBindTexture(GL_TEXTURE_2D, AtlasTexture(o->font, o->fontSize));
             const float left = o->rect.x, top = o->rect.y + o->rect.w;
             for (const auto& q : o->layout.quads) {
@@ -1015,7 +726,7 @@ void GlRenderer::DrawOverlays(const Frame& frame) {
                 std::min(r.x, r.x + r.z) >= static_cast<float>(frame.width) ||
                 std::min(r.y, r.y + r.w) >= static_cast<float>(frame.height))
                 continue;
-            glUniform1i(sprite_.mode, 0);
+            glUniform1i(programs_.sprite.mode, 0);
             const GLuint texture = TextureId(o->texture);
             // A screen-aligned picture spans the same texels per pixel everywhere.
             const bool base = texture == white_ ||

@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "engine/desktop/assets/ImageData.h"
+#include "engine/desktop/gl/Backdrop.h"
 #include "engine/desktop/gl/Frame.h"
 #include "engine/desktop/gl/Gl.h"
 #include "engine/desktop/gl/RowCoverage.h"
+#include "engine/desktop/gl/Shaders.h"
 #include "engine/desktop/gl/ShownPart.h"
 
 namespace ll::desktop {
@@ -48,11 +50,6 @@ public:
     size_t occludedDraws() const { return occludedDraws_; }
 
 private:
-    struct Program {
-        GLuint id = 0;
-        GLint mvp = -1, model = -1, color = -1, tex = -1, uvTransform = -1, lightDir = -1, lightColor = -1, ambient = -1,
-              mode = -1;
-    };
     struct GpuTexture {
         uint64_t version = 0;
         const void* storage = nullptr;  // the pixel vector's data, to notice a replaced vector
@@ -75,35 +72,10 @@ private:
         uint64_t lastUsed = 0;
         std::vector<GpuSubMesh> subs;
     };
-    // A backdrop is the farthest opaque mesh of a camera when it is unlit and everything else the
-    // camera draws lies wholly in front of it (a sky). While the view holds still its picture is
-    // kept, over the camera's background colour, and copied in instead of drawn: on a software
-    // rasteriser the sky is the costliest draw of a gameplay frame. The picture is what the window
-    // showed on a frame that drew the backdrop, so a copy gives the very pixels a drawing would.
-    // What the picture was made from:
-    struct BackdropKey {
-        const Mesh* mesh = nullptr;
-        uint64_t meshVersion = 0;
-        int subMesh = -1;
-        MaterialDraw material;
-        uint64_t textureVersion = 0;
-        const void* textureStorage = nullptr;
-        glm::mat4 mvp{0.0f};
-        glm::vec4 clearColor{0.0f};
-        int width = 0, height = 0;
-    };
-    struct Backdrop {
-        BackdropKey kept;      // what the picture shows, once `ready`
-        BackdropKey previous;  // the backdrop as the previous frame had it
-        bool ready = false;
-        GLuint fbo = 0, color = 0;  // the picture, top row first (as the window's memory runs)
-        int width = 0, height = 0;
-    };
     struct DynamicVertex {
         float x, y, z, u, v, r, g, b, a;
     };
 
-    bool BuildPrograms(std::string* error);
     GLuint TextureId(const Texture* texture);
     static bool TextureIsWhite(const Texture* texture);
     // Whether the uploaded copy of `texture` has no transparent texel (after TextureId).
@@ -118,15 +90,13 @@ private:
     // making it first when the view has held still since the previous frame; false when the
     // backdrop is to be drawn as any other mesh.
     // `inFront`: the camera's other opaque meshes, which overwrite the rows they cover wholly.
-    bool CopyBackdrop(Backdrop& backdrop, const MeshDraw& draw, const CameraDraw& camera, const glm::mat4& viewProj,
+    bool CopyBackdrop(KeptBackdrop& backdrop, const MeshDraw& draw, const CameraDraw& camera, const glm::mat4& viewProj,
                       bool mirroredView, glm::ivec4 viewport, const Light& light,
                       std::span<const std::pair<float, const MeshDraw*>> inFront);
     // The rows of a viewport of `size` that the triangles `draws` draw cover wholly; none when
     // they are too many to be worth the count.
     CoveredRows RowsCoveredBy(std::span<const std::pair<float, const MeshDraw*>> draws, const glm::mat4& viewProj,
                               bool mirroredView, glm::ivec2 size);
-    static bool SameBackdrop(const BackdropKey& a, const BackdropKey& b);
-    static void Release(Backdrop& backdrop);
     // `seeThrough`: for a blended draw, the camera's rectangle (window pixels x, y, width, height),
     // within which it is scissored to where its picture shows.
     void DrawMesh(const MeshDraw& draw, const glm::mat4& viewProj, bool mirroredView, glm::vec2 viewport,
@@ -142,7 +112,7 @@ private:
     void FlushDynamic(GLenum mode);
     void Prune();
 
-    Program litMesh_, unlitMesh_, litPlain_, unlitPlain_, sprite_;
+    ShaderPrograms programs_;
     GLuint white_ = 0;
     // Samplers: meshes tile their pictures, overlays and sprites do not. The plain ones filter
     // within the nearest mipmap level (on a software rasteriser blending two levels costs about a
@@ -160,7 +130,7 @@ private:
         std::unordered_map<int, GpuTexture> sizes;
     };
     std::unordered_map<const FontFace*, AtlasKey> atlases_;
-    std::vector<Backdrop> backdrops_;  // by the camera's place in the drawing order
+    std::vector<KeptBackdrop> backdrops_;  // by the camera's place in the drawing order
     size_t drawCalls_ = 0;
     size_t backdropCopies_ = 0;
     size_t backdropRows_ = 0;
