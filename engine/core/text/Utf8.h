@@ -1,5 +1,5 @@
 #pragma once
-// UTF-8 and UTF-16, one set of rules for the whole program.
+// UTF-8, UTF-16 and code points: one set of rules for the whole program.
 //
 // Decoding is strict: a sequence is well formed only in its shortest form, never encodes a surrogate
 // (U+D800..U+DFFF) and never passes U+10FFFF. So Java's modified UTF-8 (NUL as C0 80, a code point
