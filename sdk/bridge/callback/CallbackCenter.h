@@ -97,11 +97,17 @@ public:
             for (size_t i = 0; i < invokes.size(); ++i) InvokeInlineCallback<T>(callbackId, {}, false);
             return;
         }
+        std::vector<TaskDispatcher::Task> tasks;
+        tasks.reserve(invokes.size() * targets.size());
         for (InvokeCallbackDelegate<T>& invoke : invokes) {
+            if (targets.size() == 1) {
+                tasks.emplace_back([invoke = std::move(invoke), typed = targets[0]] { invoke(*typed); });
+                continue;
+            }
             auto shared = std::make_shared<InvokeCallbackDelegate<T>>(std::move(invoke));
-            for (const std::shared_ptr<T>& typed : targets)
-                TaskDispatcher::RunOnMainThread([shared, typed] { (*shared)(*typed); });
+            for (const std::shared_ptr<T>& typed : targets) tasks.emplace_back([shared, typed] { (*shared)(*typed); });
         }
+        TaskDispatcher::RunOnMainThread(std::move(tasks));
     }
 
     template <typename T>

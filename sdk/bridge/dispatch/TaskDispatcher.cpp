@@ -41,6 +41,16 @@ void TaskDispatcher::RunOnMainThread(Task task) {
     q.count.store(q.tasks.size(), std::memory_order_release);
 }
 
+void TaskDispatcher::RunOnMainThread(std::vector<Task> tasks) {
+    Queue& q = TheQueue();
+    std::lock_guard guard(q.lock);
+    for (Task& task : tasks) {
+        ll::Debug::Log(kAddingLine);
+        q.tasks.push_back(std::move(task));
+    }
+    q.count.store(q.tasks.size(), std::memory_order_release);
+}
+
 size_t TaskDispatcher::Drain() {
     Queue& q = TheQueue();
     if (q.count.load(std::memory_order_acquire) == 0) return 0;

@@ -9,6 +9,7 @@
 // while a task runs, and an idle drain costs one atomic load.
 #include <cstddef>
 #include <functional>
+#include <vector>
 
 namespace vantor::bridge {
 
@@ -22,6 +23,8 @@ public:
 
     // Any thread: appends the task to the queue.
     static void RunOnMainThread(Task task);
+    // Any thread: appends the tasks in their order, under one hold of the lock (a burst of deliveries).
+    static void RunOnMainThread(std::vector<Task> tasks);
 
     // Main thread: runs the tasks queued so far. Returns how many ran.
     static size_t Drain();

@@ -101,6 +101,18 @@ TEST_F(TaskDispatcherTest, LogsEachPostAndEachNonEmptyDrainOnly) {
                                                      "VANTOR_UNITY_BRIDGE: Running tasks on main thread"}));
 }
 
+TEST_F(TaskDispatcherTest, ABurstQueuedAtOnceKeepsItsOrderAfterWhatCameBeforeAndLogsEachTask) {
+    TaskDispatcher::RunOnMainThread([&] { Record(0); });
+    ll::ScopedLogCapture log;
+    std::vector<TaskDispatcher::Task> burst;
+    for (int v = 1; v <= 3; ++v) burst.emplace_back([&, v] { Record(v); });
+    TaskDispatcher::RunOnMainThread(std::move(burst));
+    EXPECT_EQ(TaskDispatcher::PendingCount(), 4u);
+    EXPECT_EQ(log.Count("Adding task to main thread queue"), 3u);
+    EXPECT_EQ(TaskDispatcher::Drain(), 4u);
+    EXPECT_EQ(Ran(), (std::vector<int>{0, 1, 2, 3}));
+}
+
 TEST_F(TaskDispatcherTest, EngineComponentDrainsEachFrameFromAPersistentObject) {
     ll::Engine engine;
     TaskDispatcher::RunOnMainThread([&] { Record(1); });  // queued before the dispatcher exists
