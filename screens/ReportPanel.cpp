@@ -5,14 +5,17 @@
 #include <cstdio>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
 #include "engine/core/render/RenderComponents.h"
 
 namespace letterlanes {
 
 namespace {
 
-constexpr float kChartBottom = 0.50f;  // the charts' base line, in the panel's units
-constexpr float kChartHeight = 0.2f;   // the tallest bar
+constexpr float kChartBottom = 0.53f;  // the charts' base line, in the panel's units
+constexpr float kChartHeight = 0.17f;  // the tallest bar
+constexpr float kListTop = 0.465f, kListBottom = 0.085f;
+constexpr int kListSize = 17;
 const ll::Color kBarColor{0.16f, 0.36f, 0.62f, 1};
 const ll::Color kWarningColor{0.75f, 0.1f, 0.08f, 1};
 
@@ -51,8 +54,9 @@ ll::GUIText* ReportPanel::Text(const std::string& name, const std::string& text,
 
 void ReportPanel::Chart(const std::string& name, const std::vector<double>& values, float left, float width,
                         const std::string& title, const std::string& firstLabel, const std::string& lastLabel) {
-    constexpr int kUpperLeft = 0, kLowerCenter = 7, kUpperRight = 2;
-    Text(name + "Title", title, left, kChartBottom + kChartHeight + 0.08f, 24, kUpperLeft);
+    constexpr int kUpperLeft = 0, kLowerLeft = 6, kLowerCenter = 7, kUpperRight = 2;
+    // Above the tallest bar's figure, however large a phone makes the texts.
+    Text(name + "Title", title, left, kChartBottom + kChartHeight + 0.095f, 24, kLowerLeft);
     const double top = std::max(1.0, *std::max_element(values.begin(), values.end()));
     const float step = width / static_cast<float>(values.size());
     for (size_t i = 0; i < values.size(); ++i) {
@@ -86,10 +90,6 @@ void ReportPanel::Build(ll::Engine& engine, ll::GameObject* content, const ll::G
     style_ = style;
     constexpr int kUpperLeft = 0, kMiddleCenter = 4;
     Text("Heading", childName.empty() ? "Record" : childName + "'s record", 0, 0.9f, 36, kMiddleCenter);
-    if (!report.complete) {
-        const std::string why = readError.empty() ? "some letters could not be saved" : readError;
-        Text("Incomplete", "Record incomplete: " + why + ".", 0, 0.835f, 22, kMiddleCenter)->color = kWarningColor;
-    }
 
     std::vector<double> stars(report.starsPerWeek.begin(), report.starsPerWeek.end());
     std::vector<double> minutes;
@@ -101,17 +101,37 @@ void ReportPanel::Build(ll::Engine& engine, ll::GameObject* content, const ll::G
         Chart("minutes", minutes, 0.04f, 0.4f, "Minutes played, each day", std::to_string(minutes.size()) + " days ago",
               "today");
 
+    // As many lines as fit under the charts at the size the texts come out (a phone's are larger).
+    ll::GUIText sample;
+    sample.fontSize = kListSize;
+    sample.referenceHeight = style ? style->referenceHeight : 800;
+    const int height = std::max(1, ll::Screen::height());
+    const float line = 1.6f * static_cast<float>(sample.PixelSize(height, ll::Screen::dpi())) /
+                       static_cast<float>(height);
+    // "Record incomplete" takes the last line, under the lists.
+    const float bottom = kListBottom + (report.complete ? 0 : line);
+    const size_t lines = std::clamp<size_t>(static_cast<size_t>((kListTop - bottom) / line), 4, 11) - 1;
+    if (!report.complete) {
+        const std::string why = readError.empty() ? "some letters could not be saved" : readError;
+        Text("Incomplete", "Record incomplete: " + why + ".", 0, kListBottom + line / 2, kListSize, kMiddleCenter)
+            ->color = kWarningColor;
+    }
+
     std::string mixUps = "Letters mixed up most";
-    for (const children::LetterMixUp& m : report.mixUps)
+    for (size_t i = 0; i < report.mixUps.size() && i < lines; ++i) {
+        const children::LetterMixUp& m = report.mixUps[i];
         mixUps += "\n" + m.Describe() + ": " + std::to_string(m.count) + (m.count == 1 ? " time" : " times");
+    }
     if (report.mixUps.empty()) mixUps += "\nnone yet";
-    Text("mixUps", mixUps, -0.44f, 0.43f, 20, kUpperLeft);
+    Text("mixUps", mixUps, -0.44f, kListTop, kListSize, kUpperLeft);
 
     std::string words = "Hardest words";
-    for (const children::WordSuccess& w : report.hardestWords)
+    for (size_t i = 0; i < report.hardestWords.size() && i < lines; ++i) {
+        const children::WordSuccess& w = report.hardestWords[i];
         words += "\n" + w.word + ": right " + std::to_string(w.clean) + " of " + std::to_string(w.plays);
+    }
     if (report.hardestWords.empty()) words += "\nnone yet";
-    Text("hardestWords", words, 0.04f, 0.43f, 20, kUpperLeft);
+    Text("hardestWords", words, 0.04f, kListTop, kListSize, kUpperLeft);
 }
 
 std::vector<std::string> ReportPanel::Texts() const {
