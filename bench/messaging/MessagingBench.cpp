@@ -5,9 +5,10 @@
 //            into 100 message handles on the main thread) / the same select run inside the
 //            emulator in Java
 //   receive: 1,000 received chat messages delivered to a registered global callback on the main
-//            thread (a Java upcall per message through the receive proxy, decoded on the Java
-//            thread, queued) / the same 1,000 JSON texts decoded by RapidJSON on a thread of its
-//            own and queued to the same dispatcher
+//            thread (the burst written once by the service and crossing in one upcall through the
+//            receive proxy's batch method, decoded on the Java thread, each message queued) / the
+//            same 1,000 JSON texts decoded by RapidJSON on a thread of its own and queued to the
+//            same dispatcher
 // Counters give the time per message; bench/main.cpp prints each pair with its aim.
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
