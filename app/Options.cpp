@@ -73,7 +73,7 @@ bool IsOutputFile(const std::string& path, const char* flag, bool device = true)
 // The theme flag takes a number or a member name.
 std::optional<GlobalManager::Theme> ParseTheme(const std::string& text) {
     if (auto byName = ThemeFromName(text)) return byName;
-    if (text.size() == 1 && text[0] >= '0' && text[0] <= '8') return static_cast<GlobalManager::Theme>(text[0] - '0');
+    if (text.size() == 1 && text[0] >= '0' && text[0] <= '9') return static_cast<GlobalManager::Theme>(text[0] - '0');
     return std::nullopt;
 }
 
@@ -109,8 +109,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--level", o.level, "Level for --start-scene, 1 to 9")->check(CLI::Range(1, 9));
     std::optional<std::string> themeText;
     cli.add_option("--theme", themeText,
-                   "Theme for --start-scene (or what --autoplay picks): a number 0-7, 8 for My words, or a name "
-                   "(Countries, City, ..., MyWords)");
+                   "Theme for --start-scene (or what --autoplay picks): a number 0-7, 8 for My words, 9 for the "
+                   "review, or a name (Countries, City, ..., MyWords, Review)");
     cli.add_flag("--autoplay", o.autoplay, "A bot plays: taps through the menus and steers into the right letters");
     cli.add_option("--screenshot", o.screenshotPath, "Write a PNG of the frame at --at seconds");
     cli.add_option("--at", o.screenshotAt, "Time of the screenshot in seconds")->check(CLI::NonNegativeNumber);

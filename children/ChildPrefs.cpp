@@ -1,6 +1,8 @@
 #include "children/ChildPrefs.h"
 
+#include "children/Days.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 
 namespace letterlanes::children {
 
@@ -91,8 +93,8 @@ void RecordLetter(ll::Engine& engine, LetterEvent event) {
     ChildPrefsStore* children = ChildrenOf(engine);
     if (!children || !children->record()) return;
     event.child = children->currentSlot();
-    // Wall time, not the game's clock: a parent reads the record by the calendar.
-    event.timeMs = WallClockMs();
+    // The record's clock (wall time), not the game's: a parent reads the record by the calendar.
+    event.timeMs = children->record()->Now();
     children->record()->Add(std::move(event));
 }
 
@@ -105,8 +107,23 @@ void EndRecordedLevel(ll::Engine& engine, LevelResult level) {
     ChildPrefsStore* children = ChildrenOf(engine);
     if (!children || !children->record()) return;
     level.child = children->currentSlot();
-    level.timeMs = WallClockMs();
+    level.timeMs = children->record()->Now();
     children->record()->EndLevel(std::move(level));
+}
+
+std::vector<ReviewWord> DueForReview(ll::Engine& engine) {
+    ChildPrefsStore* children = ChildrenOf(engine);
+    if (!children || !children->record()) return {};
+    LearningRecord& record = *children->record();
+    // The last level's words move their boxes on the writer thread; wait for them.
+    record.Drain();
+    std::vector<ReviewWord> words;
+    std::string error;
+    if (!LearningRecord::ReadReview(record.path(), children->currentSlot(), words, error)) {
+        ll::Debug::LogWarning("review: " + error + "; no words are due");
+        return {};
+    }
+    return DueWords(std::move(words), LocalDay(record.Now()));
 }
 
 }  // namespace letterlanes::children

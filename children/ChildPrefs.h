@@ -63,12 +63,16 @@ private:
 // The engine's store when it keeps children; null otherwise (a test's plain store).
 ChildPrefsStore* ChildrenOf(ll::Engine& engine);
 
-// Gameplay's letter events, for the current child at the present time; nothing when the engine
-// keeps no record.
+// Gameplay's letter events, for the current child at the record's present time; nothing when the
+// engine keeps no record.
 void RecordLetter(ll::Engine& engine, LetterEvent event);
 // The end of a word (played for `seconds`): its events go to the file.
 void EndRecordedWord(ll::Engine& engine, double seconds);
 // A level finished (mode, pack, level and stars given), for the current child now.
 void EndRecordedLevel(ll::Engine& engine, LevelResult level);
+// The current child's words due for review today (by the record's clock), the longest waiting
+// first, after the words already played have been written; none when the engine keeps no record or
+// the file cannot be read (said in the log).
+std::vector<ReviewWord> DueForReview(ll::Engine& engine);
 
 }  // namespace letterlanes::children

@@ -13,6 +13,7 @@
 #include "gameplay/LetterController.h"
 #include "gameplay/LevelData.h"
 #include "gameplay/MyWordsLevel.h"
+#include "gameplay/ReviewLevel.h"
 #include "gameplay/autoplay/AutoplayBot.h"
 #include "gameplay/autoplay/ChildBot.h"
 #include "shell/GlobalManager.h"
@@ -56,8 +57,8 @@ std::string CardPicturePath(const std::string& word) {
 }
 
 // The card picture of a word; a missing one is logged with its path.
-ll::Texture* CardPicture(const std::string& word) {
-    if (GlobalManager::Main().PlayingMyWords()) return MyWordCard(word);
+ll::Texture* CardPicture(const std::string& word, bool made) {
+    if (made) return MyWordCard(word);
     const std::string path = CardPicturePath(word);
     ll::Texture* picture = ll::Resources::Load<ll::Texture>(path);
     if (!picture) ll::Debug::Log("Texture not found! " + path);
@@ -106,6 +107,12 @@ std::optional<WordMode> GameManagerController::CurrentWordMode() const {
     return wordMode[static_cast<size_t>(_nCurrentWordIndex)];
 }
 
+bool GameManagerController::CurrentWordHasMadeMedia() const {
+    if (GlobalManager::Main().PlayingMyWords()) return true;
+    return _nCurrentWordIndex >= 0 && _nCurrentWordIndex < static_cast<int>(madeMedia.size()) &&
+           madeMedia[static_cast<size_t>(_nCurrentWordIndex)];
+}
+
 // ---- set-up -------------------------------------------------------------------------------------
 
 bool GameManagerController::LoadLevelFile() {
@@ -122,6 +129,19 @@ bool GameManagerController::LoadLevelFile() {
         }
         words = std::move(level->words);
         wordMode = std::move(level->wordMode);
+        return true;
+    }
+    if (gm.PlayingReview()) {
+        std::string error;
+        auto level = ReviewLevel(ll::Engine::Current(), error);
+        if (!level) {
+            ll::Debug::LogError(error);
+            return false;
+        }
+        ll::Debug::Log("asset name: review of " + std::to_string(level->words.size()) + " words");
+        words = std::move(level->words);
+        wordMode = std::move(level->wordMode);
+        madeMedia = std::move(level->madeMedia);
         return true;
     }
     const std::string path = LevelPath(mode, gm.currentLevel, static_cast<int>(gm.currentTheme));
@@ -193,10 +213,10 @@ void GameManagerController::Start() {
 
     if (!LoadLevelFile()) {
         // A level that cannot be played goes back to where levels are chosen: the mode selection
-        // in the pre-school mode, which has no level selection.
+        // in the pre-school mode, which has no level selection, the packs for the review.
         levelFailed = true;
         if (instruction) instruction->SetActive(false);
-        gm.LoadLevel(gm.currentGameMode == GameMode::PreSchool ? Scene::ModeSelection : Scene::LevelSelection, 0);
+        gm.LoadLevel(gm.currentGameMode == GameMode::PreSchool ? Scene::ModeSelection : gm.LevelChoiceScene(), 0);
         return;
     }
 
@@ -456,7 +476,7 @@ void GameManagerController::UpdateLetterTexture() {
         bCanPlayPreviewVoice = false;
         return;
     }
-    ll::Texture* picture = CardPicture(w);
+    ll::Texture* picture = CardPicture(w, CurrentWordHasMadeMedia());
     if (auto* g = flashCardPreview->GetComponent<ll::GUITexture>()) g->texture = picture;
     flashCardPreview->SetActive(picture != nullptr);
     if (masked) {
@@ -519,7 +539,7 @@ void GameManagerController::PlayWordVoice() {
     if (_nCurrentWordIndex < 0 || _nCurrentWordIndex >= static_cast<int>(words.size())) return;
     GlobalManager& gm = GlobalManager::Main();
     const std::string& word = words[static_cast<size_t>(_nCurrentWordIndex)];
-    if (gm.PlayingMyWords()) {
+    if (CurrentWordHasMadeMedia()) {
         if (ll::AudioClip* voice = MyWordVoice(word)) {
             gm.PlayAudioClip(voice);
             ll::Debug::Log("my words: voice of \"" + word + "\" at " + std::to_string(ll::Time::timeAsDouble()) + " s");
@@ -554,7 +574,7 @@ void GameManagerController::ChangeToStoryCamera() {
     const std::string word = validWord ? words[static_cast<size_t>(_nCurrentWordIndex)] : std::string();
     if (flashCardText)
         if (auto* t = flashCardText->GetComponent<ll::GUIText>()) t->text = word;
-    ll::Texture* picture = validWord ? CardPicture(word) : nullptr;
+    ll::Texture* picture = validWord ? CardPicture(word, CurrentWordHasMadeMedia()) : nullptr;
     if (flashCardPic)
         if (auto* g = flashCardPic->GetComponent<ll::GUITexture>()) g->texture = picture;
 

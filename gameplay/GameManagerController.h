@@ -47,6 +47,7 @@ public:
     // ---- set by the program --------------------------------------------------------------------
     std::vector<std::string> words;
     std::vector<WordMode> wordMode;
+    std::vector<bool> madeMedia;  // per word, see LevelData
     int _nCurrentWordIndex = -1;
     int _nCurrentLetterIndex = 0;
     int _nCounter = 0;
@@ -116,6 +117,9 @@ public:
     static int GradeFor(int correct, int wrong);
     // The mode of the word being played; none before the first word and after the last.
     std::optional<WordMode> CurrentWordMode() const;
+    // The current word's voice and card are made for a parent's list: My words, and such a word
+    // in the review.
+    bool CurrentWordHasMadeMedia() const;
 
     static void Describe(ll::Describer<GameManagerController>& d);
 

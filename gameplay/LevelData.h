@@ -12,6 +12,9 @@ namespace letterlanes {
 struct LevelData {
     std::vector<std::string> words;
     std::vector<WordMode> wordMode;
+    // Per word: its voice and card are the ones made for a parent's own list (mywords/), not the
+    // shipped ones. Empty when every word is shipped.
+    std::vector<bool> madeMedia;
 };
 
 struct LevelParseError {

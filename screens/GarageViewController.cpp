@@ -135,7 +135,7 @@ void GarageViewController::DriveOn() {
     Scene target = Scene::ModeSelection;
     if (manager.currentScene == Scene::GarageNewCar || manager.currentScene == Scene::GarageGameplay) {
         ll::Debug::Log("go to result");
-        target = Scene::LevelSelection;
+        target = manager.LevelChoiceScene();
     }
     manager.LoadLevel(target, kLeaveDelay);
     if (pCarController) pCarController->PlayAnimation(CarAnimation::CAR_JUMP);

@@ -51,15 +51,19 @@ void LevelCompleteViewController::PlayUnlockCarSfx() { GlobalManager::Main().Pla
 
 void LevelCompleteViewController::ScreenUpdate() {
     // The back key leaves at once, without a sound.
-    if (ll::Input::GetKeyDown(ll::KeyCode::Escape)) GlobalManager::Main().LoadLevel(Scene::LevelSelection, 0);
+    if (ll::Input::GetKeyDown(ll::KeyCode::Escape))
+        GlobalManager::Main().LoadLevel(GlobalManager::Main().LevelChoiceScene(), 0);
 }
 
 void LevelCompleteViewController::OnTouchEnded(const UITouch& touch) {
     GlobalManager& gm = GlobalManager::Main();
     if (Hit(playButton, touch)) {
         if (GateOpened()) return;
+        // The review's one level goes back to the packs; the next review is of the words due then.
         Scene target = Scene::ModeSelection;
-        if (gm.currentLevel != GlobalManager::kLastLevel) {
+        if (gm.PlayingReview()) {
+            target = Scene::ThemeSelection;
+        } else if (gm.currentLevel != GlobalManager::kLastLevel) {
             ++gm.currentLevel;
             target = Scene::LevelSelection;
         }

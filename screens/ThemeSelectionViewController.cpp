@@ -1,5 +1,6 @@
 #include "screens/ThemeSelectionViewController.h"
 
+#include "children/ChildPrefs.h"
 #include "mywords/MyWords.h"
 #include "screens/AutoplayChoice.h"
 #include "screens/ButtonDescriber.h"
@@ -19,6 +20,19 @@ void ThemeSelectionViewController::OnEnable() {
         UIButton::enableButton(b);
     }
     if (myWordsButton) myWordsButton->SetActive(mywords::MyWords::Main().store().AnyFilled());
+    reviewDue_ = children::DueForReview(ll::Engine::Current()).size();
+    if (!reviewButton) return;
+    reviewButton->SetActive(reviewDue_ >= children::kReviewPackMinimum);
+    // The scene places Review a step right of My words; shown alone either takes My words' place,
+    // and together they stand a step either side of it.
+    if (!placesRead_ && myWordsButton) {
+        centreX_ = myWordsButton->transform().localPosition.x;
+        stepX_ = reviewButton->transform().localPosition.x - centreX_;
+        placesRead_ = true;
+    }
+    const bool both = Shown(reviewButton) && Shown(myWordsButton);
+    reviewButton->transform().localPosition.x = centreX_ + (both ? stepX_ : 0);
+    if (myWordsButton) myWordsButton->transform().localPosition.x = centreX_ - (both ? stepX_ : 0);
 }
 
 void ThemeSelectionViewController::Start() {
@@ -41,10 +55,18 @@ void ThemeSelectionViewController::OnTouchEnded(const UITouch& touch) {
         Leave(Scene::LevelSelection, "Sfx/button_mode", kMenuDelay);
         return;
     }
-    if (myWordsButton && myWordsButton->activeInHierarchy() && Hit(myWordsButton, touch)) {
+    if (Shown(myWordsButton) && Hit(myWordsButton, touch)) {
         if (GateOpened()) return;
         gm.currentTheme = GlobalManager::Theme::MyWords;
         Leave(Scene::LevelSelection, "Sfx/button_mode", kMenuDelay);
+        return;
+    }
+    // The review is one level: no level selection.
+    if (Shown(reviewButton) && Hit(reviewButton, touch)) {
+        if (GateOpened()) return;
+        gm.currentTheme = GlobalManager::Theme::Review;
+        gm.currentLevel = 0;
+        Leave(Scene::Gameplay, "Sfx/button_mode", kMenuDelay);
         return;
     }
     // Every pack button under the touch acts, not only the first: with overlapping buttons the
@@ -60,11 +82,12 @@ void ThemeSelectionViewController::OnTouchEnded(const UITouch& touch) {
 ll::GameObject* ThemeSelectionViewController::AutoplayTarget() const {
     const int theme = static_cast<int>(GetAutoplayChoice().theme);
     if (theme == 0) return freeThemeButton;
-    if (theme == static_cast<int>(GlobalManager::Theme::MyWords))
-        return myWordsButton && myWordsButton->activeInHierarchy() ? myWordsButton : nullptr;
+    if (theme == static_cast<int>(GlobalManager::Theme::MyWords)) return Shown(myWordsButton) ? myWordsButton : nullptr;
+    if (theme == static_cast<int>(GlobalManager::Theme::Review)) return Shown(reviewButton) ? reviewButton : nullptr;
     return theme - 1 < GetNumThemes() ? themeButton[static_cast<size_t>(theme - 1)] : nullptr;
 }
 
+void ThemeSelectionViewController::FillState(nlohmann::json& screen) const { screen["reviewDue"] = reviewDue_; }
 
 void ThemeSelectionViewController::Describe(ll::Describer<ThemeSelectionViewController>& d) {
     d.Inherit<MenuViewController>();
@@ -73,6 +96,7 @@ void ThemeSelectionViewController::Describe(ll::Describer<ThemeSelectionViewCont
     b.Button("freeThemeButton", &ThemeSelectionViewController::freeThemeButton);
     b.Buttons("themeButton", &ThemeSelectionViewController::themeButton);
     b.Button("myWordsButton", &ThemeSelectionViewController::myWordsButton);
+    b.Button("reviewButton", &ThemeSelectionViewController::reviewButton);
 }
 
 }  // namespace letterlanes

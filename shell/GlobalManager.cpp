@@ -120,8 +120,9 @@ void GlobalManager::PlayAudioClip(ll::AudioClip* audioClip) {
 // ---- names --------------------------------------------------------------------------------------
 
 namespace {
-constexpr std::array<std::string_view, GlobalManager::kThemeCount + 1> kThemeNames{
-    "Countries", "City", "Appliances", "Profession", "Building", "BodyParts", "Sports", "Stationary", "MyWords"};
+constexpr std::array<std::string_view, GlobalManager::kThemeCount + 2> kThemeNames{
+    "Countries", "City",   "Appliances", "Profession", "Building",
+    "BodyParts", "Sports", "Stationary", "MyWords",    "Review"};
 }
 
 std::string_view ThemeName(GlobalManager::Theme theme) {

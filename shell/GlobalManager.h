@@ -37,6 +37,9 @@ public:
         // A parent's own word lists (mywords/): shown in the theme selection only while a list
         // is filled; its levels are the lists 0..8, read from the word-list store.
         MyWords = 8,
+        // The current child's words due for review (children/Review.h): shown in the theme
+        // selection from five due words; one level, made of the words due today.
+        Review = 9,
     };
     static constexpr int kThemeCount = 8;  // the shipped packs, Countries to Stationary
     static constexpr int kLastLevel = 8;
@@ -62,13 +65,16 @@ public:
     ll::GameObject* managerObject() const { return managerObject_.get(); }
     GlobalController* managerController() const { return managerController_.get(); }
 
-    // Values a screen can work with: the modes of the enumeration, the eight packs and My words.
+    // Values a screen can work with: the modes of the enumeration, the eight packs, My words and
+    // the review.
     static bool IsKnownGameMode(GameMode mode) { return GameModeFromNumber(ModeNumber(mode)).has_value(); }
     static bool IsKnownTheme(Theme theme) {
-        return static_cast<int>(theme) >= 0 && static_cast<int>(theme) <= static_cast<int>(Theme::MyWords);
+        return static_cast<int>(theme) >= 0 && static_cast<int>(theme) <= static_cast<int>(Theme::Review);
     }
     // The themed mode playing a parent's own list.
     bool PlayingMyWords() const { return currentGameMode == GameMode::Themed && currentTheme == Theme::MyWords; }
+    // The themed mode playing the current child's review.
+    bool PlayingReview() const { return currentGameMode == GameMode::Themed && currentTheme == Theme::Review; }
 
     // ---- scene flow ------------------------------------------------------------------------------
     // Records the request at once (lastScene, currentScene) and hands it to the controller, which
@@ -77,6 +83,9 @@ public:
     // The animated instructions open level 0 of the pre-school mode and of the modes First and
     // Second.
     bool WillShowInstruction() const;
+    // Where the current level was chosen, and where its level complete and garage go back to: the
+    // packs for the review (it has one level), the level selection otherwise.
+    Scene LevelChoiceScene() const { return PlayingReview() ? Scene::ThemeSelection : Scene::LevelSelection; }
     static bool CanGoToNextLevel(GameMode mode, int level);
 
     // ---- progress --------------------------------------------------------------------------------

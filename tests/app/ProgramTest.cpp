@@ -56,7 +56,7 @@ TEST_F(ProgramTest, BadArgumentsAndFilesAreRefusedWithAClearMessage) {
           Case{"--input " + infTilt, "inf-tilt.txt:2"}, Case{"--sdk-config " + Path("fifo"), "not a regular file"},
           Case{"--start-scene Nowhere", "no scene named 'Nowhere'"},
           Case{"--start-scene LevelSelection --mode 5 --theme Moon", "unknown theme 'Moon'"},
-          Case{"--autoplay --theme 9", "unknown theme '9'"}}) {
+          Case{"--autoplay --theme 10", "unknown theme '10'"}}) {
         // A few frames at most: a value let through ends the run quickly instead of never.
         const RunResult r = RunProgram("--headless --frames 5 --prefs " + Path("p.sqlite") + " " + c.args);
         EXPECT_NE(r.exitCode, 0) << c.args;

@@ -20,6 +20,7 @@ ORANGE, BLUE, GREEN, RED, PURPLE, PINK, YELLOW, TEAL, GREY = (
     (255, 150, 40), (60, 140, 230), (70, 185, 90), (230, 70, 70), (150, 95, 210), (245, 110, 170),
     (250, 200, 50), (30, 175, 175), (150, 150, 160))
 INDIGO = (90, 110, 235)
+CORAL = (235, 95, 60)
 
 
 def shade(c, f):
@@ -335,6 +336,7 @@ def main():
     for i, (name, icon, colour) in enumerate(themes):
         save(pill(300, 150, colour, name, icon, px=44, radius=36), f"{th}/theme_{i}")
     save(pill(300, 150, INDIGO, "My words", "📝", px=44, radius=36), f"{th}/theme_8")
+    save(pill(300, 150, CORAL, "Review", "🔁", px=44, radius=36), f"{th}/theme_9")
     save(title("Word packs", PURPLE), f"{th}/title")
     save(backdrop((200, 170, 255), (245, 230, 255)), f"{th}/bg")
 
