@@ -91,9 +91,8 @@ public:
     // False once some events could not be written (of that child).
     bool complete() const;
     bool complete(int child) const;
-    // The record's clock (the wall clock unless Open was given another) and its file.
+    // The record's clock (the wall clock unless Open was given another).
     int64_t Now() const { return now_(); }
-    const std::string& path() const { return path_; }
 
     // A child's rows, oldest first; damaged rows are skipped with one log line each. False with
     // `error` when the file cannot be read.
