@@ -46,6 +46,11 @@ final class ConfigurationReader {
         return (String) v;
     }
 
+    private static double seconds(String file, String field, Object v) {
+        if (!(v instanceof Number) || ((Number) v).doubleValue() < 0) throw refuse(file, field, "expected a number of seconds from 0");
+        return ((Number) v).doubleValue();
+    }
+
     private static boolean flag(String file, String field, Object v) {
         if (!(v instanceof Boolean)) throw refuse(file, field, "expected true or false");
         return (Boolean) v;
@@ -170,9 +175,7 @@ final class ConfigurationReader {
     private static Configuration.Notification parseNotification(String file, String f, Object value) {
         Map<String, Object> m = object(file, f, value);
         Configuration.Notification n = new Configuration.Notification();
-        Object at = m.get("at");
-        if (!(at instanceof Number) || ((Number) at).doubleValue() < 0) throw refuse(file, f + ".at", "expected a number of seconds from 0");
-        n.at = ((Number) at).doubleValue();
+        n.at = seconds(file, f + ".at", m.get("at"));
         for (String k : m.keySet()) {
             if (k.equals("at")) continue;
             if (indexOf(NOTIFICATIONS, k) < 0) throw refuse(file, f + "." + k, "unknown field (expected \"at\" and one of " + quoted(NOTIFICATIONS) + ")");
@@ -234,14 +237,10 @@ final class ConfigurationReader {
                     e.outcome = (String) v;
                     break;
                 case "dismissAfterSeconds":
-                    if (!(v instanceof Number) || ((Number) v).doubleValue() < 0)
-                        throw refuse(file, f, "expected a number of seconds from 0");
-                    e.dismissAfterSeconds = ((Number) v).doubleValue();
+                    e.dismissAfterSeconds = seconds(file, f, v);
                     break;
                 case "loadSeconds":
-                    if (!(v instanceof Number) || ((Number) v).doubleValue() < 0)
-                        throw refuse(file, f, "expected a number of seconds from 0");
-                    e.loadSeconds = ((Number) v).doubleValue();
+                    e.loadSeconds = seconds(file, f, v);
                     break;
                 case "closeButton":
                     if (!(v instanceof Boolean)) throw refuse(file, f, "expected true or false");
