@@ -2,6 +2,7 @@
 // words (the longest waiting first, five at most), played by the autoplay bot and moving each word's
 // box, its grade kept apart from the shipped packs', and back to the packs afterwards.
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "children/ChildPrefs.h"
 #include "children/Days.h"
 #include "gameplay/GameManagerController.h"
+#include "mywords/MyWords.h"
 #include "screens/LevelCompleteViewController.h"
 #include "screens/ThemeSelectionViewController.h"
 
@@ -67,8 +69,10 @@ protected:
     }
     // Words in review as an earlier session left them.
     void Plant(int child, const std::vector<ReviewWord>& words) {
+        children->record()->Drain();  // the year's summary at open writes first
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(StorePath().c_str(), &db), SQLITE_OK);
+        sqlite3_busy_timeout(db, 5000);
         for (const ReviewWord& w : words) {
             const std::string sql = "INSERT INTO review_words (child, word, box, due_day, last_day, pinned) VALUES (" +
                                     std::to_string(child) + ", '" + w.word + "', " + std::to_string(w.box) + ", " +
@@ -197,6 +201,51 @@ TEST_F(ReviewPackTest, ItsLevelIsTheDueWordsLongestWaitingFirstAndPlayingItMoves
     EXPECT_EQ(gm.currentLevel, 0);
     EXPECT_FALSE(Screen<ThemeSelectionViewController>()->reviewButton->activeInHierarchy());
     EXPECT_EQ(State()["screen"]["reviewDue"], 2);
+}
+
+// A word only a parent's list holds is played with the voice made for it, as My words plays it; the
+// shipped words keep theirs. Review then stands beside My words.
+TEST_F(ReviewPackTest, AWordOfAParentsListUsesItsMadeVoiceBesideTheShippedOnes) {
+    const std::filesystem::path cache = std::filesystem::temp_directory_path() /
+                                        ("ll-review-media-" + std::to_string(::getpid()));
+    mywords::MyWords& myWords = mywords::MyWords::Main();
+    myWords.SetCacheDir(cache);
+    ASSERT_TRUE(myWords.Save(0, {{"grandma", 0}, {"nana", 2}}));
+    Plant(0, {{"bus", 1, today - 2, today - 3},
+              {"grandma", 1, today - 1, today - 2},
+              {"taxi", 1, today, today - 1},
+              {"tram", 1, today, today - 1},
+              {"bike", 1, today, today - 1}});
+    ThemeSelectionViewController* packs = Packs();
+    ASSERT_TRUE(packs->reviewButton->activeInHierarchy());
+    ASSERT_TRUE(packs->myWordsButton->activeInHierarchy());
+    const float step = packs->reviewButton->transform().localPosition.x;
+    EXPECT_GT(step, 0);
+    EXPECT_FLOAT_EQ(packs->myWordsButton->transform().localPosition.x, -step);
+
+    Tap(packs->reviewButton);
+    ExpectLoadAfter(Scene::Gameplay, 0.5);
+    auto* director = Screen<GameManagerController>();
+    ASSERT_NE(director, nullptr);
+    EXPECT_EQ(director->words, (std::vector<std::string>{"Bus", "grandma", "Bike", "Taxi", "Tram"}));
+    EXPECT_EQ(director->madeMedia, (std::vector<bool>{false, true, false, false, false}));
+    myWords.media().WaitIdle();
+    const auto made = myWords.media().Find("grandma");
+    // One a frame: effects started in the same frame replace each other.
+    director->_nCurrentWordIndex = 1;
+    director->PlayWordVoice();
+    engine.Step();
+    director->_nCurrentWordIndex = 0;
+    director->PlayWordVoice();
+    engine.Step();
+    // A build without a synthesiser plays the word without a voice, as My words does.
+    if (!made.voice.empty()) {
+        EXPECT_EQ(PlayedCount(made.voice.string()), 1);
+    }
+    EXPECT_EQ(PlayedCount("Voice/grandma"), 0);
+    EXPECT_EQ(PlayedCount("Voice/bus"), 1);
+    myWords.SetCacheDir(cache);  // waits for the maker to stop
+    std::filesystem::remove_all(cache);
 }
 
 TEST_F(ReviewPackTest, AReviewWithNothingDueGoesBackToThePacks) {
