@@ -43,7 +43,7 @@ std::string DayText(int64_t day) {
     int64_t y = 0;
     unsigned m = 0, d = 0;
     CivilFromDays(day, y, m, d);
-    char text[24];
+    char text[48];  // room for any year and month the types allow, so -O3 sees no truncation
     std::snprintf(text, sizeof text, "%04lld-%02u-%02u", static_cast<long long>(y), m, d);
     return text;
 }
