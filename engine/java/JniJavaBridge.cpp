@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "engine/core/text/Utf8.h"
+#include "engine/java/JniNames.h"
+#include "engine/java/JniRefs.h"
 
 namespace ll::java {
 
@@ -35,31 +37,6 @@ struct ThreadEnv {
 };
 thread_local ThreadEnv t_env;
 
-// Local references made during one call, deleted on every exit path.
-class LocalRefs {
-public:
-    explicit LocalRefs(JNIEnv* env) : env_(env) {}
-    ~LocalRefs() {
-        for (int i = 0; i < count_; ++i) env_->DeleteLocalRef(refs_[i]);
-        for (jobject r : more_) env_->DeleteLocalRef(r);
-    }
-    LocalRefs(const LocalRefs&) = delete;
-    LocalRefs& operator=(const LocalRefs&) = delete;
-    template <typename T>
-    T Add(T ref) {
-        if (!ref) return ref;
-        if (count_ < kInline) refs_[count_++] = ref;
-        else more_.push_back(ref);
-        return ref;
-    }
-
-private:
-    static constexpr int kInline = 8;
-    JNIEnv* env_;
-    jobject refs_[kInline];
-    int count_ = 0;
-    std::vector<jobject> more_;
-};
 
 }  // namespace
 
@@ -68,7 +45,8 @@ private:
 
 class JniClass;
 
-struct JniJavaBridge::Impl {
+// The classes, members and loader below are global references kept for the life of the process.
+struct JniJavaBridge::Impl final : JniEnvSource {
     JniJavaBridge* owner = nullptr;
     jobject loader = nullptr;
     jclass classClass = nullptr;
@@ -87,7 +65,7 @@ struct JniJavaBridge::Impl {
     std::shared_mutex classesMutex;
     StringMap<std::shared_ptr<JniClass>> classes;
 
-    JNIEnv* Env() { return owner->Env(); }
+    JNIEnv* Env() override { return owner->Env(); }
     JNIEnv* EnvOrThrow() {
         JNIEnv* env = Env();
         if (!env) throw JavaException("Java virtual machine is not available: " + owner->StartError());
@@ -97,25 +75,17 @@ struct JniJavaBridge::Impl {
     // Turns a pending Java exception into a JavaException.
     void ThrowIfPending(JNIEnv* env) {
         if (!env->ExceptionCheck()) return;
-        jthrowable t = env->ExceptionOccurred();
+        LocalRef t(env, env->ExceptionOccurred());
         env->ExceptionClear();
         std::string text = "unknown Java exception", cls;
         if (t) {
-            if (auto s = static_cast<jstring>(env->CallObjectMethod(t, throwableToString)); !env->ExceptionCheck()) {
-                text = FromJString(env, s);
-                env->DeleteLocalRef(s);
-            } else {
-                env->ExceptionClear();
-            }
-            jclass tc = env->GetObjectClass(t);
-            if (auto n = static_cast<jstring>(env->CallObjectMethod(tc, classGetName)); !env->ExceptionCheck()) {
-                cls = FromJString(env, n);
-                env->DeleteLocalRef(n);
-            } else {
-                env->ExceptionClear();
-            }
-            env->DeleteLocalRef(tc);
-            env->DeleteLocalRef(t);
+            LocalRef s(env, static_cast<jstring>(env->CallObjectMethod(t.get(), throwableToString)));
+            if (!env->ExceptionCheck()) text = FromJString(env, s.get());
+            else env->ExceptionClear();
+            LocalRef tc(env, env->GetObjectClass(t.get()));
+            LocalRef n(env, static_cast<jstring>(env->CallObjectMethod(tc.get(), classGetName)));
+            if (!env->ExceptionCheck()) cls = FromJString(env, n.get());
+            else env->ExceptionClear();
         }
         throw JavaException(text, cls);
     }
@@ -128,29 +98,29 @@ struct JniJavaBridge::Impl {
         env->GetStringRegion(s, 0, len, reinterpret_cast<jchar*>(buf.data()));
         return text::Utf16ToUtf8(buf);
     }
-    static jstring ToJString(JNIEnv* env, std::string_view s) {
+    static LocalRef<jstring> ToJString(JNIEnv* env, std::string_view s) {
         thread_local std::u16string buf;
         buf = text::Utf8ToUtf16(s);
-        return env->NewString(reinterpret_cast<const jchar*>(buf.data()), static_cast<jsize>(buf.size()));
+        return {env, env->NewString(reinterpret_cast<const jchar*>(buf.data()), static_cast<jsize>(buf.size()))};
     }
 
-    // Loads a class through the captured loader; returns a global reference.
-    jclass LoadClass(JNIEnv* env, std::string_view name) {
-        LocalRefs locals(env);
-        jstring jname = locals.Add(ToJString(env, DottedName(name)));
-        auto cls = static_cast<jclass>(env->CallStaticObjectMethod(classClass, classForName, jname, JNI_TRUE, loader));
-        locals.Add(cls);
+    // Loads a class through the captured loader.
+    GlobalRef<jclass> LoadClass(JNIEnv* env, std::string_view name) {
+        LocalRef<jstring> jname = ToJString(env, DottedName(name));
+        LocalRef cls(env, static_cast<jclass>(
+                              env->CallStaticObjectMethod(classClass, classForName, jname.get(), JNI_TRUE, loader)));
         ThrowIfPending(env);
         if (!cls) throw JavaException("java.lang.ClassNotFoundException: " + std::string(name));
-        return static_cast<jclass>(env->NewGlobalRef(cls));
+        return cls.ToGlobal(this);
     }
 
     std::shared_ptr<JniClass> Class(std::string_view name);
     std::shared_ptr<JniClass> LoadAndCache(std::string_view name);
 
-    void ToJValues(JNIEnv* env, JavaArgs args, jvalue* out, LocalRefs& locals);
+    // `held` (one per argument) keeps the local references made for them.
+    void ToJValues(JNIEnv* env, JavaArgs args, jvalue* out, LocalRef<jobject>* held);
     JavaValue Unbox(JNIEnv* env, jobject obj);
-    jobject Box(JNIEnv* env, const JavaValue& v);
+    LocalRef<jobject> Box(JNIEnv* env, const JavaValue& v);
     JavaObjectPtr WrapObject(JNIEnv* env, jobject local, std::string typeName);
 };
 
@@ -160,18 +130,15 @@ JniJavaBridge::Impl* g_impl = nullptr;
 
 class JniObject final : public JavaObject {
 public:
-    JniObject(JniJavaBridge::Impl& impl, jobject global, std::string typeName)
-        : impl_(impl), ref_(global), type_(std::move(typeName)) {}
-    ~JniObject() override {
-        if (JNIEnv* env = impl_.Env()) env->DeleteGlobalRef(ref_);
-    }
+    JniObject(JniJavaBridge::Impl& impl, GlobalRef<jobject> ref, std::string typeName)
+        : impl_(impl), ref_(std::move(ref)), type_(std::move(typeName)) {}
     const std::string& TypeName() const override { return type_; }
     JavaValue Call(std::string_view method, JavaType result, JavaArgs args) override;
-    jobject ref() const { return ref_; }
+    jobject ref() const { return ref_.get(); }
 
 private:
     JniJavaBridge::Impl& impl_;
-    jobject ref_;
+    GlobalRef<jobject> ref_;
     std::string type_;
     std::mutex mutex_;
     StringMap<jmethodID> methods_;
@@ -180,16 +147,20 @@ private:
 template <bool Static>
 JavaValue InvokeMethod(JniJavaBridge::Impl& impl, JNIEnv* env, jobject target, jmethodID mid, JavaType result,
                        JavaArgs args) {
-    LocalRefs locals(env);
     constexpr size_t kInline = 8;
     jvalue inlineValues[kInline];
+    LocalRef<jobject> inlineHeld[kInline];
     std::vector<jvalue> heapValues;
+    std::vector<LocalRef<jobject>> heapHeld;
     jvalue* values = inlineValues;
+    LocalRef<jobject>* held = inlineHeld;
     if (args.size() > kInline) {
         heapValues.resize(args.size());
+        heapHeld.resize(args.size());
         values = heapValues.data();
+        held = heapHeld.data();
     }
-    impl.ToJValues(env, args, values, locals);
+    impl.ToJValues(env, args, values, held);
     auto cls = static_cast<jclass>(target);
     JavaValue out;
     switch (result) {
@@ -227,15 +198,14 @@ JavaValue InvokeMethod(JniJavaBridge::Impl& impl, JNIEnv* env, jobject target, j
         }
         case JavaType::String:
         case JavaType::Object: {
-            jobject r;
-            if constexpr (Static) r = env->CallStaticObjectMethodA(cls, mid, values);
-            else r = env->CallObjectMethodA(target, mid, values);
-            locals.Add(r);
+            LocalRef<jobject> r;
+            if constexpr (Static) r = LocalRef(env, env->CallStaticObjectMethodA(cls, mid, values));
+            else r = LocalRef(env, env->CallObjectMethodA(target, mid, values));
             impl.ThrowIfPending(env);
             if (result == JavaType::String)
-                out = r ? JavaValue(JniJavaBridge::Impl::FromJString(env, static_cast<jstring>(r)))
+                out = r ? JavaValue(JniJavaBridge::Impl::FromJString(env, static_cast<jstring>(r.get())))
                         : JavaValue::NullString();
-            else out = r ? impl.WrapObject(env, r, {}) : JavaValue(JavaObjectPtr());
+            else out = r ? impl.WrapObject(env, r.get(), {}) : JavaValue(JavaObjectPtr());
             return out;
         }
     }
@@ -245,8 +215,8 @@ JavaValue InvokeMethod(JniJavaBridge::Impl& impl, JNIEnv* env, jobject target, j
 
 class JniClass final : public JavaClass {
 public:
-    JniClass(JniJavaBridge::Impl& impl, std::string name, jclass global)
-        : impl_(impl), name_(std::move(name)), cls_(global) {}
+    JniClass(JniJavaBridge::Impl& impl, std::string name, GlobalRef<jclass> cls)
+        : impl_(impl), name_(std::move(name)), ref_(std::move(cls)), cls_(ref_.get()) {}
     const std::string& Name() const override { return name_; }
     jclass cls() const { return cls_; }
 
@@ -266,13 +236,12 @@ public:
             case JavaType::Double: return JavaValue(static_cast<double>(env->GetStaticDoubleField(cls_, fid)));
             case JavaType::String:
             case JavaType::Object: {
-                LocalRefs locals(env);
-                jobject r = locals.Add(env->GetStaticObjectField(cls_, fid));
+                LocalRef r(env, env->GetStaticObjectField(cls_, fid));
                 impl_.ThrowIfPending(env);
                 if (type == JavaType::String)
-                    return r ? JavaValue(JniJavaBridge::Impl::FromJString(env, static_cast<jstring>(r)))
+                    return r ? JavaValue(JniJavaBridge::Impl::FromJString(env, static_cast<jstring>(r.get())))
                              : JavaValue::NullString();
-                return r ? impl_.WrapObject(env, r, {}) : JavaValue(JavaObjectPtr());
+                return r ? impl_.WrapObject(env, r.get(), {}) : JavaValue(JavaObjectPtr());
             }
             case JavaType::Void: break;
         }
@@ -280,23 +249,14 @@ public:
     }
 
     jmethodID StaticMethod(JNIEnv* env, std::string_view method, JavaType result, JavaArgs args) {
-        // Each thread keeps a small direct-mapped memo of ids, indexed by where the caller keeps the
-        // method name and by the argument types, and checked by content: a repeated call hashes no
-        // text, builds no descriptor and takes no lock.
+        // Each thread keeps a small memo of ids by class, interned name and argument types: a
+        // repeated call builds no descriptor and takes no lock.
         uint64_t shape = ShapeOf(result, args);
-        struct Slot {
-            const JniClass* cls = nullptr;
-            uint64_t shape = 0;
-            std::string name;
-            jmethodID mid = nullptr;
-        };
-        thread_local Slot slots[64];
-        Slot* slot = nullptr;
+        thread_local NameCache<jmethodID, 64> memo;
+        NameId nameId = 0;
         if (shape != 0) {
-            size_t h = reinterpret_cast<uintptr_t>(method.data()) ^ (method.size() << 7) ^
-                       (shape * 0x9E3779B97F4A7C15ull) ^ (reinterpret_cast<uintptr_t>(this) >> 4);
-            slot = &slots[(h ^ (h >> 17)) & 63];
-            if (slot->cls == this && slot->shape == shape && slot->name == method) return slot->mid;
+            nameId = InternName(method);
+            if (const jmethodID* mid = memo.Find(this, nameId, shape)) return *mid;
         }
         thread_local std::string key;
         key.assign(method);
@@ -315,12 +275,7 @@ public:
             std::unique_lock lock(mutex_);
             methods_.emplace(key, mid);
         }
-        if (slot) {
-            slot->cls = this;
-            slot->shape = shape;
-            slot->name.assign(method);
-            slot->mid = mid;
-        }
+        if (nameId != 0) memo.Put(this, nameId, shape, mid);
         return mid;
     }
 
@@ -357,7 +312,8 @@ private:
 
     JniJavaBridge::Impl& impl_;
     std::string name_;
-    jclass cls_;  // global reference, kept for the process
+    GlobalRef<jclass> ref_;  // kept for the process, as the class is
+    jclass cls_;
     std::shared_mutex mutex_;
     StringMap<jmethodID> methods_;
     StringMap<jfieldID> fields_;
@@ -373,15 +329,14 @@ JavaValue JniObject::Call(std::string_view method, JavaType result, JavaArgs arg
         if (auto it = methods_.find(key); it != methods_.end()) mid = it->second;
     }
     if (!mid) {
-        jclass cls = env->GetObjectClass(ref_);
+        LocalRef cls(env, env->GetObjectClass(ref_.get()));
         std::string name(method);
-        mid = env->GetMethodID(cls, name.c_str(), key.c_str() + name.size());
-        env->DeleteLocalRef(cls);
+        mid = env->GetMethodID(cls.get(), name.c_str(), key.c_str() + name.size());
         impl_.ThrowIfPending(env);
         std::lock_guard lock(mutex_);
         methods_.emplace(key, mid);
     }
-    return InvokeMethod<false>(impl_, env, ref_, mid, result, args);
+    return InvokeMethod<false>(impl_, env, ref_.get(), mid, result, args);
 }
 
 namespace {
@@ -405,12 +360,12 @@ jobject JNICALL ProxyInvoke(JNIEnv* env, jclass, jlong handlerPtr, jstring metho
             values = heapValues.data();
         }
         for (jsize i = 0; i < n; ++i) {
-            jobject a = env->GetObjectArrayElement(args, i);
-            values[i] = impl.Unbox(env, a);
-            env->DeleteLocalRef(a);
+            LocalRef a(env, env->GetObjectArrayElement(args, i));
+            values[i] = impl.Unbox(env, a.get());
         }
         JavaValue result = handler->Invoke(name, JavaArgs(values, static_cast<size_t>(n)));
-        return env->PopLocalFrame(impl.Box(env, result));
+        // The frame's pop deletes every local made in it but the result, which it hands to Java.
+        return env->PopLocalFrame(impl.Box(env, result).release());
     } catch (const std::exception& e) {
         error = e.what();
     } catch (...) {
@@ -429,24 +384,17 @@ void JNICALL ProxyRelease(JNIEnv*, jclass, jlong handlerPtr) {
 }  // namespace
 
 std::shared_ptr<JniClass> JniJavaBridge::Impl::Class(std::string_view name) {
-    // One bridge per process: a per-thread direct-mapped memo of opened classes, indexed by where
-    // the caller keeps the name and checked by content, avoids hashing and the shared lock.
-    struct Slot {
-        std::string name;
-        std::shared_ptr<JniClass> cls;
-    };
-    thread_local Slot slots[32];
-    size_t h = reinterpret_cast<uintptr_t>(name.data()) ^ (name.size() << 9);
-    Slot& slot = slots[(h ^ (h >> 5) ^ (h >> 13)) & 31];
-    if (slot.cls && slot.name == name) return slot.cls;
+    // A per-thread memo of opened classes by interned name avoids the shared lock.
+    thread_local NameCache<std::shared_ptr<JniClass>, 32> memo;
+    NameId id = InternName(name);
+    if (const std::shared_ptr<JniClass>* cls = memo.Find(this, id, 0)) return *cls;
     std::shared_ptr<JniClass> found;
     {
         std::shared_lock lock(classesMutex);
         if (auto it = classes.find(name); it != classes.end()) found = it->second;
     }
     if (!found) found = LoadAndCache(name);
-    slot.name.assign(name);
-    slot.cls = found;
+    memo.Put(this, id, 0, found);
     return found;
 }
 
@@ -456,15 +404,15 @@ std::shared_ptr<JniClass> JniJavaBridge::Impl::LoadAndCache(std::string_view nam
         if (auto it = classes.find(name); it != classes.end()) return it->second;
     }
     JNIEnv* env = EnvOrThrow();
-    jclass global = LoadClass(env, name);
+    GlobalRef<jclass> global = LoadClass(env, name);
     std::unique_lock lock(classesMutex);
+    // Another thread may have loaded it meanwhile: then this reference goes and theirs stays.
     auto [it, inserted] = classes.try_emplace(std::string(name), nullptr);
-    if (inserted) it->second = std::make_shared<JniClass>(*this, std::string(name), global);
-    else env->DeleteGlobalRef(global);
+    if (inserted) it->second = std::make_shared<JniClass>(*this, std::string(name), std::move(global));
     return it->second;
 }
 
-void JniJavaBridge::Impl::ToJValues(JNIEnv* env, JavaArgs args, jvalue* out, LocalRefs& locals) {
+void JniJavaBridge::Impl::ToJValues(JNIEnv* env, JavaArgs args, jvalue* out, LocalRef<jobject>* held) {
     for (size_t i = 0; i < args.size(); ++i) {
         const JavaValue::Storage& s = args[i].storage();
         jvalue& v = out[i];
@@ -476,7 +424,8 @@ void JniJavaBridge::Impl::ToJValues(JNIEnv* env, JavaArgs args, jvalue* out, Loc
             case 4: v.d = std::get<double>(s); break;
             case 5: {
                 const auto& text = std::get<std::optional<std::string>>(s);
-                v.l = text ? locals.Add(ToJString(env, *text)) : nullptr;
+                if (text) held[i] = ToJString(env, *text);
+                v.l = held[i].get();
                 if (text && !v.l) ThrowIfPending(env);
                 break;
             }
@@ -504,7 +453,7 @@ JavaValue JniJavaBridge::Impl::Unbox(JNIEnv* env, jobject a) {
     return WrapObject(env, a, {});
 }
 
-jobject JniJavaBridge::Impl::Box(JNIEnv* env, const JavaValue& v) {
+LocalRef<jobject> JniJavaBridge::Impl::Box(JNIEnv* env, const JavaValue& v) {
     const JavaValue::Storage& s = v.storage();
     jobject r = nullptr;
     switch (s.index()) {
@@ -514,7 +463,7 @@ jobject JniJavaBridge::Impl::Box(JNIEnv* env, const JavaValue& v) {
         case 4: r = env->CallStaticObjectMethod(doubleClass, doubleOf, static_cast<jdouble>(std::get<double>(s))); break;
         case 5: {
             const auto& text = std::get<std::optional<std::string>>(s);
-            if (text) r = ToJString(env, *text);
+            if (text) r = ToJString(env, *text).release();
             break;
         }
         case 6:
@@ -522,20 +471,19 @@ jobject JniJavaBridge::Impl::Box(JNIEnv* env, const JavaValue& v) {
             break;
         default: break;
     }
+    LocalRef<jobject> boxed(env, r);
     ThrowIfPending(env);
-    return r;
+    return boxed;
 }
 
 JavaObjectPtr JniJavaBridge::Impl::WrapObject(JNIEnv* env, jobject local, std::string typeName) {
     if (typeName.empty()) {
-        jclass cls = env->GetObjectClass(local);
-        auto n = static_cast<jstring>(env->CallObjectMethod(cls, classGetName));
-        env->DeleteLocalRef(cls);
+        LocalRef cls(env, env->GetObjectClass(local));
+        LocalRef n(env, static_cast<jstring>(env->CallObjectMethod(cls.get(), classGetName)));
         ThrowIfPending(env);
-        typeName = FromJString(env, n);
-        env->DeleteLocalRef(n);
+        typeName = FromJString(env, n.get());
     }
-    return std::make_shared<JniObject>(*this, env->NewGlobalRef(local), std::move(typeName));
+    return std::make_shared<JniObject>(*this, GlobalRef<jobject>(this, env->NewGlobalRef(local)), std::move(typeName));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -549,15 +497,17 @@ JniJavaBridge::~JniJavaBridge() {
 
 void JniJavaBridge::InitOnThread(JNIEnv* env, jobject classLoader) {
     Impl& m = *impl_;
+    // This thread's environment first: the references dropped below delete themselves through it
+    // (asking the bridge for one here would wait for the start-up this thread is running).
+    t_env.env = env;
+    t_env.vm = vm_;
     auto global = [&](const char* name) {
-        jclass c = env->FindClass(name);
+        LocalRef c(env, env->FindClass(name));
         if (!c) {
             env->ExceptionClear();
             throw JavaException(std::string("missing Java class ") + name);
         }
-        auto g = static_cast<jclass>(env->NewGlobalRef(c));
-        env->DeleteLocalRef(c);
-        return g;
+        return c.ToGlobal(&m);
     };
     auto method = [&](jclass c, const char* name, const char* sig, bool isStatic) {
         jmethodID id = isStatic ? env->GetStaticMethodID(c, name, sig) : env->GetMethodID(c, name, sig);
@@ -567,18 +517,18 @@ void JniJavaBridge::InitOnThread(JNIEnv* env, jobject classLoader) {
         }
         return id;
     };
-    m.classClass = global("java/lang/Class");
+    m.classClass = global("java/lang/Class").release();
     m.classForName = method(m.classClass, "forName", "(Ljava/lang/String;ZLjava/lang/ClassLoader;)Ljava/lang/Class;",
                             true);
     m.classGetName = method(m.classClass, "getName", "()Ljava/lang/String;", false);
-    jclass throwable = global("java/lang/Throwable");
-    m.throwableToString = method(throwable, "toString", "()Ljava/lang/String;", false);
-    m.runtimeException = global("java/lang/RuntimeException");
-    m.stringClass = global("java/lang/String");
-    m.integerClass = global("java/lang/Integer");
-    m.longClass = global("java/lang/Long");
-    m.booleanClass = global("java/lang/Boolean");
-    m.doubleClass = global("java/lang/Double");
+    GlobalRef<jclass> throwable = global("java/lang/Throwable");
+    m.throwableToString = method(throwable.get(), "toString", "()Ljava/lang/String;", false);
+    m.runtimeException = global("java/lang/RuntimeException").release();
+    m.stringClass = global("java/lang/String").release();
+    m.integerClass = global("java/lang/Integer").release();
+    m.longClass = global("java/lang/Long").release();
+    m.booleanClass = global("java/lang/Boolean").release();
+    m.doubleClass = global("java/lang/Double").release();
     auto field = [&](jclass c, const char* name, const char* sig) {
         jfieldID id = env->GetFieldID(c, name, sig);
         if (!id) {
@@ -599,21 +549,17 @@ void JniJavaBridge::InitOnThread(JNIEnv* env, jobject classLoader) {
     if (classLoader) {
         m.loader = env->NewGlobalRef(classLoader);
     } else {
-        jclass loaderClass = global("java/lang/ClassLoader");
-        jmethodID sys = method(loaderClass, "getSystemClassLoader", "()Ljava/lang/ClassLoader;", true);
-        jobject l = env->CallStaticObjectMethod(loaderClass, sys);
+        GlobalRef<jclass> loaderClass = global("java/lang/ClassLoader");
+        jmethodID sys = method(loaderClass.get(), "getSystemClassLoader", "()Ljava/lang/ClassLoader;", true);
+        LocalRef l(env, env->CallStaticObjectMethod(loaderClass.get(), sys));
         if (env->ExceptionCheck() || !l) {
             env->ExceptionClear();
             throw JavaException("no system class loader");
         }
-        m.loader = env->NewGlobalRef(l);
-        env->DeleteLocalRef(l);
-        env->DeleteGlobalRef(loaderClass);
+        m.loader = l.ToGlobal(&m).release();
     }
     // The proxy handler is ours; load it through the loader that sees the application's classes.
-    t_env.env = env;
-    t_env.vm = vm_;
-    m.handlerClass = m.LoadClass(env, "ll.engine.java.NativeProxyHandler");
+    m.handlerClass = m.LoadClass(env, "ll.engine.java.NativeProxyHandler").release();
     m.handlerCreate = method(m.handlerClass, "create", "(Ljava/lang/Class;JLjava/lang/ClassLoader;)Ljava/lang/Object;",
                              true);
     JNINativeMethod natives[] = {
@@ -625,7 +571,6 @@ void JniJavaBridge::InitOnThread(JNIEnv* env, jobject classLoader) {
         env->ExceptionClear();
         throw JavaException("cannot register the proxy handler's native methods");
     }
-    env->DeleteGlobalRef(throwable);
     g_impl = &m;
 }
 
@@ -676,17 +621,15 @@ JavaObjectPtr JniJavaBridge::CreateProxy(std::string_view interfaceName, JavaInt
     JNIEnv* env = impl_->EnvOrThrow();
     auto iface = impl_->Class(interfaceName);
     auto* held = new JavaInterfaceHandlerPtr(std::move(handler));
-    jobject proxy = env->CallStaticObjectMethod(impl_->handlerClass, impl_->handlerCreate, iface->cls(),
-                                                reinterpret_cast<jlong>(held), impl_->loader);
+    LocalRef proxy(env, env->CallStaticObjectMethod(impl_->handlerClass, impl_->handlerCreate, iface->cls(),
+                                                    reinterpret_cast<jlong>(held), impl_->loader));
     if (env->ExceptionCheck() || !proxy) {
         // The Java side never took the handler: give it back here.
         delete held;
         impl_->ThrowIfPending(env);
         throw JavaException("proxy creation returned null for " + std::string(interfaceName));
     }
-    auto obj = std::make_shared<JniObject>(*impl_, env->NewGlobalRef(proxy), DottedName(interfaceName));
-    env->DeleteLocalRef(proxy);
-    return obj;
+    return std::make_shared<JniObject>(*impl_, proxy.ToGlobal(impl_.get()), DottedName(interfaceName));
 }
 
 bool JniJavaBridge::RunOnUiThread(std::function<void()> task) {
