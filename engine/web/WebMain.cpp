@@ -21,10 +21,28 @@ namespace {
 letterlanes::app::Program* program = nullptr;  // lives as long as the page
 letterlanes::app::Options options;
 
+// The words of a parent's lists are spoken by a synthesiser the browser's build may not have: the
+// editor's screen says so each time it opens.
+void NoteScreen(const letterlanes::GlobalManager& manager) {
+#if !LL_WEB_WORD_VOICES
+    static letterlanes::Scene shown = letterlanes::Scene::None;
+    if (manager.currentScene == shown) return;
+    shown = manager.currentScene;
+    if (shown == letterlanes::Scene::MyWords)
+        EM_ASM({
+            Module.llNotice("Voices are not available in the browser: the words of your lists are shown but not spoken.");
+        });
+#else
+    (void)manager;
+#endif
+}
+
 void Frame(void*) {
     ll::Engine& engine = program->engine();
     // The level about to open may still wait for its files (fetched by the page).
-    if (!letterlanes::web::LevelMedia::BeforeFrame(letterlanes::GlobalManager::Main())) return;
+    letterlanes::GlobalManager& manager = letterlanes::GlobalManager::Main();
+    NoteScreen(manager);
+    if (!letterlanes::web::LevelMedia::BeforeFrame(manager)) return;
     engine.Step();
     program->AfterFrame();
     letterlanes::web::Storage::SyncIfChanged(options.prefsPath);

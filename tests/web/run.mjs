@@ -29,10 +29,10 @@ function assert(condition, message) {
 }
 
 // A page at `query` on a fresh browser, the game started (its state readable).
-async function openGame(t, query, { width = 1280, height = 800, mobile = false, before = null } = {}) {
+async function openGame(t, query, { width = 1280, height = 800, mobile = false, scale = 1, before = null } = {}) {
   const page = await t.browser.newPage();
   t.page = page;
-  await page.send("Emulation.setDeviceMetricsOverride", { width, height, deviceScaleFactor: 1, mobile });
+  await page.send("Emulation.setDeviceMetricsOverride", { width, height, deviceScaleFactor: scale, mobile });
   if (mobile) await page.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
   if (before) await before(page);
   await page.goto(base + "index.html" + query);
@@ -75,6 +75,29 @@ test("a touch on Play reaches the garage", async (t) => {
   const { x, y } = await buttonCentre(page, "startButton");
   await page.tap(x, y);
   await waitForScene(page, "Garage", 30000);
+});
+
+test("the canvas follows the pixel ratio and a turn of the device", async (t) => {
+  const page = await openGame(t, "?seed=1&offline=0", { width: 960, height: 540, mobile: true, scale: 2 });
+  await waitForScene(page, "Title");
+  const canvas = "JSON.stringify([canvas.width, canvas.height, canvas.clientWidth, canvas.clientHeight])";
+  const sized = (w, h, ratio) => `${canvas} === ${JSON.stringify(JSON.stringify([w * ratio, h * ratio, w, h]))}`;
+  await page.waitFor(sized(960, 540, 2), "a canvas of 1920x1080 pixels on 960x540 CSS pixels", 10000);
+  // Turned the other way round on a wider phone, at a ratio of 3.
+  await page.send("Emulation.setDeviceMetricsOverride", { width: 1200, height: 540, deviceScaleFactor: 3, mobile: true });
+  await page.waitFor(sized(1200, 540, 3), `the canvas to follow: ${await page.evaluate(canvas)}`, 10000);
+  await new Promise((r) => setTimeout(r, 1500));
+  // The buttons' rectangles are in CSS pixels of the new size: a tap on Play's still lands.
+  const { x, y } = await buttonCentre(page, "startButton");
+  assert(x > 0 && x < 1200 && y > 0 && y < 540, `Play at ${x},${y}`);
+  await page.tap(x, y);
+  await waitForScene(page, "Garage", 30000);
+});
+
+test("the words editor says its words have no voices here", async (t) => {
+  const page = await openGame(t, "?seed=1&start-scene=MyWords&offline=0");
+  await waitForScene(page, "MyWords");
+  await page.waitFor(`/Voices are not available in the browser/.test(document.body.innerText)`, "the editor's notice", 10000);
 });
 
 test("the motion sensor tilts the game", async (t) => {

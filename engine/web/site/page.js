@@ -164,6 +164,7 @@
       return status;
     },
   };
+  Module.llNotice = (text) => notice(text);
   Module.llMedia = { want: (group, now) => media.want(group, now), status: (group) => media.answer(group) };
 
   // `read`'s result for `url`; the body counts in the try's 20 s.
