@@ -138,6 +138,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--assets", o.assetDir,
                    "Asset folder (default: the installed one beside the program, else the source tree's)");
     cli.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 toggles)");
+    cli.add_flag("--virtual-clock", o.virtualClock,
+                 "Game time at the fixed step (--fps) in a window too, however long a frame takes: two runs draw "
+                 "the same frames");
     cli.add_flag("--unpaced", o.unpaced,
                  "Draw frames as fast as they can be drawn, without vsync or waiting for the display (to measure "
                  "frame rates)");

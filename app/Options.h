@@ -42,7 +42,8 @@ struct Options {
     std::string wavPath;
     std::string assetDir;
     bool fullscreen = false;
-    bool unpaced = false;  // frames as fast as they can be drawn, not held to the display
+    bool unpaced = false;       // frames as fast as they can be drawn, not held to the display
+    bool virtualClock = false;  // game time at the fixed step in a window too
 };
 
 // Parses argv. Returns an exit code when the program should stop now (help, or a usage error,

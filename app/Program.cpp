@@ -177,7 +177,7 @@ std::optional<int> Program::Start() {
         }
         backends.MoveInto(config);
         // Frames written to files are a fixed step apart in game time, however long each takes to draw.
-        if (!o.framesOutDir.empty()) config.realClock = false;
+        if (!o.framesOutDir.empty() || o.virtualClock) config.realClock = false;
     } else if (!o.wavPath.empty()) {
         std::string error;
         config.audio = ll::desktop::CreateWavAudio(o.wavPath, &error);

@@ -5,9 +5,11 @@
 //
 // Prints one line per test and exits 1 when any fails; screenshots of failures go to
 // $LL_WEB_TEST_OUT (default: the system's temporary folder).
-import { writeFileSync } from "node:fs";
+import { spawnSync } from "node:child_process";
+import { existsSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
 import { startServer } from "../../engine/web/server/serve.mjs";
 import { Browser } from "./chromium.mjs";
 import { colourCount, decodePng } from "./png.mjs";
@@ -229,6 +231,72 @@ test("after a visit the game plays without the network", async (t) => {
   // "Install" needs a manifest with the icons; the browser reads it from the page.
   const { errors } = await page.send("Page.getAppManifest");
   assert(errors.length === 0, `manifest: ${JSON.stringify(errors)}`);
+});
+
+// The same frame as the desktop build's: both on the virtual clock at the game's fixed step, the
+// same seed, the screenshot the program itself takes at the same game time (--screenshot, --at).
+// SwiftShader and Mesa's software renderer round edges and text a little differently, so the
+// pictures may differ by a little on a few pixels; a wrong frame (another time, another screen, a
+// missing picture, a shifted layout) differs by much on many.
+const desktopBin = process.env.LL_DESKTOP_PROGRAM || join(dirname(fileURLToPath(import.meta.url)), "../../build/dev/app/letterlanes");
+
+// The share of pixels whose colour differs by more than `threshold` in any channel.
+function differingShare(a, b, threshold = 48) {
+  assert(a.width === b.width && a.height === b.height, `sizes ${a.width}x${a.height} and ${b.width}x${b.height}`);
+  let differing = 0;
+  for (let i = 0; i < a.width * a.height; i++) {
+    for (let c = 0; c < 3; c++) {
+      if (Math.abs(a.pixels[i * a.channels + c] - b.pixels[i * b.channels + c]) > threshold) {
+        differing++;
+        break;
+      }
+    }
+  }
+  return differing / (a.width * a.height);
+}
+
+function desktopFrame(flags, at) {
+  assert(existsSync(desktopBin), `no desktop program at ${desktopBin} (build the dev preset, or set LL_DESKTOP_PROGRAM)`);
+  const out = join(outDir, `ll-desktop-${process.pid}-${Date.now()}.png`);
+  const args = ["-a", "-s", "-screen 0 1920x1080x24", desktopBin, "--size", "1280x800", "--virtual-clock",
+    "--screenshot", out, "--at", String(at), "--seconds", String(at + 0.5), ...flags];
+  // xvfb-run -a can lose the race for a display number to another virtual display starting at the
+  // same time (the program then finds no display: status 3); it is tried again then.
+  let run;
+  for (let attempt = 0; attempt < 4; attempt++) {
+    run = spawnSync("xvfb-run", args, { encoding: "utf8", timeout: 120000 });
+    if (run.status !== 3) break;
+  }
+  assert(run.status === 0 && existsSync(out), `the desktop run failed (${run.status}): ${run.stderr}`);
+  const png = decodePng(readFileSync(out));
+  rmSync(out, { force: true });
+  return png;
+}
+
+const sameFrames = [
+  { screen: "Title", flags: ["--seed", "1"], at: 1.5 },
+  { screen: "LevelSelection", flags: ["--seed", "1", "--start-scene", "LevelSelection", "--mode", "1"], at: 2 },
+  { screen: "Gameplay", flags: ["--seed", "1", "--start-scene", "Gameplay", "--mode", "0", "--level", "1"], at: 3 },
+];
+test("the same frame as the desktop build's on three screens", async (t) => {
+  const shares = [];
+  for (const { screen, flags, at } of sameFrames) {
+    const desktop = desktopFrame(flags, at);
+    const query = [];
+    for (let i = 0; i < flags.length; i += 2) query.push(`${flags[i].slice(2)}=${encodeURIComponent(flags[i + 1])}`);
+    const page = await openGame(t, `?${query.join("&")}&virtual-clock=1&screenshot=/tmp/frame.png&at=${at}&offline=0`);
+    await page.waitFor(`window.letterlanes.file("/tmp/frame.png")`, `the page's frame at ${at} s`, 120000);
+    const web = decodePng(Buffer.from(await page.evaluate(`window.letterlanes.file("/tmp/frame.png")`), "base64"));
+    const share = differingShare(web, desktop);
+    shares.push(`${screen} ${(share * 100).toFixed(2)}%`);
+    if (share > 0.01) {
+      writeFileSync(join(outDir, `ll-web-frame-${screen}.png`), Buffer.from(await page.evaluate(`window.letterlanes.file("/tmp/frame.png")`), "base64"));
+    }
+    await t.browser.close();
+    t.browser = await Browser.launch();
+  }
+  console.log(`      pixels differing from the desktop's: ${shares.join(", ")}`);
+  assert(!shares.some((s) => parseFloat(s.split(" ")[1]) > 1), `more than 1% of the pixels differ: ${shares.join(", ")}`);
 });
 
 let failed = 0;

@@ -30,7 +30,7 @@
   const args = [];
   const query = new URLSearchParams(location.search);
   let sized = false;
-  const switches = ["autoplay", "fullscreen"];  // flags that take no value
+  const switches = ["autoplay", "fullscreen", "virtual-clock", "unpaced"];  // flags that take no value
   const pageOnly = ["offline"];  // the page's own, not the program's
   for (const [key, value] of query) {
     if (!/^[a-z][a-z-]*$/.test(key) || pageOnly.includes(key)) continue;
@@ -287,6 +287,16 @@
   });
 
   window.letterlanes = {
+    // A file the game wrote (a --screenshot), as base64, or null while there is none.
+    file(path) {
+      if (!started) return null;
+      const found = FS.analyzePath(path);
+      if (!found.exists) return null;
+      const bytes = FS.readFile(path);
+      let text = "";
+      for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+      return btoa(text);
+    },
     // Whether the service worker runs, and has kept what was loaded before it did.
     offline() {
       return { ...offline, controlled: !!(navigator.serviceWorker && navigator.serviceWorker.controller) };
