@@ -65,10 +65,8 @@ public:
     LocalRef(JNIEnv* env, T ref) : env_(env), ref_(ref) {}
     LocalRef(LocalRef&& other) noexcept : env_(other.env_), ref_(std::exchange(other.ref_, nullptr)) {}
     // A jstring's or jclass's reference moves into a plain object one.
-    template <typename U>
-        requires(!std::is_same_v<U, T> && std::is_convertible_v<U, T>)
-    LocalRef(LocalRef<U>&& other)
-    noexcept : env_(other.env()), ref_(other.release()) {}
+    template <typename U, typename = std::enable_if_t<!std::is_same_v<U, T> && std::is_convertible_v<U, T>>>
+    LocalRef(LocalRef<U>&& other) noexcept : env_(other.env()), ref_(other.release()) {}
     LocalRef& operator=(LocalRef&& other) noexcept {
         if (this != &other) {
             reset();
