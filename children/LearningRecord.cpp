@@ -92,7 +92,7 @@ std::unique_ptr<LearningRecord> LearningRecord::Open(const std::string& path, Cl
 }
 
 LearningRecord::~LearningRecord() {
-    EndWord();
+    AbandonWord();
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -102,7 +102,15 @@ LearningRecord::~LearningRecord() {
     sqlite3_close(db_);
 }
 
-void LearningRecord::Add(LetterEvent event) { word_.push_back(std::move(event)); }
+void LearningRecord::Add(LetterEvent event) {
+    if (!word_.empty()) {
+        const LetterEvent& open = word_.front();
+        if (open.child != event.child || open.mode != event.mode || open.pack != event.pack ||
+            open.level != event.level || open.word != event.word)
+            AbandonWord();
+    }
+    word_.push_back(std::move(event));
+}
 
 void LearningRecord::Push(Batch batch) {
     {
@@ -112,10 +120,15 @@ void LearningRecord::Push(Batch batch) {
     wake_.notify_all();
 }
 
-void LearningRecord::EndWord(double seconds) {
+void LearningRecord::EndWord(double seconds) { HandOverWord(true, seconds); }
+
+void LearningRecord::AbandonWord(double seconds) { HandOverWord(false, seconds); }
+
+void LearningRecord::HandOverWord(bool finished, double seconds) {
     if (word_.empty()) return;
     Batch batch;
     batch.events = std::move(word_);
+    batch.finished = finished;
     batch.seconds = seconds > 0 ? seconds : 0;
     word_.clear();
     Push(std::move(batch));
@@ -236,6 +249,17 @@ bool LearningRecord::CommitWord(const Batch& batch) {
         if (e.taken != e.expected) ++wrong;
     }
     const LetterEvent& last = batch.events.back();
+    if (batch.seconds > 0) {
+        Statement time(db_,
+                       "INSERT INTO play_time (child, day, seconds) VALUES (?1, ?2, ?3) ON CONFLICT (child, day) DO "
+                       "UPDATE SET seconds = seconds + excluded.seconds;");
+        if (!time.ok()) return false;
+        sqlite3_bind_int(time.get(), 1, last.child);
+        BindText(time.get(), 2, DayText(LocalDay(last.timeMs)));
+        sqlite3_bind_double(time.get(), 3, batch.seconds);
+        if (sqlite3_step(time.get()) != SQLITE_DONE) return false;
+    }
+    if (!batch.finished) return true;
     Statement word(db_,
                    "INSERT INTO word_played (child, time, mode, pack, level, word, wrong) VALUES (?1, ?2, ?3, ?4, ?5, "
                    "?6, ?7);");
@@ -248,16 +272,6 @@ bool LearningRecord::CommitWord(const Batch& batch) {
     BindText(word.get(), 6, last.word);
     sqlite3_bind_int(word.get(), 7, wrong);
     if (sqlite3_step(word.get()) != SQLITE_DONE) return false;
-    if (batch.seconds > 0) {
-        Statement time(db_,
-                       "INSERT INTO play_time (child, day, seconds) VALUES (?1, ?2, ?3) ON CONFLICT (child, day) DO "
-                       "UPDATE SET seconds = seconds + excluded.seconds;");
-        if (!time.ok()) return false;
-        sqlite3_bind_int(time.get(), 1, last.child);
-        BindText(time.get(), 2, DayText(LocalDay(last.timeMs)));
-        sqlite3_bind_double(time.get(), 3, batch.seconds);
-        if (sqlite3_step(time.get()) != SQLITE_DONE) return false;
-    }
     const std::string key = Lower(last.word);
     return MoveInReview(last.child, key, [&](const std::optional<ReviewWord>& before) {
         return AfterPlay(before, key, wrong == 0, LocalDay(last.timeMs));

@@ -74,14 +74,19 @@ class LearningRecord {
 public:
     // Null when the file cannot be used, said once in the log. `now` dates the year kept.
     static std::unique_ptr<LearningRecord> Open(const std::string& path, Clock now = WallClockMs);
-    // Commits what was handed over, and the events of an unfinished word.
+    // Commits what was handed over, and the letters of an unfinished word (AbandonWord).
     ~LearningRecord();
     LearningRecord(const LearningRecord&) = delete;
     LearningRecord& operator=(const LearningRecord&) = delete;
 
     void Add(LetterEvent event);
-    // `seconds`: how long the word was played, added to its child's time played that day.
+    // A word spelt to its end. `seconds`: how long it was played, added to its child's time played
+    // that day. It counts as a play of the word and moves the word's review box.
     void EndWord(double seconds = 0);
+    // A word left before its end (the level left, the game closed): its letters are kept, but it is
+    // no play of the word, so it moves no box and counts in no word's success. A letter of another
+    // word (or level) abandons the word before it, so one word's letters never join the next's.
+    void AbandonWord(double seconds = 0);
     void EndLevel(LevelResult level);
     // A parent pins a word to keep it in review (or lets it go), on the local day of `timeMs`.
     void Pin(int child, const std::string& word, bool pinned, int64_t timeMs);
@@ -108,6 +113,7 @@ private:
     // One transaction's work: a word's letters and time, a level's stars, or a pin.
     struct Batch {
         std::vector<LetterEvent> events;
+        bool finished = true;  // false: a word left before its end, letters only
         double seconds = 0;
         std::optional<LevelResult> level;
         struct Pin {
@@ -121,6 +127,7 @@ private:
         int64_t timeMs() const;
     };
     void Push(Batch batch);
+    void HandOverWord(bool finished, double seconds);
     bool Commit(const Batch& batch, std::string& error);
     bool CommitWord(const Batch& batch);
     bool CommitLevel(const LevelResult& level);

@@ -108,5 +108,37 @@ TEST_F(ReviewRecordTest, APinnedWordIsAlwaysDueAndStaysAfterBeingLearnt) {
     EXPECT_EQ(DueOn(day + 1000), std::vector<std::string>{});  // learnt, once unpinned
 }
 
+TEST_F(ReviewRecordTest, AWordLeftBeforeItsEndKeepsItsLettersButIsNoPlayAndJoinsNoOtherWord) {
+    Spell("cat", -3, false);  // box 1, due from day -2
+    Spell("sun", -3, false);
+    LetterEvent e;
+    e.child = 1, e.timeMs = now, e.word = "cat", e.expected = "c", e.taken = "c";
+    record->Add(e);  // the level is left after cat's first letter, right so far
+    e.word = "dog", e.expected = "d", e.taken = "x";
+    record->Add(e);  // dog's wrong letter, then the level is left: no play, so dog stays out of review
+    e.word = "hat";
+    for (const char* letter : {"h", "a", "t"}) {
+        e.expected = e.taken = letter;
+        record->Add(e);  // hat spelt clean: the two letters left before are not its own
+    }
+    record->EndWord(30);
+    e.word = "sun", e.expected = "s", e.taken = "s";
+    record->Add(e);
+    record.reset();  // the game closes in the middle of sun
+    record = LearningRecord::Open(path, [this] { return now; });
+    ASSERT_NE(record, nullptr);
+    // Neither cat nor sun moved up by a word left unfinished; dog and hat are not in review.
+    EXPECT_EQ(DueOn(0), (std::vector<std::string>{"cat", "sun"}));
+    EXPECT_EQ(DueOn(1), (std::vector<std::string>{"cat", "sun"}));
+    std::vector<LetterEvent> rows;
+    std::string error;
+    ASSERT_TRUE(LearningRecord::Read(path, 1, rows, error)) << error;
+    std::vector<std::string> letters;
+    for (const LetterEvent& r : rows) letters.push_back(r.word + ":" + r.expected + r.taken);
+    EXPECT_EQ(letters, (std::vector<std::string>{"cat:c", "cat:cc", "cat:aa", "cat:tt", "sun:s", "sun:ss", "sun:uu",
+                                                 "sun:nn", "cat:cc", "dog:dx", "hat:hh", "hat:aa", "hat:tt", "sun:ss"}));
+    EXPECT_EQ(Count("word_played"), 3);  // cat and sun three days ago, and hat
+}
+
 }  // namespace
 }  // namespace letterlanes::children
