@@ -53,7 +53,10 @@ const probe = `(() => {
       if (s && s.scene === "Title" && s.frames >= 1) {
         b.title = performance.now();
         b.titleBytes = bytes();
-        b.arrived = Math.max(...performance.getEntriesByType("resource").map((e) => e.responseEnd));
+        const files = performance.getEntriesByType("resource");
+        b.arrived = Math.max(...files.map((e) => e.responseEnd));
+        b.files = files.filter((e) => e.encodedBodySize > 50000)
+                       .map((e) => [e.name.split("?")[0].split("/").pop(), e.startTime, e.responseEnd, e.encodedBodySize]);
       }
     }
     const loading = document.getElementById("loading");
@@ -90,7 +93,8 @@ async function coldTitle(base) {
     const page = await openPage(browser, { network: fourG, probed: true });
     await page.goto(base + "index.html?seed=1&size=1280x800");
     await page.waitFor("window.__llBench.title !== null", "the title", 180000);
-    return page.evaluate("({ ms: window.__llBench.title, bytes: window.__llBench.titleBytes, arrived: window.__llBench.arrived })");
+    const b = await page.evaluate("window.__llBench");
+    return { ms: b.title, bytes: b.titleBytes, arrived: b.arrived, files: b.files };
   });
 }
 
@@ -197,5 +201,8 @@ for (const [figure, value, peer, verdict] of rows)
   console.log(`${figure.padEnd(44)} ${value.padStart(12)}   ${peer.padEnd(28)} ${verdict}`);
 if (rates.scene !== "Gameplay" || desktop.scene !== "Gameplay")
   console.log(`note: the frame rate samples ended on ${rates.scene} (browser) and ${desktop.scene} (desktop)`);
+console.log(`note: the first download's large files (from navigation start): ` +
+            title.files.map(([name, from, to, size]) => `${name} ${(size / 1e6).toFixed(2)} MB ` +
+                            `${(from / 1000).toFixed(2)}-${(to / 1000).toFixed(2)} s`).join(", "));
 console.log(`note: level start over 4G: ${start.media.waits} wait(s) for files, ${start.media.files} files ` +
             `(${(start.media.bytes / 1e6).toFixed(2)} MB) fetched after the first download`);
