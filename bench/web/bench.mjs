@@ -2,7 +2,7 @@
 // build on Mesa's software GL, each figure printed beside its peer or aim as "met" or "MISSED".
 // Figures only: nothing here passes or fails.
 //
-//   node bench/web/bench.mjs SITE_DIR DESKTOP_PROGRAM [SECONDS]
+//   node bench/web/bench.mjs SITE_DIR DESKTOP_PROGRAM [SECONDS]   (each frame rate sample, default 6)
 //
 // Run it through bench/web/run, which builds both and pins everything to two cores. The runs:
 //   1. cold title: a fresh profile over an emulated 4G link (20 Mbit/s each way, 40 ms round trip):
@@ -13,6 +13,7 @@
 //      (the page's "Loading…" over a started game), counted per screen
 //   3. gameplay frame rate at 1280x800 (rAF not held to the display), then with 4x CPU throttling
 //   4. the desktop build's frame rate at the same size, seed and level, --unpaced under Xvfb
+// Each frame rate is the median of three samples; the samples are printed beside it.
 import { spawn } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { loadavg, tmpdir } from "node:os";
@@ -26,7 +27,10 @@ if (!siteDir || !desktopProgram) {
   console.error("usage: bench.mjs SITE_DIR DESKTOP_PROGRAM [SECONDS]");
   process.exit(2);
 }
-const seconds = Number(secondsArg || 10);  // length of each frame rate sample
+const seconds = Number(secondsArg || 6);  // length of each frame rate sample
+const samples = 3;  // frame rate samples of each kind, their median reported
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const runs = (values) => values.map((v) => v.toFixed(1)).join(" ");
 const root = fileURLToPath(new URL("../..", import.meta.url));
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const level = "seed=1&start-scene=Gameplay&mode=0&level=1&autoplay=1&size=1280x800";
@@ -128,10 +132,12 @@ async function browserRates(base) {
     const started = await page.evaluate("window.letterlanes.state().frames");
     await page.waitFor(`window.letterlanes.state().frames > ${started + 30}`, "the level's frames", 60000);
     await sleep(2000);
-    const plain = await pageRate(page);
+    const plain = [];
+    for (let i = 0; i < samples; i++) plain.push(await pageRate(page));
     await page.send("Emulation.setCPUThrottlingRate", { rate: 4 });
     await sleep(2000);
-    const throttled = await pageRate(page);
+    const throttled = [];
+    for (let i = 0; i < samples; i++) throttled.push(await pageRate(page));
     const scene = await page.evaluate("window.letterlanes.state().scene");
     return { plain, throttled, scene };
   });
@@ -159,9 +165,15 @@ async function desktopRate() {
     return { frames: state.frames, wall: performance.now() - started, scene: state.scene };
   };
   try {
-    const short = await run(3);
-    const long = await run(3 + seconds);
-    return { rate: (1000 * (long.frames - short.frames)) / (long.wall - short.wall), scene: long.scene };
+    const rates = [];
+    let scene;
+    for (let i = 0; i < samples; i++) {
+      const short = await run(3);
+      const long = await run(3 + seconds);
+      rates.push((1000 * (long.frames - short.frames)) / (long.wall - short.wall));
+      scene = long.scene;
+    }
+    return { rates, scene };
   } finally {
     rmSync(dir, { recursive: true, force: true });
   }
@@ -189,11 +201,12 @@ row("frames held at the level start, 4G", `${heldLevel}`, "0", heldLevel === 0);
 const heldOther = Object.entries(start.held).filter(([scene]) => scene !== "Gameplay");
 row("frames held on the menus on the way, 4G",
     `${heldOther.reduce((n, [, v]) => n + v, 0)}`, heldOther.map(([s, v]) => `${s} ${v}`).join(", ") || "none", null);
-row("gameplay 1280x800, browser (2 cores)", `${rates.plain.toFixed(1)} fps`, `desktop ${desktop.rate.toFixed(1)} fps`, null);
-const ratio = rates.plain / desktop.rate;
+const browserFps = median(rates.plain), desktopFps = median(desktop.rates), throttledFps = median(rates.throttled);
+row("gameplay 1280x800, browser (2 cores)", `${browserFps.toFixed(1)} fps`, `desktop ${desktopFps.toFixed(1)} fps`, null);
+const ratio = browserFps / desktopFps;
 row("browser / desktop frame rate", `${ratio.toFixed(2)}x`, ">= 0.7x", ratio >= 0.7);
-row("gameplay, browser, 4x CPU throttling", `${rates.throttled.toFixed(1)} fps`,
-    `${(rates.throttled / rates.plain).toFixed(2)}x unthrottled`, null);
+row("gameplay, browser, 4x CPU throttling", `${throttledFps.toFixed(1)} fps`,
+    `${(throttledFps / browserFps).toFixed(2)}x unthrottled`, null);
 
 console.log(`== web: the browser build beside its aims and the desktop build (load ${loadBefore} -> ${load()}) ==`);
 console.log(`${"figure".padEnd(44)} ${"measured".padStart(12)}   ${"peer or aim".padEnd(28)} `);
@@ -201,6 +214,8 @@ for (const [figure, value, peer, verdict] of rows)
   console.log(`${figure.padEnd(44)} ${value.padStart(12)}   ${peer.padEnd(28)} ${verdict}`);
 if (rates.scene !== "Gameplay" || desktop.scene !== "Gameplay")
   console.log(`note: the frame rate samples ended on ${rates.scene} (browser) and ${desktop.scene} (desktop)`);
+console.log(`note: frame rate samples (fps): browser ${runs(rates.plain)}, throttled ${runs(rates.throttled)}, ` +
+            `desktop ${runs(desktop.rates)}`);
 console.log(`note: the first download's large files (from navigation start): ` +
             title.files.map(([name, from, to, size]) => `${name} ${(size / 1e6).toFixed(2)} MB ` +
                             `${(from / 1000).toFixed(2)}-${(to / 1000).toFixed(2)} s`).join(", "));
