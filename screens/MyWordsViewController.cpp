@@ -4,6 +4,7 @@
 
 #include "mywords/MyWords.h"
 #include "screens/ButtonDescriber.h"
+#include "screens/DpLayout.h"
 #include "screens/ParentGate.h"
 #include "screens/TouchTargets.h"
 #include "shell/GlobalManager.h"
@@ -36,7 +37,6 @@ std::array<MyWord, kListLength> Slots(const WordList& list, int emptyMode) {
 // from its bottom edge (the keyboard). Every button is at least 50 dp a side and 10 dp from the next.
 constexpr float kRowLeft = -292;  // the rows span 584 dp, inside the narrowest phone's 640
 constexpr float kButtonDp = 50;
-constexpr float kKeyWidth = 52, kKeyHeight = 54, kKeyPitch = 60, kKeyRowPitch = 64;
 // Under the list pane the message stands on the background's road (its bottom 14 %), above the lane
 // marks, in a colour that reads on it.
 constexpr float kMessageOnRoadY = 0.105f;  // a fraction of the screen's height
@@ -48,34 +48,6 @@ constexpr ll::Color kNoteOnRoad{0.7f, 1, 0.75f, 1};
 constexpr const char* kPageHint = "Type a word on the keys, then tap Save";
 constexpr const char* kListPaneHint = "Tap a box to type a word, then tap Save";
 constexpr const char* kKeysPaneHint = "Type the word on the keys, then tap Done";
-constexpr std::string_view kKeyRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-constexpr float kKeyRowLeft[] = {-270, -240, -240};  // the first key's centre in each row
-
-float Dp(float pixels) { return pixels * 160.0f / ll::Screen::dpi(); }
-float ScreenWidthDp() { return Dp(static_cast<float>(ll::Screen::width())); }
-float ScreenHeightDp() { return Dp(static_cast<float>(ll::Screen::height())); }
-
-// Places a child of the squeezed interface at a centre (x from the centre line, y from the bottom
-// edge) and, when given, a size, all in dp.
-void Place(ll::GameObject* o, float x, float y, float w = 0, float h = 0) {
-    if (!o) return;
-    const float W = ScreenWidthDp(), H = ScreenHeightDp();
-    ll::Transform& t = o->transform();
-    const ll::Transform* parent = t.parent();
-    const ll::Vec3 origin = parent ? parent->position() : ll::Vec3(0);
-    const ll::Vec3 scale = parent ? parent->lossyScale() : ll::Vec3(1);
-    t.localPosition = {(0.5f + x / W - origin.x) / scale.x, (y / H - origin.y) / scale.y, t.localPosition.z};
-    if (w > 0 && h > 0) t.localScale = {w / W / scale.x, h / H / scale.y, t.localScale.z};
-}
-void Place(ll::GUIText* label, float x, float y) {
-    if (label) Place(&label->gameObject(), x, y);
-}
-void Show(ll::GameObject* o, bool shown) {
-    if (o) o->SetActive(shown);
-}
-void Show(ll::GUIText* label, bool shown) {
-    if (label) label->gameObject().SetActive(shown);
-}
 
 // The colour the page says what is wrong in.
 constexpr ll::Color kRefusedColour{0.72f, 0.18f, 0.1f, 1};
@@ -90,11 +62,6 @@ const char* RefusedMark(const std::string& word) {
 std::string Trimmed(const std::string& s) {
     const size_t end = s.find_last_not_of(' ');
     return end == std::string::npos ? std::string{} : s.substr(0, end + 1);
-}
-
-// The letter keys are listed as key_a to key_z.
-std::string LetterKeyName(size_t index) {
-    return index < 26 ? std::string("key_") + static_cast<char>('a' + index) : std::string();
 }
 
 }  // namespace
@@ -123,6 +90,7 @@ std::string_view WordModeName(int number) {
 
 void MyWordsViewController::Start() {
     GlobalManager::Main().PlayTitleBgm();
+    keyboard_.Bind(&letterKey, &spaceKey, &deleteKey);
     SqueezeInterface();
     phone_ = NeedsPhoneLayout();
     if (messageText) messageColor_ = messageText->color;
@@ -140,10 +108,11 @@ void MyWordsViewController::Start() {
 
 void MyWordsViewController::ScreenUpdate() {
     if (!_bCanInteract) return;
-    if (const std::string& typed = ll::Input::inputString(); !typed.empty()) TypeText(typed);
-    if (ll::Input::GetKeyDown(ll::KeyCode::Backspace)) DeleteLetter();
-    if (ll::Input::GetKeyDown(ll::KeyCode::Return)) SelectSlot((slot_ + 1) % kListLength);
-    if (ll::Input::GetKeyDown(ll::KeyCode::Escape)) {
+    const OnScreenKeyboard::Typing typing = OnScreenKeyboard::ReadTyping();
+    if (!typing.text.empty()) TypeText(typing.text);
+    if (typing.erase) DeleteLetter();
+    if (typing.enter) SelectSlot((slot_ + 1) % kListLength);
+    if (typing.escape) {
         if (keyboardShown_) ShowKeyboard(false);
         else Back();
     }
@@ -178,16 +147,16 @@ void MyWordsViewController::OnTouchEnded(const UITouch& touch) {
         }
     if (Pressed(wordModeButton, touch)) return CycleWordMode();
     if (Pressed(listModeButton, touch)) return CycleListMode();
-    for (size_t i = 0; i < letterKey.size() && i < 26; ++i)
-        if (Pressed(letterKey[i], touch)) {
-            const char c = static_cast<char>('a' + i);
-            if (TypeChar(c)) gm.PlaySfx(std::string("Voice/") + c);
+    switch (const OnScreenKeyboard::Press key = keyboard_.Pressed(touch); key.kind) {
+        case OnScreenKeyboard::Press::Kind::Letter:
+            if (TypeChar(key.letter)) gm.PlaySfx(std::string("Voice/") + key.letter);
             lastEdit_ = ll::Time::timeAsDouble();
             pendingDrop_ = -1;
             return Refresh();
-        }
-    if (Pressed(spaceKey, touch)) return TypeText(" ");
-    if (Pressed(deleteKey, touch)) return DeleteLetter();
+        case OnScreenKeyboard::Press::Kind::Space: return TypeText(" ");
+        case OnScreenKeyboard::Press::Kind::Delete: return DeleteLetter();
+        case OnScreenKeyboard::Press::Kind::None: break;
+    }
 }
 
 // The tablet layout as drawn, squeezed to the screen: does any of its buttons fall under a finger?
@@ -207,37 +176,28 @@ bool MyWordsViewController::NeedsPhoneLayout() const {
 void MyWordsViewController::LayOutForPhone() {
     const float H = ScreenHeightDp();
     // The list pane, row by row from the top.
-    Place(backButton, kRowLeft + 28, H - 32, 56, kButtonDp);
-    Place(titleImage, 0, H - 32, 200, 56);
-    Place(saveButton, -kRowLeft - 60, H - 32, 120, kButtonDp);
+    PlaceDp(backButton, kRowLeft + 28, H - 32, 56, kButtonDp);
+    PlaceDp(titleImage, 0, H - 32, 200, 56);
+    PlaceDp(saveButton, -kRowLeft - 60, H - 32, 120, kButtonDp);
     for (size_t i = 0; i < listButton.size(); ++i)
-        Place(listButton[i], kRowLeft + 28 + 66 * static_cast<float>(i), H - 94, 56, kButtonDp);
-    Place(listHighlight, kRowLeft + 28, H - 94, 70, 62);
+        PlaceDp(listButton[i], kRowLeft + 28 + 66 * static_cast<float>(i), H - 94, 56, kButtonDp);
+    PlaceDp(listHighlight, kRowLeft + 28, H - 94, 70, 62);
     for (size_t i = 0; i < slotButton.size(); ++i) {
         const float x = kRowLeft + 54 + 119 * static_cast<float>(i % 5), y = H - (i < 5 ? 158 : 224);
-        Place(slotButton[i], x, y, 108, 56);
-        if (i < slotText.size()) Place(slotText[i], x, y + 7);
-        if (i < slotModeText.size()) Place(slotModeText[i], x, y - 16);
+        PlaceDp(slotButton[i], x, y, 108, 56);
+        if (i < slotText.size()) PlaceDp(slotText[i], x, y + 7);
+        if (i < slotModeText.size()) PlaceDp(slotModeText[i], x, y - 16);
     }
-    Place(wordModeButton, -148.5f, H - 288, 287, kButtonDp);
-    Place(wordModeText, -148.5f, H - 286);
-    Place(listModeButton, 148.5f, H - 288, 287, kButtonDp);
-    Place(listModeText, 148.5f, H - 286);
+    PlaceDp(wordModeButton, -148.5f, H - 288, 287, kButtonDp);
+    PlaceDp(wordModeText, -148.5f, H - 286);
+    PlaceDp(listModeButton, 148.5f, H - 288, 287, kButtonDp);
+    PlaceDp(listModeText, 148.5f, H - 286);
 
     // The keyboard pane: the word and Done on top, the keys from the wrist strip up.
-    Place(typedText, -60, H - 30);
-    Place(doneButton, -kRowLeft - 80, H - 32, 160, kButtonDp);
-    Place(doneText, -kRowLeft - 80, H - 31);
-    const float spaceRow = UIButton::kWristStrip * H + 36;
-    for (size_t row = 0; row < std::size(kKeyRows); ++row)
-        for (size_t i = 0; i < kKeyRows[row].size(); ++i) {
-            const size_t letter = static_cast<size_t>(kKeyRows[row][i] - 'a');
-            if (letter < letterKey.size())
-                Place(letterKey[letter], kKeyRowLeft[row] + kKeyPitch * static_cast<float>(i),
-                      spaceRow + kKeyRowPitch * static_cast<float>(3 - row), kKeyWidth, kKeyHeight);
-        }
-    Place(deleteKey, 212, spaceRow + kKeyRowPitch, 112, kKeyHeight);
-    Place(spaceKey, 0, spaceRow, 232, kKeyHeight);
+    PlaceDp(typedText, -60, H - 30);
+    PlaceDp(doneButton, -kRowLeft - 80, H - 32, 160, kButtonDp);
+    PlaceDp(doneText, -kRowLeft - 80, H - 31);
+    keyboard_.LayOutDp(UIButton::kWristStrip * H + 36);
 }
 
 void MyWordsViewController::ShowKeyboard(bool shown) {
@@ -251,15 +211,13 @@ void MyWordsViewController::ShowKeyboard(bool shown) {
     for (ll::GUIText* t : slotModeText) Show(t, list);
     Show(wordModeText, list);
     Show(listModeText, list);
-    for (ll::GameObject* o : letterKey) Show(o, keys);
-    Show(spaceKey, keys);
-    Show(deleteKey, keys);
+    keyboard_.Show(keys);
     Show(doneButton, keyboardShown_);
     Show(doneText, keyboardShown_);
     Show(typedText, keyboardShown_);
     if (phone_) {
         const float H = ScreenHeightDp();
-        Place(messageText, 0, keyboardShown_ ? H - 64 : kMessageOnRoadY * H);
+        PlaceDp(messageText, 0, keyboardShown_ ? H - 64 : kMessageOnRoadY * H);
         // Each pane's hint names the buttons on that pane.
         if (message_ == kListPaneHint || message_ == kKeysPaneHint)
             Say(keyboardShown_ ? kKeysPaneHint : kListPaneHint, Tone::Note);
@@ -527,7 +485,7 @@ void MyWordsViewController::Describe(ll::Describer<MyWordsViewController>& d) {
     b.Button("listModeButton", &MyWordsViewController::listModeButton);
     d.Field("listModeText", &MyWordsViewController::listModeText);
     d.Field("messageText", &MyWordsViewController::messageText);
-    b.Keys("letterKey", &MyWordsViewController::letterKey, LetterKeyName);
+    b.Keys("letterKey", &MyWordsViewController::letterKey, OnScreenKeyboard::LetterKeyName);
     b.Button("spaceKey", &MyWordsViewController::spaceKey, "key_space");
     b.Button("deleteKey", &MyWordsViewController::deleteKey, "key_delete");
     d.Field("titleImage", &MyWordsViewController::titleImage);

@@ -22,6 +22,7 @@
 #include "engine/core/render/RenderComponents.h"
 #include "mywords/store/WordRules.h"
 #include "screens/MenuViewController.h"
+#include "screens/OnScreenKeyboard.h"
 
 namespace letterlanes {
 
@@ -103,6 +104,7 @@ private:
     // The button under the touch, among the ones showing.
     bool Pressed(const ll::GameObject* button, const UITouch& touch) const;
 
+    OnScreenKeyboard keyboard_;  // over letterKey, spaceKey and deleteKey
     std::array<mywords::MyWord, mywords::kListLength> draft_{};
     int list_ = 0;
     int slot_ = 0;
