@@ -1,5 +1,6 @@
 #include "engine/java/JniNames.h"
 
+#include <cstdint>
 #include <mutex>
 #include <shared_mutex>
 #include <string>
@@ -28,21 +29,36 @@ NameTable& Table() {
 }  // namespace
 
 NameId InternName(std::string_view name) {
+    // In front of the map, a few names by where their text lies: a call site passes the same
+    // literal every time, and this finds it by one compare of the text, with no hash of it. The
+    // text is compared, not only its address, so another name at a reused address is never taken
+    // for it; an equal name held elsewhere falls through to the map.
+    struct Recent {
+        const char* at = nullptr;
+        std::string_view text;  // the map's own copy, stable while the thread lives
+        NameId id = 0;
+    };
+    thread_local Recent recent[64];
+    Recent& slot = recent[((reinterpret_cast<uintptr_t>(name.data()) >> 3) ^ name.size()) & 63];
+    if (slot.at == name.data() && slot.text == name) return slot.id;
     // Each thread keeps the names it has seen, so a repeated name takes no lock.
     thread_local NameMap seen;
-    if (auto it = seen.find(name); it != seen.end()) return it->second;
-    NameTable& table = Table();
-    NameId id = 0;
-    {
-        std::shared_lock lock(table.mutex);
-        if (auto it = table.ids.find(name); it != table.ids.end()) id = it->second;
+    auto it = seen.find(name);
+    if (it == seen.end()) {
+        NameTable& table = Table();
+        NameId id = 0;
+        {
+            std::shared_lock lock(table.mutex);
+            if (auto found = table.ids.find(name); found != table.ids.end()) id = found->second;
+        }
+        if (id == 0) {
+            std::unique_lock lock(table.mutex);
+            id = table.ids.try_emplace(std::string(name), static_cast<NameId>(table.ids.size() + 1)).first->second;
+        }
+        it = seen.emplace(std::string(name), id).first;
     }
-    if (id == 0) {
-        std::unique_lock lock(table.mutex);
-        id = table.ids.try_emplace(std::string(name), static_cast<NameId>(table.ids.size() + 1)).first->second;
-    }
-    seen.emplace(std::string(name), id);
-    return id;
+    slot = {name.data(), it->first, it->second};
+    return it->second;
 }
 
 }  // namespace ll::java

@@ -10,7 +10,8 @@ namespace ll::java {
 using NameId = uint32_t;
 
 // The id of `name`: the same for every equal name in the process, never 0. Thread-safe; a name the
-// calling thread interned before costs one hash of its text and takes no lock.
+// calling thread interned before costs one compare of its text when it lies where it lay last time
+// (the same literal), else one hash of it, and takes no lock.
 NameId InternName(std::string_view name);
 
 // A small direct-mapped cache of values by owner, name id and shape (what else tells two entries of

@@ -2,6 +2,7 @@
 // deleted, and the interned names the bridge's per-thread caches are keyed by.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -140,6 +141,18 @@ TEST(JniNamesTest, EqualNamesShareAnIdWhateverHoldsThem) {
     NameId fromThread = 0;
     std::thread([&] { fromThread = InternName(std::string(held)); }).join();
     EXPECT_EQ(fromThread, id);
+}
+
+TEST(JniNamesTest, ATextOverwrittenWhereItLayIsTheNameItNowSays) {
+    char buffer[] = "alphaMethod";  // one place, as a call site's literal or a reused buffer
+    const NameId alpha = InternName(buffer);
+    EXPECT_EQ(InternName(buffer), alpha);
+    std::memcpy(buffer, "bravo", 5);
+    const NameId bravo = InternName(buffer);
+    EXPECT_NE(bravo, alpha);
+    EXPECT_EQ(InternName(std::string("bravoMethod")), bravo);
+    std::memcpy(buffer, "alpha", 5);
+    EXPECT_EQ(InternName(buffer), alpha);
 }
 
 TEST(JniNamesTest, TheCacheFindsAnEntryByAnEqualNameHeldInAnotherString) {
