@@ -7,6 +7,7 @@
 #include "children/ChildPrefs.h"
 #include "children/RecordExport.h"
 #include "screens/ButtonDescriber.h"
+#include "screens/DpLayout.h"
 #include "screens/ParentGate.h"
 #include "screens/TouchTargets.h"
 #include "shell/GlobalManager.h"
@@ -32,6 +33,13 @@ void Tint(ll::GameObject* button, const ll::Color& color) {
 
 ll::GUIText* LabelOf(ll::GameObject* button) { return button ? button->GetComponentInChildren<ll::GUIText>() : nullptr; }
 
+// What the name entry holds at most, in bytes: far past the 20 characters a name may have, so a
+// name too long still shows (and is refused whole), while a pasted page is not kept.
+constexpr size_t kMaxTypedBytes = 80;
+constexpr const char* kRenameHint = "Type the name, then tap Done";
+const ll::Color kRefusedColour{0.72f, 0.18f, 0.1f, 1};
+const ll::Color kHintColour{0.1f, 0.45f, 0.25f, 1};
+
 }  // namespace
 
 std::string ParentViewController::NextDefaultName(const std::vector<std::string>& taken) {
@@ -50,7 +58,21 @@ void ParentViewController::Start() {
     if (childrenPanel) childrenPanel->SetActive(false);
     if (reportPanel) reportPanel->SetActive(false);
     if (reportStyle) reportStyle->gameObject().SetActive(false);
+    if (renamePanel) renamePanel->SetActive(false);
     ScaleInterface();
+    keyboard_.Bind(&letterKey, &spaceKey, &deleteKey);
+    if (renameKeys) {
+        OnScreenKeyboard::Build(*renameKeys, renameKeys->transform().localPosition.z, letterKey, spaceKey, deleteKey);
+        // The keys from the wrist strip up, the name and its buttons just over them, in dp, so that
+        // a phone's keys are a finger wide too.
+        const float H = ScreenHeightDp(), spaceRow = UIButton::kWristStrip * H + 36;
+        keyboard_.LayOutDp(spaceRow);
+        const float top = std::min(H - 40, spaceRow + OnScreenKeyboard::HeightDp() + 150);
+        PlaceDp(renameCancelButton, -220, top, 140, 54);
+        PlaceDp(renameDoneButton, 220, top, 140, 54);
+        PlaceDp(renameText, 0, top);
+        PlaceDp(renameMessage, 0, top - 58);
+    }
 }
 
 void ParentViewController::ShowChildren(bool shown) {
@@ -68,6 +90,7 @@ void ParentViewController::ClearChildren() {
     made_.clear();
     childButton.clear();
     removeButton.clear();
+    nameButton.clear();
     slot_.clear();
     if (childHighlight) childHighlight->SetActive(false);
 }
@@ -85,51 +108,59 @@ void ParentViewController::BuildChildren() {
     const float distance = n ? std::min(childDistance * wide, rowWidth / static_cast<float>(n)) : childDistance;
     const float size = std::min(childSize, distance * childSize / (childDistance * wide));
     const float first = -distance * static_cast<float>(n > 0 ? n - 1 : 0) / 2;
+    // Under each picture its name, as a button that opens the keyboard, and Remove: both at least a
+    // finger high however small the screen. Where those would reach "Add a child" the row stands
+    // higher.
+    ll::Vec3 scale = removeTemplate ? removeTemplate->transform().localScale : ll::Vec3(0);
+    scale.x = std::min(scale.x, distance * 0.95f);
+    if (ll::Screen::height() > 0)
+        scale.y = std::max(scale.y,
+                           (kLeastTouchDp + 2) * ll::Screen::dpi() / 160.0f / static_cast<float>(ll::Screen::height()));
+    const float nameY = -(size * 0.5f + 0.025f + scale.y / 2), removeY = nameY - scale.y - 0.015f;
+    float lift = 0;
+    if (addChildButton) {
+        const float addTop = addChildButton->transform().localPosition.y + addChildButton->transform().localScale.y / 2 +
+                             0.015f;
+        lift = std::max(0.0f, addTop - (childrenRow->transform().localPosition.y + removeY - scale.y / 2));
+    }
     for (size_t k = 0; k < n; ++k) {
         const float x = first + distance * static_cast<float>(k);
         ll::GameObject* picture = UIKit::CreateUIButton("Images/Interfaces/Garage/color_1");
         picture->SetName("childButton[" + std::to_string(k) + "]");
         picture->transform().SetParent(&childrenRow->transform(), false);
-        picture->transform().localPosition = {x, 0, z + 1};
+        picture->transform().localPosition = {x, lift, z + 1};
         picture->transform().localScale = {size, size, 1};
         picture->GetComponent<ll::GUITexture>()->texture = GlobalManager::GetCarSkinThumbnail(kids[k].picture);
         made_.push_back(picture);
         childButton.push_back(picture);
         slot_.push_back(kids[k].slot);
 
-        ll::GameObject* name = engine().CreateObject("childName[" + std::to_string(k) + "]");
-        name->transform().SetParent(&childrenRow->transform(), false);
-        name->transform().localPosition = {x, -size * 0.72f, z + 1};
-        auto* text = name->AddComponent<ll::GUIText>();
-        if (nameTemplate) {
-            text->font = nameTemplate->font;
-            text->fontSize = nameTemplate->fontSize;
-            text->referenceHeight = nameTemplate->referenceHeight;
-            text->color = nameTemplate->color;
-        }
-        text->text = kids[k].name;
-        made_.push_back(name);
-
         if (removeTemplate) {
-            ll::GameObject* remove = engine().Instantiate(*removeTemplate);
-            remove->SetName("removeButton[" + std::to_string(k) + "]");
-            remove->transform().SetParent(&childrenRow->transform(), false);
-            // At least a finger high however small the screen; under the name.
-            ll::Vec3 scale = removeTemplate->transform().localScale;
-            scale.x = std::min(scale.x, distance * 0.95f);
-            if (ll::Screen::height() > 0)
-                scale.y = std::max(
-                    scale.y, (kLeastTouchDp + 2) * ll::Screen::dpi() / 160.0f / static_cast<float>(ll::Screen::height()));
-            remove->transform().localPosition = {x, -(size * 0.72f + 0.035f + scale.y / 2), z + 1};
-            remove->transform().localScale = scale;
-            remove->SetActive(true);
-            made_.push_back(remove);
-            removeButton.push_back(remove);
+            auto copy = [&](const std::string& name, float y) {
+                ll::GameObject* button = engine().Instantiate(*removeTemplate);
+                button->SetName(name + "[" + std::to_string(k) + "]");
+                button->transform().SetParent(&childrenRow->transform(), false);
+                button->transform().localPosition = {x, y + lift, z + 1};
+                button->transform().localScale = scale;
+                button->SetActive(true);
+                made_.push_back(button);
+                return button;
+            };
+            ll::GameObject* name = copy("nameButton", nameY);
+            if (ll::GUIText* label = LabelOf(name)) {
+                if (nameTemplate) {
+                    label->fontSize = nameTemplate->fontSize;
+                    label->color = nameTemplate->color;
+                }
+                label->text = kids[k].name;
+            }
+            nameButton.push_back(name);
+            removeButton.push_back(copy("removeButton", removeY));
         }
         if (childHighlight && kids[k].slot == store->currentSlot()) {
             ll::Vec3& at = childHighlight->transform().localPosition;
             at.x = x;
-            at.y = 0;
+            at.y = lift;
             at.z = z + 2;  // over the picture: the frame is open in its middle
             ll::Vec3& frame = childHighlight->transform().localScale;
             frame.x = size * 1.45f;
@@ -154,6 +185,13 @@ void ParentViewController::Disarm() {
 }
 
 void ParentViewController::ScreenUpdate() {
+    if (renaming_ >= 0 && _bCanInteract) {
+        const OnScreenKeyboard::Typing typing = OnScreenKeyboard::ReadTyping();
+        if (!typing.text.empty()) TypeName(typing.text);
+        if (typing.erase) EraseLetter();
+        // Escape is the back key: it leaves the page as ever, the name unchanged.
+        if (typing.enter) FinishRename();
+    }
     if (armedSlot_ >= 0 && ll::Time::timeAsDouble() - armedAt_ > kRemoveArmedSeconds) Disarm();
 }
 
@@ -216,6 +254,68 @@ void ParentViewController::TapRemove(size_t k) {
     GlobalManager::Main().PlaySfx("Sfx/button_back");
     armedSlot_ = -1;
     BuildChildren();
+}
+
+void ParentViewController::StartRename(size_t k) {
+    children::ChildPrefsStore* store = children::ChildrenOf(engine());
+    const children::Child* child = store && k < slot_.size() ? store->children().InSlot(slot_[k]) : nullptr;
+    if (!child) return;
+    renaming_ = child->slot;
+    typed_ = child->name;
+    renameError_.clear();
+    for (ll::GameObject* o : hiddenWhileRenaming) Show(o, false);
+    if (renamePanel) renamePanel->SetActive(true);
+    keyboard_.Show(true);
+    GlobalManager::Main().PlaySfx("Sfx/button_mode");
+    ShowName();
+}
+
+void ParentViewController::EndRename() {
+    renaming_ = -1;
+    typed_.clear();
+    renameError_.clear();
+    if (renamePanel) renamePanel->SetActive(false);
+    for (ll::GameObject* o : hiddenWhileRenaming) Show(o, true);
+    BuildChildren();
+}
+
+void ParentViewController::TypeName(std::string_view text) {
+    for (char c : text) {
+        if (typed_.size() >= kMaxTypedBytes) break;
+        typed_ += c;
+    }
+    renameError_.clear();
+    ShowName();
+}
+
+void ParentViewController::EraseLetter() {
+    // A whole character: a name may hold letters of several bytes.
+    while (typed_.size() > 1 && (static_cast<unsigned char>(typed_.back()) & 0xC0) == 0x80) typed_.pop_back();
+    if (!typed_.empty()) typed_.pop_back();
+    renameError_.clear();
+    ShowName();
+}
+
+void ParentViewController::FinishRename() {
+    children::ChildPrefsStore* store = children::ChildrenOf(engine());
+    if (!store || renaming_ < 0) return EndRename();
+    const children::ChildChange renamed = store->children().Rename(renaming_, typed_);
+    if (!renamed.ok()) {
+        // The old name stays; the page says which rule the typed one breaks.
+        renameError_ = renamed.error;
+        GlobalManager::Main().PlaySfx("Sfx/button_back");
+        return ShowName();
+    }
+    GlobalManager::Main().PlaySfx("Sfx/button_selectbus");
+    EndRename();
+}
+
+void ParentViewController::ShowName() {
+    if (renameText) renameText->text = typed_ + "|";
+    if (renameMessage) {
+        renameMessage->text = renameError_.empty() ? kRenameHint : renameError_;
+        renameMessage->color = renameError_.empty() ? kHintColour : kRefusedColour;
+    }
 }
 
 void ParentViewController::ShowReport(bool shown) {
@@ -285,7 +385,31 @@ void ParentViewController::OnTouchEnded(const UITouch& touch) {
     // While the gate holds the screens (open, and for its release after it closes) no button here
     // acts, the back button included.
     if (GateOpened()) return;
+    if (renaming_ >= 0) {
+        if (Hit(renameDoneButton, touch)) return FinishRename();
+        if (Hit(renameCancelButton, touch)) {
+            GlobalManager::Main().PlaySfx("Sfx/button_back");
+            return EndRename();
+        }
+        switch (const OnScreenKeyboard::Press key = keyboard_.Pressed(touch); key.kind) {
+            case OnScreenKeyboard::Press::Kind::Letter: {
+                // Keys show small letters; a name starts each word with a capital.
+                const bool wordStart = typed_.empty() || typed_.back() == ' ';
+                GlobalManager::Main().PlaySfx("Sfx/button_mode");
+                return TypeName(std::string(1, wordStart ? static_cast<char>(key.letter - 'a' + 'A') : key.letter));
+            }
+            case OnScreenKeyboard::Press::Kind::Space: return TypeName(" ");
+            case OnScreenKeyboard::Press::Kind::Delete: return EraseLetter();
+            case OnScreenKeyboard::Press::Kind::None: break;
+        }
+        return;
+    }
     if (childrenPanel && childrenPanel->activeInHierarchy()) {
+        for (size_t k = 0; k < nameButton.size(); ++k)
+            if (Hit(nameButton[k], touch)) {
+                Disarm();
+                return StartRename(k);
+            }
         for (size_t k = 0; k < removeButton.size(); ++k)
             if (Hit(removeButton[k], touch)) return TapRemove(k);
         Disarm();
@@ -331,8 +455,13 @@ void ParentViewController::FillState(nlohmann::json& screen) const {
                             {"picture", child->picture},
                             {"slot", child->slot},
                             {"current", child->slot == store->currentSlot()}});
-    screen["children"] = {
-        {"panel", childrenPanel && childrenPanel->activeInHierarchy()}, {"armed", armedSlot_}, {"list", list}};
+    screen["children"] = {{"panel", childrenPanel && childrenPanel->activeInHierarchy()},
+                          {"armed", armedSlot_},
+                          {"list", list},
+                          {"rename",
+                           {{"slot", renaming_},
+                            {"typed", typed_},
+                            {"message", renameMessage && renaming_ >= 0 ? renameMessage->text : ""}}}};
     screen["report"] = {{"panel", reportPanel && reportPanel->activeInHierarchy()},
                         {"child", reportSlot_},
                         {"texts", report_.Texts()},
@@ -358,6 +487,17 @@ void ParentViewController::Describe(ll::Describer<ParentViewController>& d) {
     d.Field("childDistance", &ParentViewController::childDistance);
     b.BuiltButtons("childButton", &ParentViewController::childButton);
     b.BuiltButtons("removeButton", &ParentViewController::removeButton);
+    b.BuiltButtons("nameButton", &ParentViewController::nameButton);
+    d.Field("renamePanel", &ParentViewController::renamePanel);
+    d.Field("renameText", &ParentViewController::renameText);
+    d.Field("renameMessage", &ParentViewController::renameMessage);
+    b.Button("renameDoneButton", &ParentViewController::renameDoneButton);
+    b.Button("renameCancelButton", &ParentViewController::renameCancelButton);
+    d.Field("renameKeys", &ParentViewController::renameKeys);
+    d.Field("hiddenWhileRenaming", &ParentViewController::hiddenWhileRenaming);
+    b.Keys("letterKey", &ParentViewController::letterKey, OnScreenKeyboard::LetterKeyName);
+    b.Button("spaceKey", &ParentViewController::spaceKey, "key_space");
+    b.Button("deleteKey", &ParentViewController::deleteKey, "key_delete");
     b.Button("reportButton", &ParentViewController::reportButton);
     d.Field("reportPanel", &ParentViewController::reportPanel);
     d.Field("reportContent", &ParentViewController::reportContent);

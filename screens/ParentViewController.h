@@ -1,12 +1,14 @@
 #pragma once
 // The parent area: an information page for adults, with the back button and, behind the parental
 // gate, the editor of the child's own word lists (My words) and the children panel: the children
-// as their bus pictures, a tap on one changes its picture, "Add a child" adds one with the next
-// free default name, and each child's Remove asks twice; and the report panel on a child's
+// as their bus pictures, a tap on one changes its picture, a tap on a name opens the keyboard to
+// rename the child (a name the store refuses says why and keeps the old one), "Add a child" adds
+// one with the next free default name, and each child's Remove asks twice; and the report panel on a child's
 // learning record (ReportPanel), with the CSV export into the documents folder.
 #include <vector>
 
 #include "screens/MenuViewController.h"
+#include "screens/OnScreenKeyboard.h"
 #include "screens/ReportPanel.h"
 
 namespace ll {
@@ -32,7 +34,19 @@ public:
     ll::GUIText* nameTemplate = nullptr;       // the look of the names under the pictures
     float childSize = 0.13f;                   // a picture's height in the row's units
     float childDistance = 0.145f;              // from one picture's centre to the next
-    ll::GameObject* reportButton = nullptr;    // opens the report panel through the gate
+    // Renaming: the name typed, what is wrong with it, Done and Cancel, and the keys (built at start
+    // under renameKeys); the panel's other parts are hidden meanwhile.
+    ll::GameObject* renamePanel = nullptr;
+    ll::GUIText* renameText = nullptr;
+    ll::GUIText* renameMessage = nullptr;
+    ll::GameObject* renameDoneButton = nullptr;
+    ll::GameObject* renameCancelButton = nullptr;
+    ll::GameObject* renameKeys = nullptr;
+    std::vector<ll::GameObject*> hiddenWhileRenaming;
+    std::vector<ll::GameObject*> letterKey;  // a to z
+    ll::GameObject* spaceKey = nullptr;
+    ll::GameObject* deleteKey = nullptr;
+    ll::GameObject* reportButton = nullptr;  // opens the report panel through the gate
     ll::GameObject* reportPanel = nullptr;
     ll::GameObject* reportContent = nullptr;  // what the report shows is built under it
     ll::GUIText* reportStyle = nullptr;       // the look of the report's texts
@@ -46,12 +60,14 @@ public:
     // Built whenever the panel is shown or changes: one per child, in slot order.
     std::vector<ll::GameObject*> childButton;
     std::vector<ll::GameObject*> removeButton;
+    std::vector<ll::GameObject*> nameButton;
 
     void Start() override;
     void ScreenUpdate() override;
     void OnTouchEnded(const UITouch& touch) override;
     // "children": {"panel", "armed" (the slot whose Remove is armed, -1 for none),
-    //  "list": [{"name", "picture", "slot", "current"}]};
+    //  "list": [{"name", "picture", "slot", "current"}],
+    //  "rename": {"slot" (-1 while no one is renamed), "typed", "message"}};
     // "report": {"panel", "child" (a slot), "texts" (as shown), "bars", "export"}.
     void FillState(nlohmann::json& screen) const override;
     static void Describe(ll::Describer<ParentViewController>& d);
@@ -67,6 +83,12 @@ private:
     void CyclePicture(size_t k);
     void TapRemove(size_t k);
     void Disarm();
+    void StartRename(size_t k);
+    void EndRename();
+    void TypeName(std::string_view text);
+    void EraseLetter();
+    void FinishRename();
+    void ShowName();
     void ShowReport(bool shown);
     void BuildReport();
     void NextChild();
@@ -75,6 +97,10 @@ private:
     int reportSlot_ = 0;
     std::vector<int> slot_;              // the child's slot behind each picture
     std::vector<ll::GameObject*> made_;  // every object BuildChildren made, for the next build
+    OnScreenKeyboard keyboard_;
+    int renaming_ = -1;  // the slot being renamed
+    std::string typed_;
+    std::string renameError_;
     int armedSlot_ = -1;
     double armedAt_ = 0;
 };

@@ -1,5 +1,6 @@
 // The parent area's children panel: opened through the gate; adds children with default names
-// and unused pictures up to six; a picture tap cycles the stored picture; Remove asks twice.
+// and unused pictures up to six; a picture tap cycles the stored picture; a name tap renames on
+// the keys or the keyboard (a refused name says why and stays unstored); Remove asks twice.
 #include <algorithm>
 #include <filesystem>
 
@@ -59,6 +60,28 @@ protected:
         for (const children::Child& c : store->children().Children()) pictures.push_back(c.picture);
         return pictures;
     }
+
+    // The panel open with Ann and "Child 2", the second's name in the entry.
+    void RenameSecond() {
+        OpenPanel();
+        Tap(parent->addChildButton);
+        ASSERT_EQ(parent->nameButton.size(), 2u);
+        Tap(parent->nameButton[1]);
+        ASSERT_TRUE(parent->renamePanel->activeInHierarchy());
+        ASSERT_FALSE(parent->childrenRow->activeInHierarchy());
+    }
+    void EraseAll() {
+        for (int i = 0; i < 30; ++i) Tap(parent->deleteKey);
+    }
+    void TapKeys(const std::string& letters) {
+        for (char c : letters) Tap(c == ' ' ? parent->spaceKey : parent->letterKey.at(static_cast<size_t>(c - 'a')));
+    }
+    void TypeOnKeyboard(const std::string& text) {
+        engine.input().FeedText(text);
+        engine.Step();
+    }
+    std::string Typed() const { return State()["screen"]["children"]["rename"]["typed"]; }
+    std::string Message() const { return State()["screen"]["children"]["rename"]["message"]; }
 
     ParentViewController* parent = nullptr;
     children::ChildPrefsStore* store = nullptr;
@@ -150,6 +173,72 @@ TEST_F(ChildrenPanelTest, RemoveNeedsASecondTapSoonAndAnythingElseDisarmsIt) {
     Tap(parent->removeButton.at(1));  // the second tap in time
     EXPECT_EQ(Names(), (std::vector<std::string>{"Ann", "Child 3"}));
     EXPECT_EQ(parent->childButton.size(), 2u);
+}
+
+TEST_F(ChildrenPanelTest, ANameTypedOnTheKeysAndTheKeyboardIsStoredAndKeptAcrossARestart) {
+    RenameSecond();
+    EXPECT_EQ(Typed(), "Child 2");
+    EraseAll();
+    EXPECT_EQ(Typed(), "");
+    // The keys start each word with a capital; the keyboard types as typed.
+    TapKeys("ben ");
+    TypeOnKeyboard("Jo\xC3\xAB");
+    EXPECT_EQ(Typed(), "Ben Jo\xC3\xAB");
+    PressKey(ll::KeyCode::Backspace);  // the whole two-byte letter
+    TapKeys("e");
+    EXPECT_EQ(Typed(), "Ben Joe");
+    Tap(parent->renameDoneButton);
+    EXPECT_FALSE(parent->renamePanel->activeInHierarchy());
+    EXPECT_TRUE(parent->childrenRow->activeInHierarchy());
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Ann", "Ben Joe"}));
+    ASSERT_EQ(parent->nameButton.size(), 2u);
+    EXPECT_EQ(parent->nameButton[1]->GetComponentInChildren<ll::GUIText>()->text, "Ben Joe");
+    // Return finishes too.
+    Tap(parent->nameButton[0]);
+    TypeOnKeyboard("na");
+    PressKey(ll::KeyCode::Return);
+    EXPECT_FALSE(parent->renamePanel->activeInHierarchy());
+
+    const std::shared_ptr<children::ChildStore> reopened = children::ChildStore::Open(StorePath());
+    ASSERT_NE(reopened->InSlot(1), nullptr);
+    EXPECT_EQ(reopened->InSlot(0)->name, "Annna");
+    EXPECT_EQ(reopened->InSlot(1)->name, "Ben Joe");
+}
+
+TEST_F(ChildrenPanelTest, ARefusedNameShowsTheRuleAndKeepsTheOldNameAndCancelDropsTheTyping) {
+    RenameSecond();
+    const struct {
+        std::string typed;
+        std::string message;
+    } cases[] = {
+        {"", "Type the child's name first."},
+        {"  ", "Type the child's name first."},
+        {"abcdefghijklmnopqrstu", "A name is at most 20 letters long."},
+        {"Ab\tc", "A name cannot hold tabs, line breaks or other control characters."},
+        {"ANN", "There is a child called ANN already."},
+    };
+    for (const auto& c : cases) {
+        EraseAll();
+        TypeOnKeyboard(c.typed);
+        Tap(parent->renameDoneButton);
+        EXPECT_TRUE(parent->renamePanel->activeInHierarchy()) << c.typed;
+        EXPECT_EQ(Message(), c.message) << c.typed;
+        EXPECT_EQ(Typed(), c.typed) << "the typing stays to be mended";
+        EXPECT_EQ(Names(), (std::vector<std::string>{"Ann", "Child 2"})) << c.typed;
+    }
+    // Typing again clears the refusal; Cancel keeps the old name.
+    TapKeys("z");
+    EXPECT_EQ(Message(), "Type the name, then tap Done");
+    Tap(parent->renameCancelButton);
+    EXPECT_FALSE(parent->renamePanel->activeInHierarchy());
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Ann", "Child 2"}));
+    // A 20-letter name is taken.
+    Tap(parent->nameButton[1]);
+    EXPECT_EQ(Typed(), "Child 2");
+    EraseAll();
+    TypeOnKeyboard("abcdefghijklmnopqrst");
+    Tap(parent->renameDoneButton);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Ann", "abcdefghijklmnopqrst"}));
 }
 
 }  // namespace
