@@ -1,7 +1,7 @@
 // Splits the asset folder for the browser. What the title needs goes into the first download
 // (Emscripten's preloaded package, made by the link); the files that deferred.txt names are copied
 // beside the page as single files and listed in groups in media.json, which the page fetches when
-// the game asks for a group (LevelMedia.cpp):
+// the game asks for a group (app/web/LevelMedia.cpp):
 //
 //   "Level/Mode1_Level1": the picture cards and spoken words of the level's words;
 //   "Scene/LevelSelection": the pictures of the folders the screen's scene file names.

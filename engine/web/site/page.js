@@ -73,7 +73,7 @@
 
   // The files the first download leaves out, in groups (a screen's pictures, a level's cards and
   // voices; media/split.mjs), fetched into the game's asset folder when the game asks
-  // (LevelMedia.cpp): groups wanted ahead of time in the background one at a time, a group the
+  // (app/web/LevelMedia.cpp): groups wanted ahead of time in the background one at a time, a group the
   // game waits for at once. A file is tried twice (a second after the first failure; each try ends
   // after 20 s); a group the game waits for that still fails is reported once, so the game goes
   // back, and is fetched afresh the next time it is asked for.

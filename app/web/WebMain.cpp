@@ -11,8 +11,8 @@
 #include "app/Options.h"
 #include "app/Program.h"
 #include "app/StateOut.h"
+#include "app/web/LevelMedia.h"
 #include "engine/core/Engine.h"
-#include "engine/web/LevelMedia.h"
 #include "engine/web/Storage.h"
 #include "shell/GlobalManager.h"
 

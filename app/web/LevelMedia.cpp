@@ -1,4 +1,4 @@
-#include "engine/web/LevelMedia.h"
+#include "app/web/LevelMedia.h"
 
 #include <emscripten.h>
 
