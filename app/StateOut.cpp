@@ -3,15 +3,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 #include "children/ChildPrefs.h"
 #include "engine/core/Engine.h"
+#include "engine/core/physics/Collider.h"
 #include "engine/core/text/Utf8.h"
+#include "gameplay/GameManagerController.h"
 #include "gameplay/Gameplay.h"
+#include "gameplay/GameplayViewController.h"
+#include "gameplay/LetterController.h"
 #include "screens/Screens.h"
 #include "shell/GlobalManager.h"
 
@@ -61,6 +68,56 @@ bool WriteWhole(const std::string& text, const std::string& path, std::string& e
     return false;
 }
 
+// What the player sees of the road while a level is loaded: where the bus is, the letters on the road
+// that have not yet reached it (nearest first), and the letter wanted. `side` is a letter's distance
+// from the bus along the bus's own right axis, so a positive side is reached by steering right (a
+// finger on the right half of the screen, the device tipped to the right) whichever way the camera
+// looks.
+void FillRoadState(ll::Engine& engine, nlohmann::json& state) {
+    auto* director = engine.FindObjectOfType<letterlanes::GameManagerController>();
+    if (!director) return;
+    const auto* car = director->gameplayViewController;
+    if (!car || !car->moveObject) return;
+    const ll::Transform& bus = car->moveObject->transform();
+    const ll::Vec3 busAt = bus.position();
+    const ll::Vec3 right = bus.right();
+    const ll::GameObject* wantedObject = director->_currentLetterObject.get();
+    nlohmann::json letters = nlohmann::json::array();
+    std::vector<std::pair<float, nlohmann::json>> ahead;
+    if (director->letterParent)
+        for (ll::Transform* child : director->letterParent->transform().children()) {
+            const ll::GameObject& obj = child->gameObject();
+            const auto* letter = obj.GetComponent<letterlanes::LetterController>();
+            const auto* box = obj.GetComponent<ll::BoxCollider>();
+            // A letter taken, hit or gone by has its collider off: it is leaving the road.
+            if (!letter || !box || !box->enabled()) continue;
+            float angle = letterlanes::GameManagerController::RoadAngle(obj);
+            if (angle > 180) angle -= 360;  // -45 as it appears, 0 at the bus
+            const ll::Vec3 at = box->WorldBox().center;
+            const float side = (at.x - busAt.x) * right.x + (at.y - busAt.y) * right.y + (at.z - busAt.z) * right.z;
+            ahead.emplace_back(-angle, nlohmann::json{{"letter", letter->letter},
+                                                      {"lane", letter->lane},
+                                                      {"x", at.x},
+                                                      {"side", side},
+                                                      {"angle", angle},
+                                                      {"wanted", &obj == wantedObject}});
+        }
+    std::stable_sort(ahead.begin(), ahead.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [order, letter] : ahead) letters.push_back(std::move(letter));
+    const std::string& word = director->currentWord;
+    const int index = director->_nCurrentLetterIndex;
+    const bool wanting = index >= 0 && static_cast<size_t>(index) < word.size();
+    state["road"] = {
+        {"word", word},
+        {"wanted", wanting ? nlohmann::json(std::string(1, word[static_cast<size_t>(index)])) : nlohmann::json(nullptr)},
+        {"bus",
+         {{"x", busAt.x},
+          {"minX", car->_fDefaultPosX - car->maxHorizontalMoveDistance},
+          {"maxX", car->_fDefaultPosX + car->maxHorizontalMoveDistance}}},
+        {"letters", std::move(letters)},
+    };
+}
+
 }  // namespace
 
 bool WriteStateFile(const nlohmann::json& state, const std::string& path, std::string& error) {
@@ -106,6 +163,7 @@ nlohmann::json CollectState(ll::Engine& engine) {
     const auto tilt = engine.input().acceleration();
     state["acceleration"] = {tilt.x, tilt.y, tilt.z};
     FillGameplayState(state);
+    FillRoadState(engine, state);
     FillScreenState(state);
     return state;
 }

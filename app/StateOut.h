@@ -10,8 +10,8 @@ class Engine;
 namespace letterlanes::app {
 
 // scene, currentScene, lastScene, currentGameMode, currentLevel, currentTheme, nGrade, prefs
-// (with the current child's progress), child, time, frames, gameplay while a level is loaded, and screen while a menu
-// screen is.
+// (with the current child's progress), child, time, frames, acceleration, gameplay and road while a level is loaded,
+// and screen while a menu screen is.
 nlohmann::json CollectState(ll::Engine& engine);
 
 // Writes `state` to `path` whole or not at all: the document goes to a file beside it that

@@ -126,11 +126,24 @@ test("the motion sensor tilts the game", async (t) => {
   }
 });
 
-test("a level's grade is kept across a reload", async (t) => {
-  const page = await openGame(t, "?seed=1&start-scene=Gameplay&mode=0&level=1&autoplay=1");
+// Plays mode 0 level 1 as a child would, seeing only what the state says of the road (where the
+// wanted letter lies beside the bus): `steer(side)` is called about every 50 ms with that letter's
+// distance to the bus's right (0 when none is on the road), until the level's grade is stored; then
+// the page is reloaded and the grade must be there. Returns the level's counts of letters.
+async function playLevelAndReload(page, steer) {
   const key = "SCORE_KEY_MODE0_LEVEL0";
   const prefs = "(window.letterlanes.state() || {}).prefs || {}";
-  const grade = await page.waitFor(`(${prefs})[${JSON.stringify(key)}]`, "the level's grade", 300000);
+  let grade, gameplay;
+  for (const started = Date.now(); ; await new Promise((r) => setTimeout(r, 50))) {
+    const s = await state(page);
+    grade = s.prefs && s.prefs[key];
+    if (grade) break;
+    assert(Date.now() - started < 240000, `no grade after ${(Date.now() - started) / 1000} s: ${JSON.stringify(s.gameplay)}`);
+    if (s.gameplay) gameplay = s.gameplay;
+    const wanted = s.road && s.road.letters.find((l) => l.wanted);
+    await steer(wanted ? wanted.side : 0);
+  }
+  await steer(0);
   assert(grade >= 1 && grade <= 3, `grade ${grade}`);
   const storage = await page.evaluate("window.letterlanes.storage()");
   assert(storage.kept, "the browser keeps the page's files");
@@ -139,6 +152,61 @@ test("a level's grade is kept across a reload", async (t) => {
   await page.waitFor("!window.letterlanes.storage().pending", "the copy to IndexedDB", 30000);
   await page.goto(base + "index.html?seed=1");
   await page.waitFor(`(${prefs})[${JSON.stringify(key)}] === ${grade}`, "the grade after the reload", 60000);
+  return { grade, gameplay };
+}
+
+const level = "?seed=1&start-scene=Gameplay&mode=0&level=1";
+const phone = { width: 960, height: 540, mobile: true };
+
+test("a level played by touch keeps its grade across a reload", async (t) => {
+  const page = await openGame(t, level, phone);
+  // A finger held on the half of the road the bus should go to, lifted once it is in line.
+  let held = 0, touches = 0;
+  const steer = async (side) => {
+    const want = Math.abs(side) < 0.03 ? 0 : Math.sign(side);
+    if (want === held) return;
+    if (held) await page.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    if (want) {
+      const x = phone.width * (want < 0 ? 0.25 : 0.75), y = phone.height * 0.4;
+      await page.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x, y, id: 1 }] });
+      touches++;
+    }
+    held = want;
+  };
+  const { grade, gameplay } = await playLevelAndReload(page, steer);
+  console.log(`      grade ${grade} by ${touches} touches: ${gameplay.totalCorrect} letters taken, ${gameplay.totalWrong} wrong`);
+  assert(grade === 3, `grade ${grade} (${JSON.stringify(gameplay)})`);
+  assert(touches >= 5, `the level was played with ${touches} touches`);
+});
+
+test("a level played by tilt keeps its grade across a reload", async (t) => {
+  // The device's accelerometer as Chromium's sensor override: tipped as far as the bus should go
+  // (the game reads x as -reading.x / g), the rest of gravity along y, held in the hand.
+  const g = 9.80665;
+  const read = async (page, tilt) => {
+    const x = -tilt * g * 0.7, y = Math.sqrt(g * g - x * x);
+    await page.send("Emulation.setSensorOverrideReadings", { type: "accelerometer", reading: { xyz: { x, y, z: 0 } } });
+  };
+  const sensors = async (page) => {
+    for (const type of ["accelerometer", "linear-acceleration", "gyroscope"]) {
+      await page.send("Emulation.setSensorOverrideEnabled", { enabled: true, type });
+      if (type !== "accelerometer") await page.send("Emulation.setSensorOverrideReadings", { type, reading: { xyz: { x: 0, y: 0, z: 0 } } });
+    }
+    await read(page, 0);
+  };
+  const page = await openGame(t, level, { ...phone, before: sensors });
+  let tilted = 0, tilts = 0;
+  const steer = async (side) => {
+    const want = Math.abs(side) < 0.02 ? 0 : Math.round(Math.max(-1, Math.min(1, side * 8 / 0.7)) * 10) / 10;
+    if (want === tilted) return;
+    await read(page, want);
+    tilted = want;
+    tilts++;
+  };
+  const { grade, gameplay } = await playLevelAndReload(page, steer);
+  console.log(`      grade ${grade} by ${tilts} changes of tilt: ${gameplay.totalCorrect} letters taken, ${gameplay.totalWrong} wrong`);
+  assert(grade === 3, `grade ${grade} (${JSON.stringify(gameplay)})`);
+  assert(tilts >= 5, `the level was played with ${tilts} changes of tilt`);
 });
 
 // Fails every request of the page whose URL matches `pattern` (the protocol's glob) as a dropped
