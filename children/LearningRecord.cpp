@@ -62,13 +62,6 @@ std::string IsoTime(int64_t ms) {
     return text;
 }
 
-
-std::string Lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
 }  // namespace
 
 int64_t WallClockMs() {
@@ -143,7 +136,7 @@ void LearningRecord::EndLevel(LevelResult level) {
 
 void LearningRecord::Pin(int child, const std::string& word, bool pinned, int64_t timeMs) {
     Batch batch;
-    batch.pin = Batch::Pin{child, Lower(word), pinned, timeMs};
+    batch.pin = Batch::Pin{child, LowerAscii(word), pinned, timeMs};
     Push(std::move(batch));
 }
 
@@ -272,7 +265,7 @@ bool LearningRecord::CommitWord(const Batch& batch) {
     BindText(word.get(), 6, last.word);
     sqlite3_bind_int(word.get(), 7, wrong);
     if (sqlite3_step(word.get()) != SQLITE_DONE) return false;
-    const std::string key = Lower(last.word);
+    const std::string key = LowerAscii(last.word);
     return MoveInReview(last.child, key, [&](const std::optional<ReviewWord>& before) {
         return AfterPlay(before, key, wrong == 0, LocalDay(last.timeMs));
     });

@@ -34,6 +34,12 @@ std::optional<ReviewWord> AfterPin(const std::optional<ReviewWord>& before, cons
     return w;
 }
 
+std::string LowerAscii(std::string word) {
+    for (char& c : word)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return word;
+}
+
 std::vector<ReviewWord> DueWords(std::vector<ReviewWord> words, int64_t today) {
     std::erase_if(words, [today](const ReviewWord& w) { return !w.due(today); });
     std::sort(words.begin(), words.end(), [](const ReviewWord& a, const ReviewWord& b) {

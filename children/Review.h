@@ -35,6 +35,9 @@ std::optional<ReviewWord> AfterPlay(const std::optional<ReviewWord>& before, con
 std::optional<ReviewWord> AfterPin(const std::optional<ReviewWord>& before, const std::string& word, bool pinned,
                                    int64_t day);
 
+// A word as review keeps it: a-z in lower case, other bytes as they are.
+std::string LowerAscii(std::string word);
+
 // The words due on `today`, the longest waiting first (then pinned, then by word).
 std::vector<ReviewWord> DueWords(std::vector<ReviewWord> words, int64_t today);
 inline bool ReviewPackShown(const std::vector<ReviewWord>& due) { return due.size() >= kReviewPackMinimum; }

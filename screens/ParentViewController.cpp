@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "children/ChildName.h"
 #include "children/ChildPrefs.h"
@@ -21,6 +22,7 @@ namespace {
 constexpr float kChildRowWidth = 0.84f;
 const ll::Color kArmedTint{0.95f, 0.16f, 0.14f, 1};  // a clear red over the button
 const ll::Color kPlainTint{0.5f, 0.5f, 0.5f, 1};
+const ll::Color kPinnedTint{0.25f, 0.62f, 0.3f, 1};  // green: the word stays in review
 
 // The button's resting tint (and its pressed one, darker), kept by the button as it is pressed.
 void Tint(ll::GameObject* button, const ll::Color& color) {
@@ -58,6 +60,7 @@ void ParentViewController::Start() {
     if (childrenPanel) childrenPanel->SetActive(false);
     if (reportPanel) reportPanel->SetActive(false);
     if (reportStyle) reportStyle->gameObject().SetActive(false);
+    if (pinTemplate) pinTemplate->SetActive(false);
     if (renamePanel) renamePanel->SetActive(false);
     ScaleInterface();
     keyboard_.Bind(&letterKey, &spaceKey, &deleteKey);
@@ -325,6 +328,7 @@ void ParentViewController::ShowReport(bool shown) {
     if (exportText) exportText->text.clear();
     if (!shown) {
         report_.Clear(engine());
+        pinButton.clear();
         return;
     }
     const children::ChildPrefsStore* store = children::ChildrenOf(engine());
@@ -337,17 +341,32 @@ void ParentViewController::BuildReport() {
     children::LearningRecord* record = store ? store->record() : nullptr;
     const children::Child* child = store ? store->children().InSlot(reportSlot_) : nullptr;
     children::RecordReport report;
+    std::set<std::string> pinned;
     std::string error;
     if (!record) {
         report.complete = false;
         error = "no record is kept on this device";
     } else {
-        record->Drain();  // the word just played is in the file
+        record->Drain();  // the word just played (or pinned) is in the file
         if (children::ReadReport(record->path(), reportSlot_, children::WallClockMs(), report, error))
             report.complete = report.complete && record->complete(reportSlot_);
         else ll::Debug::LogWarning("report: " + error);
+        std::vector<children::ReviewWord> review;
+        std::string reviewError;
+        if (children::LearningRecord::ReadReview(record->path(), reportSlot_, review, reviewError)) {
+            for (const children::ReviewWord& w : review)
+                if (w.pinned) pinned.insert(w.word);
+        } else {
+            ll::Debug::LogWarning("report: the words in review could not be read: " + reviewError);
+        }
     }
-    report_.Build(engine(), reportContent, reportStyle, child ? child->name : "", report, error);
+    report_.Build(engine(), reportContent, reportStyle, pinTemplate, child ? child->name : "", report, pinned, error);
+    pinButton.clear();
+    for (const ReportPanel::WordRow& row : report_.rows())
+        if (row.pin) {
+            Tint(row.pin, row.pinned ? kPinnedTint : kPlainTint);
+            pinButton.push_back(row.pin);
+        }
     if (nextChildButton) nextChildButton->SetActive(store && store->children().Children().size() > 1);
 }
 
@@ -379,6 +398,17 @@ void ParentViewController::Export() {
     else ll::Debug::LogWarning("report: the record could not be saved: " + error);
     if (exportText) exportText->text = ok ? "Saved as " + written.string() : "Could not save: " + error;
     GlobalManager::Main().PlaySfx(ok ? "Sfx/button_parents" : "Sfx/button_back");
+}
+
+void ParentViewController::TogglePin(size_t row) {
+    children::ChildPrefsStore* store = children::ChildrenOf(engine());
+    children::LearningRecord* record = store ? store->record() : nullptr;
+    if (!record || row >= report_.rows().size()) return;
+    const ReportPanel::WordRow& shown = report_.rows()[row];
+    record->Pin(reportSlot_, shown.word, !shown.pinned, record->Now());
+    GlobalManager::Main().PlaySfx(shown.pinned ? "Sfx/button_back" : "Sfx/button_selectbus");
+    // Read back from the file, so the row shows what was stored (a failed write leaves it as it was).
+    BuildReport();
 }
 
 void ParentViewController::OnTouchEnded(const UITouch& touch) {
@@ -423,6 +453,8 @@ void ParentViewController::OnTouchEnded(const UITouch& touch) {
         if (Hit(closeReportButton, touch)) return ShowReport(false);
         if (Hit(exportButton, touch)) return Export();
         if (Hit(nextChildButton, touch)) return NextChild();
+        for (size_t k = 0; k < pinButton.size(); ++k)
+            if (Hit(pinButton[k], touch)) return TogglePin(k);
         return;
     }
     if (Hit(backButton, touch)) {
@@ -467,6 +499,9 @@ void ParentViewController::FillState(nlohmann::json& screen) const {
                         {"texts", report_.Texts()},
                         {"bars", report_.bars()},
                         {"export", exportText ? exportText->text : ""}};
+    nlohmann::json words = nlohmann::json::array();
+    for (const ReportPanel::WordRow& row : report_.rows()) words.push_back({{"word", row.word}, {"pinned", row.pinned}});
+    screen["report"]["words"] = words;
 }
 
 void ParentViewController::Describe(ll::Describer<ParentViewController>& d) {
@@ -506,6 +541,8 @@ void ParentViewController::Describe(ll::Describer<ParentViewController>& d) {
     d.Field("exportText", &ParentViewController::exportText);
     b.Button("nextChildButton", &ParentViewController::nextChildButton);
     b.Button("closeReportButton", &ParentViewController::closeReportButton);
+    d.Field("pinTemplate", &ParentViewController::pinTemplate);
+    b.BuiltButtons("pinButton", &ParentViewController::pinButton);
 }
 
 }  // namespace letterlanes

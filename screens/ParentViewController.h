@@ -4,7 +4,8 @@
 // as their bus pictures, a tap on one changes its picture, a tap on a name opens the keyboard to
 // rename the child (a name the store refuses says why and keeps the old one), "Add a child" adds
 // one with the next free default name, and each child's Remove asks twice; and the report panel on a child's
-// learning record (ReportPanel), with the CSV export into the documents folder.
+// learning record (ReportPanel), where a hardest word can be pinned to keep it in review, with the
+// CSV export into the documents folder.
 #include <vector>
 
 #include "screens/MenuViewController.h"
@@ -54,6 +55,9 @@ public:
     ll::GUIText* exportText = nullptr;  // where the export went, or why it did not
     ll::GameObject* nextChildButton = nullptr;
     ll::GameObject* closeReportButton = nullptr;
+    ll::GameObject* pinTemplate = nullptr;  // copied into each hardest word's row; kept hidden itself
+    // The hardest words' pin toggles, built with the report: a tap pins the word in review or lets it go.
+    std::vector<ll::GameObject*> pinButton;
     // A first tap on Remove arms it for this long on the game's clock.
     static constexpr double kRemoveArmedSeconds = 4.0;
 
@@ -68,7 +72,8 @@ public:
     // "children": {"panel", "armed" (the slot whose Remove is armed, -1 for none),
     //  "list": [{"name", "picture", "slot", "current"}],
     //  "rename": {"slot" (-1 while no one is renamed), "typed", "message"}};
-    // "report": {"panel", "child" (a slot), "texts" (as shown), "bars", "export"}.
+    // "report": {"panel", "child" (a slot), "texts" (as shown), "bars", "export",
+    //  "words": [{"word", "pinned"}] (the hardest words' rows)}.
     void FillState(nlohmann::json& screen) const override;
     static void Describe(ll::Describer<ParentViewController>& d);
 
@@ -93,6 +98,7 @@ private:
     void BuildReport();
     void NextChild();
     void Export();
+    void TogglePin(size_t row);
     ReportPanel report_;
     int reportSlot_ = 0;
     std::vector<int> slot_;              // the child's slot behind each picture

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "children/Review.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/core/render/RenderComponents.h"
+#include "screens/TouchTargets.h"
 
 namespace letterlanes {
 
@@ -31,6 +33,7 @@ void ReportPanel::Clear(ll::Engine& engine) {
     for (ll::GameObject* o : made_) engine.Destroy(o);
     made_.clear();
     texts_.clear();
+    rows_.clear();
     bars_ = 0;
 }
 
@@ -81,14 +84,15 @@ void ReportPanel::Chart(const std::string& name, const std::vector<double>& valu
 }
 
 void ReportPanel::Build(ll::Engine& engine, ll::GameObject* content, const ll::GUIText* style,
-                        const std::string& childName, const children::RecordReport& report,
+                        const ll::GameObject* pinTemplate, const std::string& childName,
+                        const children::RecordReport& report, const std::set<std::string>& pinned,
                         const std::string& readError) {
     Clear(engine);
     if (!content) return;
     engine_ = &engine;
     content_ = content;
     style_ = style;
-    constexpr int kUpperLeft = 0, kMiddleCenter = 4;
+    constexpr int kUpperLeft = 0, kMiddleLeft = 3, kMiddleCenter = 4;
     Text("Heading", childName.empty() ? "Record" : childName + "'s record", 0, 0.9f, 36, kMiddleCenter);
 
     std::vector<double> stars(report.starsPerWeek.begin(), report.starsPerWeek.end());
@@ -125,13 +129,35 @@ void ReportPanel::Build(ll::Engine& engine, ll::GameObject* content, const ll::G
     if (report.mixUps.empty()) mixUps += "\nnone yet";
     Text("mixUps", mixUps, -0.44f, kListTop, kListSize, kUpperLeft);
 
-    std::string words = "Hardest words";
-    for (size_t i = 0; i < report.hardestWords.size() && i < lines; ++i) {
+    // The hardest words, one row each: a finger high however small the screen, so that its pin
+    // toggle can be tapped; as many as fit (at least one).
+    Text("hardestWords", "Hardest words", 0.04f, kListTop, kListSize, kUpperLeft);
+    if (report.hardestWords.empty()) Text("hardestWordsNone", "none yet", 0.04f, kListTop - line, kListSize, kUpperLeft);
+    const float finger = (kLeastTouchDp + 2) * ll::Screen::dpi() / 160.0f / static_cast<float>(height);
+    const float row = std::max(line * 1.25f, finger + 0.01f);
+    const float rowsTop = kListTop - line * 1.1f;
+    const size_t fit = std::clamp<size_t>(static_cast<size_t>((rowsTop - bottom) / row), 1, 10);
+    const ll::Vec3 pinScale = pinTemplate ? pinTemplate->transform().localScale : ll::Vec3(0.1f, 0, 1);
+    for (size_t i = 0; i < report.hardestWords.size() && i < fit; ++i) {
         const children::WordSuccess& w = report.hardestWords[i];
-        words += "\n" + w.word + ": right " + std::to_string(w.clean) + " of " + std::to_string(w.plays);
+        const float y = rowsTop - row * (static_cast<float>(i) + 0.5f);
+        const std::string index = "[" + std::to_string(i) + "]";
+        Text("hardestWord" + index, w.word + ": right " + std::to_string(w.clean) + " of " + std::to_string(w.plays),
+             0.04f, y, kListSize, kMiddleLeft);
+        WordRow shown{w.word, pinned.count(children::LowerAscii(w.word)) > 0, nullptr};
+        if (pinTemplate) {
+            ll::GameObject* pin = engine.Instantiate(*pinTemplate);
+            pin->SetName("pinButton" + index);
+            pin->transform().SetParent(&content_->transform(), false);
+            pin->transform().localPosition = {0.47f - pinScale.x / 2, y, 2};
+            pin->transform().localScale = {pinScale.x, std::max(pinScale.y, row - 0.01f), 1};
+            pin->SetActive(true);
+            if (auto* label = pin->GetComponentInChildren<ll::GUIText>()) label->text = shown.pinned ? "Pinned" : "Pin";
+            made_.push_back(pin);
+            shown.pin = pin;
+        }
+        rows_.push_back(std::move(shown));
     }
-    if (report.hardestWords.empty()) words += "\nnone yet";
-    Text("hardestWords", words, 0.04f, kListTop, kListSize, kUpperLeft);
 }
 
 std::vector<std::string> ReportPanel::Texts() const {

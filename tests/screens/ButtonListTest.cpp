@@ -33,12 +33,14 @@ TEST_F(ButtonListTest, EveryButtonOfEveryMenuSceneIsListedOnceByName) {
             }
         }
         // The gate's keys are fitted and shown with the gate, not as the screen's buttons; the
-        // parent page's remove button is a template its children panel copies.
+        // parent page's remove and pin buttons are templates its panels copy.
         std::set<const ll::GameObject*> notListed;
         for (const ParentGate* gate : engine.FindObjectsOfType<ParentGate>())
             for (const ll::GameObject* key : gate->keys) notListed.insert(key);
-        if (const auto* parent = dynamic_cast<const ParentViewController*>(screen))
+        if (const auto* parent = dynamic_cast<const ParentViewController*>(screen)) {
             notListed.insert(parent->removeTemplate);
+            notListed.insert(parent->pinTemplate);
+        }
         size_t buttons = 0;
         for (const ll::GameObject* o : engine.Objects()) {
             if (!o->GetComponent<UIButton>() || notListed.count(o)) continue;
