@@ -49,13 +49,14 @@ protected:
                     }
                 }
                 if (!letters.empty()) ++out.framesWithLetters;
+                // The director goes with the scene: its counts are read while it stands.
+                out.correct = director->_nTotalCorrectLetter;
+                out.wrong = director->_nTotalWrongLetter;
                 const float side = wanted ? wanted->at("side").get<float>() : 0.0f;
                 car->tiltOverride = std::fabs(side) < 0.02f ? 0.0f : std::clamp(sign * side * 8, -1.0f, 1.0f);
                 return false;
             },
             300);
-        out.correct = director ? director->_nTotalCorrectLetter : 0;
-        out.wrong = director ? director->_nTotalWrongLetter : 0;
         RunUntil([&] { return engine->sceneName() == "LevelComplete"; }, 3);
         out.grade = gm().nGrade;
         return out;
