@@ -9,6 +9,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/render/RenderComponents.h"
 #include "screens/TouchTargets.h"
+#include "touchkit/UIKit.h"
 
 namespace letterlanes {
 
@@ -18,6 +19,8 @@ constexpr float kChartBottom = 0.53f;  // the charts' base line, in the panel's 
 constexpr float kChartHeight = 0.17f;  // the tallest bar
 constexpr float kListTop = 0.465f, kListBottom = 0.085f;
 constexpr int kListSize = 17;
+constexpr float kWordsLeft = 0.04f, kPinRight = 0.47f;  // the hardest words' column
+constexpr float kAverageLetterEm = 0.5f;                // a letter's width, near enough, in the text's size
 const ll::Color kBarColor{0.16f, 0.36f, 0.62f, 1};
 const ll::Color kWarningColor{0.75f, 0.1f, 0.08f, 1};
 
@@ -110,8 +113,8 @@ void ReportPanel::Build(ll::Engine& engine, ll::GameObject* content, const ll::G
     sample.fontSize = kListSize;
     sample.referenceHeight = style ? style->referenceHeight : 800;
     const int height = std::max(1, ll::Screen::height());
-    const float line = 1.6f * static_cast<float>(sample.PixelSize(height, ll::Screen::dpi())) /
-                       static_cast<float>(height);
+    const float textPx = static_cast<float>(sample.PixelSize(height, ll::Screen::dpi()));
+    const float line = 1.6f * textPx / static_cast<float>(height);
     // "Record incomplete" takes the last line, under the lists.
     const float bottom = kListBottom + (report.complete ? 0 : line);
     const size_t lines = std::clamp<size_t>(static_cast<size_t>((kListTop - bottom) / line), 4, 11) - 1;
@@ -142,20 +145,27 @@ void ReportPanel::Build(ll::Engine& engine, ll::GameObject* content, const ll::G
         const children::WordSuccess& w = report.hardestWords[i];
         const float y = rowsTop - row * (static_cast<float>(i) + 0.5f);
         const std::string index = "[" + std::to_string(i) + "]";
-        Text("hardestWord" + index, w.word + ": right " + std::to_string(w.clean) + " of " + std::to_string(w.plays),
-             0.04f, y, kListSize, kMiddleLeft);
         WordRow shown{w.word, pinned.count(children::LowerAscii(w.word)) > 0, nullptr};
+        float roomPx = 1e9f;  // from the text's start to the toggle, in pixels
         if (pinTemplate) {
             ll::GameObject* pin = engine.Instantiate(*pinTemplate);
             pin->SetName("pinButton" + index);
             pin->transform().SetParent(&content_->transform(), false);
-            pin->transform().localPosition = {0.47f - pinScale.x / 2, y, 2};
+            pin->transform().localPosition = {kPinRight - pinScale.x / 2, y, 2};
             pin->transform().localScale = {pinScale.x, std::max(pinScale.y, row - 0.01f), 1};
             pin->SetActive(true);
             if (auto* label = pin->GetComponentInChildren<ll::GUIText>()) label->text = shown.pinned ? "Pinned" : "Pin";
             made_.push_back(pin);
             shown.pin = pin;
+            const float pxPerUnit = UIKit::GetScreenRectFromObject(*pin).width / pinScale.x;
+            roomPx = pxPerUnit * (kPinRight - pinScale.x - kWordsLeft - 0.01f);
         }
+        // A row that does not hold the word and its figure on one line (a phone's, larger texts in
+        // the same width) has the figure under the word, where the row is two lines high.
+        const std::string figure = "right " + std::to_string(w.clean) + " of " + std::to_string(w.plays);
+        const float widthPx = kAverageLetterEm * textPx * static_cast<float>(w.word.size() + 2 + figure.size());
+        const bool under = widthPx > roomPx && row >= 2 * line;
+        Text("hardestWord" + index, w.word + (under ? ":\n" : ": ") + figure, kWordsLeft, y, kListSize, kMiddleLeft);
         rows_.push_back(std::move(shown));
     }
 }

@@ -169,7 +169,10 @@ protected:
 TEST_F(PhoneReportTest, RowsStayAFingerHighAndAsManyAsFit) {
     for (const char* word : {"ant", "bee", "cow", "dog", "eel", "fox", "gnu", "hen", "ibis", "jay", "kiwi"})
         Play(1, word, std::string(1, word[0]) + "z");
+    Play(1, "traffic light", "tz"), Play(1, "traffic light", "tz");  // the hardest, played twice
     OpenReport();
+    // A long word's figure goes under it rather than under its toggle; a short one's stays beside it.
+    EXPECT_NE(Shown().find("|traffic light:\nright 0 of 2|ant: right 0 of 1|"), std::string::npos) << Shown();
     const size_t n = parent->pinButton.size();
     EXPECT_GE(n, 2u);
     EXPECT_LT(n, 10u) << "ten rows do not fit a phone";
