@@ -2,6 +2,12 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <vector>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "children/Days.h"
 #include "children/LearningRecord.h"
@@ -67,6 +73,26 @@ bool ExportRecordTo(const fs::path& folder, const std::string& databasePath, int
     }
     written = folder / RecordFileName(childName, LocalDay(nowMs));
     return ExportRecordCsv(databasePath, child, childName, written.string(), error);
+}
+
+bool OfferDownload(const fs::path& file) {
+#ifdef __EMSCRIPTEN__
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) return false;
+    // slice() copies out of the shared memory: a Blob cannot hold a view of it.
+    return EM_ASM_INT(
+               {
+                   if (!Module.llDownload) return 0;
+                   Module.llDownload(UTF8ToString($0), HEAPU8.slice($1, $1 + $2));
+                   return 1;
+               },
+               file.filename().string().c_str(), bytes.data(), static_cast<int>(bytes.size())) == 1;
+#else
+    (void)file;
+    return false;
+#endif
 }
 
 }  // namespace letterlanes::children

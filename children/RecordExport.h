@@ -20,4 +20,9 @@ std::string RecordFileName(const std::string& childName, int64_t day);
 bool ExportRecordTo(const std::filesystem::path& folder, const std::string& databasePath, int child,
                     const std::string& childName, int64_t nowMs, std::filesystem::path& written, std::string& error);
 
+// In the browser the documents folder lies in the page's memory, so a written file is handed to
+// the page as a download under its own name (the page's Module.llDownload). True when the page
+// took it; false elsewhere, and when the file cannot be read.
+bool OfferDownload(const std::filesystem::path& file);
+
 }  // namespace letterlanes::children

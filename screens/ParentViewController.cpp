@@ -396,7 +396,13 @@ void ParentViewController::Export() {
     }
     if (ok) ll::Debug::Log("report: the record was saved as " + written.string());
     else ll::Debug::LogWarning("report: the record could not be saved: " + error);
-    if (exportText) exportText->text = ok ? "Saved as " + written.string() : "Could not save: " + error;
+    // In the browser the file goes to the page's downloads: the folder it was written to is not the user's.
+    const bool downloaded = ok && children::OfferDownload(written);
+    if (downloaded) ll::Debug::Log("report: the record was offered as the download " + written.filename().string());
+    if (exportText)
+        exportText->text = downloaded ? "Downloaded as " + written.filename().string()
+                           : ok       ? "Saved as " + written.string()
+                                      : "Could not save: " + error;
     GlobalManager::Main().PlaySfx(ok ? "Sfx/button_parents" : "Sfx/button_back");
 }
 

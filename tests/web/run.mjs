@@ -367,6 +367,34 @@ test("the same frame as the desktop build's on three screens", async (t) => {
   assert(!shares.some((s) => parseFloat(s.split(" ")[1]) > 1), `more than 1% of the pixels differ: ${shares.join(", ")}`);
 });
 
+test("the report's record is downloaded as a CSV file", async (t) => {
+  const page = await openGame(t, "?seed=1&start-scene=Parent&offline=0");
+  await waitForScene(page, "Parent");
+  await new Promise((r) => setTimeout(r, 1500));
+  let { x, y } = await buttonCentre(page, "reportButton");
+  await page.tap(x, y);
+  // The gate first: its question spells three digits ("FOUR TWO SEVEN"), its keys are "0"-"9".
+  await page.waitFor("(window.letterlanes.state().screen.gate.question || '').length > 0", "the gate's question", 10000);
+  const gate = (await state(page)).screen.gate;
+  const words = ["ZERO", "ONE", "TWO", "THREE", "FOUR", "FIVE", "SIX", "SEVEN", "EIGHT", "NINE"];
+  const digits = gate.question.toUpperCase().split(/[^A-Z]+/).filter((w) => words.includes(w)).map((w) => words.indexOf(w));
+  assert(digits.length === 3, `the gate's question: ${gate.question}`);
+  for (const digit of digits) {
+    const [kx, ky, kw, kh] = gate.keys[String(digit)];
+    await page.tap(kx + kw / 2, ky + kh / 2);
+  }
+  await page.waitFor("(() => { const b = window.letterlanes.state().screen.buttons.exportButton; " +
+                     "return b && b.active && !window.letterlanes.state().screen.gate.open; })()",
+                     "the report's export button", 15000);
+  ({ x, y } = await buttonCentre(page, "exportButton"));
+  await page.tap(x, y);
+  await page.waitFor("window.letterlanes.downloads().length === 1", "the download", 10000);
+  const [file] = await page.evaluate("window.letterlanes.downloads()");
+  assert(/^letterlanes-record-.+-\d{4}-\d{2}-\d{2}\.csv$/.test(file.name), `the download's name: ${file.name}`);
+  assert(file.text.split("\r\n")[0] === "child,time,mode,pack,level,word,expected,taken,lane",
+         `the download's header: ${JSON.stringify(file.text.slice(0, 80))}`);
+});
+
 let failed = 0;
 for (const { name, body } of tests) {
   if (filter && !name.includes(filter)) continue;

@@ -167,6 +167,21 @@
   Module.llNotice = (text) => notice(text);
   Module.llMedia = { want: (group, now) => media.want(group, now), status: (group) => media.answer(group) };
 
+  // A file the game hands the user (the parent area's CSV of a child's record): a download under
+  // the game's name for it. Kept in `downloads` (name and size) for window.letterlanes.downloads().
+  const downloads = [];
+  Module.llDownload = (name, bytes) => {
+    const url = URL.createObjectURL(new Blob([bytes], { type: name.endsWith(".csv") ? "text/csv" : "application/octet-stream" }));
+    const link = document.createElement("a");
+    link.href = url;
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 60000);  // long enough for the browser to save it
+    downloads.push({ name, bytes: bytes.length, text: new TextDecoder().decode(bytes) });
+  };
+
   // `read`'s result for `url`; the body counts in the try's 20 s.
   async function fetchTwice(url, read) {
     for (let attempt = 1; ; attempt++) {
@@ -307,6 +322,10 @@
       const groups = {};
       for (const [group, status] of media.status) groups[group] = Object.keys(Status)[status];
       return { groups, files: media.files, bytes: media.bytes, waits: media.waits, failures: media.failures };
+    },
+    // The files handed to the user as downloads: [{name, bytes, text}, ...].
+    downloads() {
+      return downloads.map((d) => ({ ...d }));
     },
     // Whether progress is kept (IndexedDB answered), how many copies to it have finished, and
     // whether a change has yet to reach it.
