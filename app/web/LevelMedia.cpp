@@ -4,9 +4,13 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
+#include "children/ChildPrefs.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "gameplay/LevelData.h"
+#include "gameplay/ReviewLevel.h"
 #include "shell/GlobalManager.h"
 #include "shell/Scene.h"
 
@@ -35,7 +39,22 @@ std::string ScreenGroup(Scene scene) {
     return file ? "Scene/" + std::string(*file) : std::string();
 }
 
+// The Review pack's level: the cards and voices of the words it will hold (the current child's
+// words due, the longest waiting first, as ReviewLevel takes them), from whichever levels list
+// them; empty while fewer than the pack's minimum are due. Read from the record when the menus'
+// state changes (Prefetch), not every frame.
+std::string reviewGroup;
+
+std::string ReviewGroup() {
+    const std::vector<children::ReviewWord> due = children::DueForReview(ll::Engine::Current());
+    if (due.size() < children::kReviewPackMinimum) return {};
+    std::string group = "Words/";
+    for (size_t i = 0; i < due.size() && i < kReviewLevelWords; ++i) group += (i ? "," : "") + due[i].word;
+    return group;
+}
+
 std::string LevelGroup(const GlobalManager& manager, int level) {
+    if (manager.PlayingReview()) return reviewGroup;
     return LevelPath(manager.currentGameMode, level, static_cast<int>(manager.currentTheme));
 }
 
@@ -45,6 +64,7 @@ bool HasLevelFiles(const GlobalManager& manager) { return !manager.PlayingMyWord
 // runs (they are small), the pre-school level from the mode selection (it has no level selection),
 // and the levels of the mode or theme chosen, the current one first.
 void Prefetch(const GlobalManager& manager) {
+    reviewGroup = manager.currentScene == Scene::ThemeSelection || manager.PlayingReview() ? ReviewGroup() : "";
     static bool screensAsked = false;
     if (!screensAsked) {
         screensAsked = true;
@@ -54,12 +74,16 @@ void Prefetch(const GlobalManager& manager) {
     }
     switch (manager.currentScene) {
         case Scene::ModeSelection: Want(LevelPath(GameMode::PreSchool, 0, 0), false); break;
+        case Scene::ThemeSelection:
+            if (!reviewGroup.empty()) Want(reviewGroup, false);
+            break;
         case Scene::LevelSelection:
         case Scene::LevelComplete:
         case Scene::Gameplay:
         case Scene::GarageGameplay:
             if (!HasLevelFiles(manager)) break;
             Want(LevelGroup(manager, manager.currentLevel), false);
+            if (manager.PlayingReview()) break;  // one level, made of the child's words
             for (int level = 0; level < (manager.currentGameMode == GameMode::PreSchool ? 1 : kLevelsPerMode); ++level)
                 Want(LevelGroup(manager, level), false);
             break;
@@ -70,7 +94,7 @@ void Prefetch(const GlobalManager& manager) {
 // Where the child goes when `group`, needed by the screen being opened, cannot be fetched.
 Scene FallBack(const GlobalManager& manager, bool levelFiles) {
     if (!levelFiles) return Scene::Title;
-    return manager.currentGameMode == GameMode::PreSchool ? Scene::ModeSelection : Scene::LevelSelection;
+    return manager.currentGameMode == GameMode::PreSchool ? Scene::ModeSelection : manager.LevelChoiceScene();
 }
 
 }  // namespace
@@ -100,7 +124,7 @@ bool BeforeFrame(GlobalManager& manager) {
                 ready = false;
                 break;
             case Status::Failed: {
-                const Scene back = FallBack(manager, group.rfind("Level/", 0) == 0);
+                const Scene back = FallBack(manager, group.rfind("Level/", 0) == 0 || group.rfind("Words/", 0) == 0);
                 ll::Debug::LogWarning("web: the files of " + group + " could not be fetched; back to " +
                                       std::string(SceneMemberName(back)));
                 manager.LoadLevel(back, 0);

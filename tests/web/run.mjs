@@ -249,6 +249,20 @@ test("a level's files come on the level selection, and the level opens without t
   assert(missing.length === 0, `the level misses files: ${missing.join("; ")}`);
 });
 
+test("the Review pack's words come from whichever levels list them, and only those words", async (t) => {
+  const page = await openGame(t, "?seed=1&offline=0");
+  await waitForScene(page, "Title");
+  // The Review pack asks for its level as the words it holds: cat from a level of mode 2, laptop
+  // from a level of the gadgets pack; dog shares cat's level and is not asked for.
+  const group = "Words/cat,laptop";
+  await page.evaluate(`window.Module.llMedia.want(${JSON.stringify(group)}, false)`);
+  await page.waitFor(`window.letterlanes.media().groups[${JSON.stringify(group)}] === "ready"`, "the review words' files", 60000);
+  const has = (path) => page.evaluate(`window.letterlanes.file(${JSON.stringify(path)}) !== null`);
+  for (const path of ["/assets/Voice/cat.ogg", "/assets/Images/Cards/cat.png", "/assets/Voice/laptop.ogg", "/assets/Images/Cards/laptop.png"])
+    assert(await has(path), `${path} did not come`);
+  assert(!(await has("/assets/Voice/dog.ogg")), "a word the review does not hold came too");
+});
+
 test("a level whose files cannot be fetched goes back to the level selection", async (t) => {
   let failed;
   const page = await openGame(t, "?seed=1&start-scene=Gameplay&mode=1&level=2&offline=0", {

@@ -99,6 +99,7 @@
     },
     want(group, now) {
       const status = this.status.get(group) || Status.absent;
+      if (!this.groups[group] && group.startsWith("Words/")) this.groups[group] = this.wordFiles(group);
       if (!this.groups[group]) return void this.status.set(group, Status.ready);  // nothing left out
       if (now && !this.waiting.has(group)) {
         this.waits++;
@@ -113,6 +114,18 @@
         this.queue.push(group);
         this.pump();
       }
+    },
+    // "Words/cat,traffic light": the cards and voices of these words, wherever their levels' groups
+    // list them (the Review pack's level is made of a child's own words, from any pack).
+    wordFiles(group) {
+      const words = new Set(group.slice("Words/".length).split(",").filter(Boolean));
+      const files = new Map();
+      for (const list of Object.values(this.groups))
+        for (const entry of list) {
+          const m = /^(Images\/Cards|Voice)\/(.*?)\d*\.[a-z]+$/.exec(entry[0]);
+          if (m && words.has(m[2])) files.set(entry[0], entry);
+        }
+      return files.size ? [...files.values()] : undefined;
     },
     pump() {
       while (this.prefetching < 1 && this.queue.length) {
