@@ -2,32 +2,26 @@
 // A learning record in a file of the test's own, on a clock the test sets (noon today, local time,
 // unless it moves it), and words and levels played on days counted from today.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
-#include <unistd.h>
 
 #include <cctype>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "children/Days.h"
 #include "children/LearningRecord.h"
+#include "tests/engine/prefs/StoreFileTest.h"
 
 namespace letterlanes::children {
 
-class RecordTest : public ::testing::Test {
+class RecordTest : public ll::sqlite::StoreFileTest {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("ll-record-" + std::to_string(::getpid()) + "-" +
-                                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        path = (dir / "prefs.sqlite").string();
+        StoreFileTest::SetUp();
         Reopen();
     }
     void TearDown() override {
         record.reset();
-        std::filesystem::remove_all(dir);
+        StoreFileTest::TearDown();
     }
     // A new session: the record opened again, its year's summary done.
     void Reopen() {
@@ -68,28 +62,14 @@ protected:
     // SQL run past the record, as a damaged or older file would hold it.
     void Raw(const std::string& sql) {
         record->Drain();
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-        char* error = nullptr;
-        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-        sqlite3_free(error);
-        sqlite3_close(db);
+        StoreFileTest::Raw(sql);
     }
     // Child 1's rows in `table`.
     int64_t Count(const std::string& table) {
         record->Drain();
-        sqlite3* db = nullptr;
-        EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, ("SELECT count(*) FROM " + table + " WHERE child = 1;").c_str(), -1, &st, nullptr);
-        const int64_t n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-        return n;
+        return StoreFileTest::Count("SELECT count(*) FROM " + table + " WHERE child = 1;");
     }
 
-    std::filesystem::path dir;
-    std::string path;
     int64_t now = Noon();
     std::unique_ptr<LearningRecord> record;
 };

@@ -46,19 +46,7 @@ def parse_type(text: str) -> Type:
     text = text.strip()
     m = re.fullmatch(r"(\w+)\s*<(.*)>", text)
     if m:
-        inner, depth, parts, cur = m.group(2), 0, [], ""
-        for ch in inner:
-            if ch == "<":
-                depth += 1
-            elif ch == ">":
-                depth -= 1
-            if ch == "," and depth == 0:
-                parts.append(cur)
-                cur = ""
-            else:
-                cur += ch
-        parts.append(cur)
-        return Type(m.group(1), tuple(parse_type(p) for p in parts))
+        return Type(m.group(1), tuple(parse_type(p) for p in split_params(m.group(2))))
     if not re.fullmatch(r"[\w.]+", text):
         raise TableError(f"bad type {text!r}")
     return Type(text)
